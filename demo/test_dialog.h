@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// The dialog "Ein Test": one of every linked control, wired to each other.
+#pragma once
+
+#include "tv/window.h"
+
+namespace demo {
+
+class TTestDialog : public tv::TDialog {
+ public:
+  TTestDialog();
+};
+
+}  // namespace demo

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The desktop and its background pattern.
+#pragma once
+
+#include "tv/group.h"
+
+namespace tv {
+
+class TBackground;
+class TDeskTop;
+using PBackground = TBackground*;
+using PDeskTop = TDeskTop*;
+
+class TBackground : public TView {
+ public:
+  TBackground(const TRect& bounds, char pattern);
+  char Pattern;
+  void Draw() override;
+  PPalette GetPalette() const override;
+};
+
+class TDeskTop : public TGroup {
+ public:
+  explicit TDeskTop(const TRect& bounds);
+  PBackground Background = nullptr;
+  static constexpr char DefaultBkgrnd = '\xB0';  // light shade
+  void HandleEvent(TEvent& event) override;
+  static PBackground InitBackground(TRect bounds);
+};
+
+}  // namespace tv

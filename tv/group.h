@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// The group: a view made of subviews, with focus, event routing and modal runs.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "tv/view.h"
+
+namespace tv {
+
+enum class TSelectMode { Normal, Enter, Leave };
+
+class TGroup : public TView {
+ public:
+  explicit TGroup(const TRect& bounds);
+  // Destroys the subviews, front to back, without sending events.
+  ~TGroup() override;
+
+  // Subviews from back to front: index 0 is the one inserted first.
+  const std::vector<PView>& SubViews() const { return Views; }
+  std::size_t Count() const { return Views.size(); }
+  PView Current = nullptr;
+  enum TPhase { phFocused, phPreProcess, phPostProcess };
+  TPhase Phase = phFocused;
+  std::uint16_t EndState = 0;
+
+  // Puts p in front of all others; ofCenterX/ofCenterY centre it here.
+  void Insert(PView p);
+  // Puts p directly in front of target (target null: behind all others).
+  void InsertBefore(PView p, PView target);
+  // Takes p out again without destroying it.
+  void Remove(PView p);
+  // Moves p in front of all others and redraws.
+  void BringToFront(PView p);
+  // Front-most subview, or null.
+  PView First() const { return Views.empty() ? nullptr : Views.back(); }
+
+  // Moves the focus in insertion order (forwards: against it), skipping
+  // views that are invisible, disabled or not selectable.
+  void SelectNext(bool forwards);
+  bool FocusNext(bool forwards);
+  void SetCurrent(PView p, TSelectMode mode);
+  // Selects the front-most visible, selectable subview.
+  void ResetCurrent();
+
+  // Inserts p (unless it has an owner), runs it modally until EndModal,
+  // takes it out again and returns the command that ended the run.
+  std::uint16_t ExecView(PView p);
+  std::uint16_t Execute() override;
+  void EndModal(std::uint16_t command) override;
+  virtual void EventError(TEvent& event);
+
+  void HandleEvent(TEvent& event) override;
+  void Draw() override;
+  // Redraws all subviews.
+  void Redraw();
+  void SetState(std::uint16_t aState, bool enable) override;
+  void ChangeBounds(const TRect& bounds) override;
+  bool Valid(std::uint16_t command) override;
+  std::size_t DataSize() override;
+  void GetData(void* rec) override;
+  void SetData(void* rec) override;
+
+  // Front to back, until f returns true; returns that view or null.
+  template <class F>
+  PView FirstThat(F&& f) const {
+    for (std::size_t i = Views.size(); i-- > 0;)
+      if (f(Views[i])) return Views[i];
+    return nullptr;
+  }
+  std::size_t IndexOf(const TView* p) const;
+
+ protected:
+  // Destroys every subview without sending events.
+  void DestroySubViews();
+
+ private:
+  void DoHandleEvent(PView p, TEvent& event);
+  void FocusView(PView p, bool enable);
+  std::vector<PView> Views;
+};
+
+}  // namespace tv

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// Static text and the label that names another control.
+#pragma once
+
+#include <string>
+
+#include "tv/view.h"
+
+namespace tv {
+
+class TStaticText;
+class TLabel;
+using PStaticText = TStaticText*;
+using PLabel = TLabel*;
+
+class TStaticText : public TView {
+ public:
+  TStaticText(const TRect& bounds, std::string_view text);
+  std::string Text;
+  void Draw() override;
+  PPalette GetPalette() const override;
+};
+
+class TLabel : public TStaticText {
+ public:
+  // ofPreProcess | ofPostProcess; evBroadcast.
+  TLabel(const TRect& bounds, std::string_view text, PView link);
+  PView Link;
+  bool Light = false;
+  void Draw() override;   // entries 1 and 3 unlit, 2 and 4 lit
+  PPalette GetPalette() const override;
+  // A click or the hot key focuses the link; focus broadcasts set Light.
+  void HandleEvent(TEvent& event) override;
+};
+
+}  // namespace tv

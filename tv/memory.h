@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// The low-memory safety pool. While memory suffices a reserve of LowMemSize
+// units of 16 bytes is held; when an allocation fails the reserve is given
+// back and the allocation retried, and LowMemory() then reports the loss so
+// that no new view is accepted until the reserve has been taken again.
+#pragma once
+
+#include <cstdint>
+
+namespace tv {
+
+extern std::uint16_t LowMemSize;  // units of 16 bytes; default 256 (4 KiB)
+
+// Takes the reserve and installs the new-handler that releases it.
+void InitMemory();
+void DoneMemory();
+// True while the reserve is gone.
+bool LowMemory();
+// Tries to take the reserve again (called when the program is idle).
+void RefillSafetyPool();
+
+}  // namespace tv

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// Menus: items, the menu bar on the top line and its drop-down boxes.
+#pragma once
+
+#include <string>
+
+#include "tv/view.h"
+
+namespace tv {
+
+struct TMenu;
+struct TMenuItem;
+class TMenuView;
+class TMenuBar;
+class TMenuBox;
+using PMenu = TMenu*;
+using PMenuItem = TMenuItem*;
+using PMenuView = TMenuView*;
+using PMenuBar = TMenuBar*;
+using PMenuBox = TMenuBox*;
+
+// One element of a menu: a command item, a submenu, or a separator line
+// (empty Name). The list owns its successors and its submenu.
+struct TMenuItem {
+  ~TMenuItem();
+  PMenuItem Next = nullptr;
+  std::string Name;   // tildes mark the highlight; the hot letter follows the first
+  std::uint16_t Command = 0;
+  bool Disabled = false;
+  std::uint16_t KeyCode = kbNoKey;
+  std::uint16_t HelpCtx = hcNoContext;
+  std::string Param;  // shown at the item's right edge
+  PMenu SubMenu = nullptr;
+};
+
+struct TMenu {
+  ~TMenu();
+  PMenuItem Items = nullptr;
+  PMenuItem Default = nullptr;
+};
+
+PMenuItem NewItem(std::string_view name, std::string_view param, std::uint16_t keyCode,
+                  std::uint16_t command, std::uint16_t helpCtx, PMenuItem next = nullptr);
+PMenuItem NewSubMenu(std::string_view name, std::uint16_t helpCtx, PMenu subMenu,
+                     PMenuItem next = nullptr);
+PMenuItem NewLine(PMenuItem next = nullptr);
+// A menu whose default item is its first.
+PMenu NewMenu(PMenuItem items);
+
+class TMenuView : public TView {
+ public:
+  TMenuView(const TRect& bounds, PMenu menu, PMenuView parent = nullptr);
+  PMenuView ParentMenu;
+  PMenu Menu;
+  PMenuItem Current = nullptr;
+
+  // Runs the menu modally; returns the chosen command or 0.
+  std::uint16_t Execute() override;
+  void HandleEvent(TEvent& event) override;
+  PPalette GetPalette() const override;
+  // The item whose key is keyCode, searched through all submenus.
+  PMenuItem HotKey(std::uint16_t keyCode);
+  PMenuItem FindItem(char ch);
+  virtual TRect GetItemRect(PMenuItem item);
+  virtual PMenuView NewSubView(const TRect& bounds, PMenu menu, PMenuView parent);
+};
+
+class TMenuBar : public TMenuView {
+ public:
+  // Takes the menu over.
+  TMenuBar(const TRect& bounds, PMenu menu);
+  ~TMenuBar() override;
+  void Draw() override;
+  TRect GetItemRect(PMenuItem item) override;
+};
+
+class TMenuBox : public TMenuView {
+ public:
+  TMenuBox(const TRect& bounds, PMenu menu, PMenuView parent);
+  void Draw() override;
+  TRect GetItemRect(PMenuItem item) override;
+};
+
+}  // namespace tv

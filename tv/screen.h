@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The screen's cell grid. Views write here; Flush sends the backend just the
+// cells that differ from what the terminal already shows.
+#pragma once
+
+#include <vector>
+
+#include "tv/term/backend.h"
+
+namespace tv {
+
+using term::TCell;
+
+class TScreen {
+ public:
+  explicit TScreen(term::TBackend& backend);
+  int Width() const { return W; }
+  int Height() const { return H; }
+  void Resize(int width, int height);
+  // count cells on row y from column x; the caller has clipped them.
+  void Put(int x, int y, const TCell* cells, int count);
+  // Changes only the attribute: the shadow a window casts.
+  void PutShadow(int x, int y, int count);
+  const TCell& At(int x, int y) const { return Cells[static_cast<std::size_t>(y) * W + x]; }
+  void SetCursor(int x, int y, bool visible, bool block);
+  // Sends the changed cells and the cursor; everything after a Resize.
+  void Flush();
+  term::TBackend& Backend() { return Term; }
+  static constexpr std::uint8_t ShadowAttr = 0x08;
+
+ private:
+  term::TBackend& Term;
+  int W = 0;
+  int H = 0;
+  std::vector<TCell> Cells;
+  std::vector<TCell> Shown;
+  bool ShownValid = false;
+  struct {
+    int X = 0, Y = 0;
+    bool Visible = false, Block = false;
+  } Cur, ShownCur;
+  bool CursorValid = false;
+};
+
+}  // namespace tv

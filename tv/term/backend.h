@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// The small interface between the framework and a terminal. The framework
+// owns the cell grid and works out what changed; a backend draws the changed
+// cells, places the cursor and reads input.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tv::term {
+
+// One screen cell: a code page 437 byte and a colour attribute
+// (foreground in the low nibble, background in the high nibble).
+struct TCell {
+  std::uint8_t Ch = ' ';
+  std::uint8_t Attr = 0x07;
+  friend bool operator==(const TCell&, const TCell&) = default;
+};
+
+struct TTermSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+// One decoded piece of input.
+struct TInput {
+  enum class Kind : std::uint8_t { None, Key, MouseDown, MouseUp, MouseMove, Resize };
+  Kind What = Kind::None;
+  // Key: classic key code, the code page 437 character (0 for special keys)
+  // and the shift state (kbShift, kbCtrlShift, kbAltShift).
+  std::uint16_t KeyCode = 0;
+  std::uint8_t CharCode = 0;
+  std::uint8_t Shift = 0;
+  // Mouse: cell position (0-based) and the buttons held after the event;
+  // for MouseDown and MouseUp, Button is the one that changed (mb* bits).
+  int X = 0;
+  int Y = 0;
+  std::uint8_t Buttons = 0;
+  std::uint8_t Button = 0;
+  // Resize: the new size.
+  TTermSize Size;
+  // Milliseconds on a monotonic clock, for double clicks and auto repeat.
+  std::uint32_t TimeMs = 0;
+};
+
+// Raised by a backend that cannot start (no terminal, unusable TERM...).
+// The message is one line, meant for the user.
+class TTermError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+  virtual TTermSize Size() = 0;
+  // A run of count cells on row y from column x, all changed.
+  virtual void Draw(int x, int y, const TCell* cells, int count) = 0;
+  // block: a block cursor (overwrite mode) rather than the normal one.
+  virtual void SetCursor(int x, int y, bool visible, bool block) = 0;
+  virtual void Flush() = 0;
+  // Waits up to timeoutMs (-1: until input arrives) for one input.
+  // Returns false when nothing arrived in time.
+  virtual bool ReadEvent(TInput& input, int timeoutMs) = 0;
+  // The current time on the clock that TInput::TimeMs uses.
+  virtual std::uint32_t NowMs() = 0;
+  // Gives the terminal back as it was found. Idempotent.
+  virtual void Restore() = 0;
+};
+
+}  // namespace tv::term

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+#include "tv/term/headless.h"
+
+#include <algorithm>
+
+#include "tv/term/keys.h"
+
+namespace tv::term {
+
+THeadlessBackend::THeadlessBackend(int width, int height)
+    : W(std::max(width, 1)), H(std::max(height, 1)),
+      Cells(static_cast<std::size_t>(W) * H, TCell{' ', 0x07}) {}
+
+void THeadlessBackend::Push(const TInput& input) { Queue.emplace_back(input); }
+
+void THeadlessBackend::PushKey(std::uint16_t keyCode, std::uint8_t shift) {
+  TInput in;
+  in.What = TInput::Kind::Key;
+  in.KeyCode = keyCode;
+  in.CharCode = static_cast<std::uint8_t>(keyCode & 0xFF);
+  in.Shift = shift;
+  Push(in);
+}
+
+void THeadlessBackend::PushText(std::string_view text) {
+  for (char c : text) PushKey(static_cast<std::uint8_t>(c));
+}
+
+void THeadlessBackend::PushMouse(TInput::Kind kind, int x, int y, std::uint8_t buttons,
+                                 std::uint8_t button) {
+  TInput in;
+  in.What = kind;
+  in.X = x;
+  in.Y = y;
+  in.Buttons = buttons;
+  in.Button = button;
+  Push(in);
+}
+
+void THeadlessBackend::PushClick(int x, int y) {
+  PushMouse(TInput::Kind::MouseDown, x, y, mbLeftButton, mbLeftButton);
+  PushMouse(TInput::Kind::MouseUp, x, y, 0, mbLeftButton);
+}
+
+void THeadlessBackend::PushDoubleClick(int x, int y) {
+  PushClick(x, y);
+  PushClick(x, y);
+}
+
+void THeadlessBackend::PushResize(int width, int height) {
+  TInput in;
+  in.What = TInput::Kind::Resize;
+  in.Size = {std::max(width, 1), std::max(height, 1)};
+  Push(in);
+}
+
+void THeadlessBackend::PushCheckpoint(std::function<void()> check) {
+  Queue.emplace_back(std::move(check));
+}
+
+void THeadlessBackend::PushPause(std::uint32_t ms) { Queue.emplace_back(TPause{ms}); }
+
+void THeadlessBackend::Draw(int x, int y, const TCell* cells, int count) {
+  if (y < 0 || y >= H) return;
+  for (int i = 0; i < count; ++i) {
+    const int cx = x + i;
+    if (cx < 0 || cx >= W) continue;
+    Cells[static_cast<std::size_t>(y) * W + cx] = cells[i];
+    ++CellsDrawn;
+  }
+}
+
+void THeadlessBackend::SetCursor(int x, int y, bool visible, bool block) {
+  CurX = x;
+  CurY = y;
+  CurVisible = visible;
+  CurBlock = block;
+}
+
+bool THeadlessBackend::ReadEvent(TInput& input, int timeoutMs) {
+  while (!Queue.empty()) {
+    TItem item = std::move(Queue.front());
+    Queue.pop_front();
+    if (auto* check = std::get_if<std::function<void()>>(&item)) {
+      (*check)();
+      continue;
+    }
+    if (auto* pause = std::get_if<TPause>(&item)) {
+      // A wait shorter than the pause times out and leaves the rest of it.
+      if (timeoutMs >= 0 && static_cast<std::uint32_t>(timeoutMs) < pause->Ms) {
+        Clock += static_cast<std::uint32_t>(timeoutMs);
+        Queue.emplace_front(TPause{pause->Ms - static_cast<std::uint32_t>(timeoutMs)});
+        return false;
+      }
+      Clock += pause->Ms;
+      continue;
+    }
+    input = std::get<TInput>(item);
+    Clock += StepMs;
+    input.TimeMs = Clock;
+    if (input.What == TInput::Kind::Resize) {
+      W = input.Size.Width;
+      H = input.Size.Height;
+      Cells.assign(static_cast<std::size_t>(W) * H, TCell{' ', 0x07});
+    }
+    return true;
+  }
+  throw TScriptEnd{};
+}
+
+}  // namespace tv::term

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// A backend without a terminal: an in-memory screen of any size and a
+// scripted input queue. Checkpoints in the queue run when the program asks
+// for its next input, so they see the screen as it was just sent.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "tv/term/backend.h"
+
+namespace tv::term {
+
+// Thrown by ReadEvent when the script is used up, to end the run.
+struct TScriptEnd {};
+
+class THeadlessBackend : public TBackend {
+ public:
+  explicit THeadlessBackend(int width = 80, int height = 25);
+
+  // Script. Each input advances the clock by StepMs.
+  void Push(const TInput& input);
+  void PushKey(std::uint16_t keyCode, std::uint8_t shift = 0);
+  // Printable code page 437 bytes, one key each.
+  void PushText(std::string_view text);
+  void PushMouse(TInput::Kind kind, int x, int y, std::uint8_t buttons, std::uint8_t button);
+  // Press and release of the left button at (x, y).
+  void PushClick(int x, int y);
+  void PushDoubleClick(int x, int y);
+  void PushResize(int width, int height);
+  void PushCheckpoint(std::function<void()> check);
+  // Lets the clock run: the next input arrives ms later.
+  void PushPause(std::uint32_t ms);
+  bool ScriptDone() const { return Queue.empty(); }
+  std::size_t Pending() const { return Queue.size(); }
+
+  // What the "terminal" shows.
+  const TCell& At(int x, int y) const { return Cells[static_cast<std::size_t>(y) * W + x]; }
+  int Width() const { return W; }
+  int Height() const { return H; }
+  int CursorX() const { return CurX; }
+  int CursorY() const { return CurY; }
+  bool CursorVisible() const { return CurVisible; }
+  bool CursorBlock() const { return CurBlock; }
+  bool Restored() const { return WasRestored; }
+  // Counters for tests of the output path.
+  std::uint64_t CellsDrawn = 0;
+  std::uint64_t Flushes = 0;
+  std::uint32_t StepMs = 10;
+
+  TTermSize Size() override { return {W, H}; }
+  void Draw(int x, int y, const TCell* cells, int count) override;
+  void SetCursor(int x, int y, bool visible, bool block) override;
+  void Flush() override { ++Flushes; }
+  // Throws TScriptEnd once the script is used up.
+  bool ReadEvent(TInput& input, int timeoutMs) override;
+  std::uint32_t NowMs() override { return Clock; }
+  void Restore() override { WasRestored = true; }
+
+ private:
+  struct TPause { std::uint32_t Ms; };
+  using TItem = std::variant<TInput, std::function<void()>, TPause>;
+  std::deque<TItem> Queue;
+  int W, H;
+  std::vector<TCell> Cells;
+  int CurX = 0, CurY = 0;
+  bool CurVisible = false, CurBlock = false, WasRestored = false;
+  std::uint32_t Clock = 1000;
+};
+
+}  // namespace tv::term

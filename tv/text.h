@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+// Helpers for texts whose tildes mark a highlighted run.
+#pragma once
+
+#include <string_view>
+
+namespace tv {
+
+// Length without the tildes.
+int CStrLen(std::string_view s);
+// The hot letter (upper case): the first character after the first tilde, or 0.
+char HotKey(std::string_view s);
+char UpCase(char c);
+
+}  // namespace tv

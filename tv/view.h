@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: MIT
+// The view: a rectangle of the screen that draws itself and handles events.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "tv/events.h"
+#include "tv/geometry.h"
+#include "tv/palette.h"
+#include "tv/term/backend.h"
+
+namespace tv {
+
+class TView;
+class TGroup;
+using PView = TView*;
+using PGroup = TGroup*;
+using term::TCell;
+
+// State flags (TView::State).
+constexpr std::uint16_t sfVisible = 0x001;
+constexpr std::uint16_t sfCursorVis = 0x002;
+constexpr std::uint16_t sfCursorIns = 0x004;
+constexpr std::uint16_t sfShadow = 0x008;
+constexpr std::uint16_t sfActive = 0x010;
+constexpr std::uint16_t sfSelected = 0x020;
+constexpr std::uint16_t sfFocused = 0x040;
+constexpr std::uint16_t sfDragging = 0x080;
+constexpr std::uint16_t sfDisabled = 0x100;
+constexpr std::uint16_t sfModal = 0x200;
+constexpr std::uint16_t sfDefault = 0x400;
+constexpr std::uint16_t sfExposed = 0x800;
+
+// Option flags (TView::Options).
+constexpr std::uint16_t ofSelectable = 0x001;
+constexpr std::uint16_t ofTopSelect = 0x002;
+constexpr std::uint16_t ofFirstClick = 0x004;
+constexpr std::uint16_t ofFramed = 0x008;
+constexpr std::uint16_t ofPreProcess = 0x010;
+constexpr std::uint16_t ofPostProcess = 0x020;
+constexpr std::uint16_t ofBuffered = 0x040;
+constexpr std::uint16_t ofTileable = 0x080;
+constexpr std::uint16_t ofCenterX = 0x100;
+constexpr std::uint16_t ofCenterY = 0x200;
+constexpr std::uint16_t ofCentered = 0x300;
+constexpr std::uint16_t ofValidate = 0x400;
+
+// Grow modes (TView::GrowMode): which edges follow the owner's size.
+constexpr std::uint8_t gfGrowLoX = 0x01;
+constexpr std::uint8_t gfGrowLoY = 0x02;
+constexpr std::uint8_t gfGrowHiX = 0x04;
+constexpr std::uint8_t gfGrowHiY = 0x08;
+constexpr std::uint8_t gfGrowAll = 0x0F;
+constexpr std::uint8_t gfGrowRel = 0x10;
+
+// Drag modes (TView::DragMode and DragView).
+constexpr std::uint8_t dmDragMove = 0x01;
+constexpr std::uint8_t dmDragGrow = 0x02;
+constexpr std::uint8_t dmLimitLoX = 0x10;
+constexpr std::uint8_t dmLimitLoY = 0x20;
+constexpr std::uint8_t dmLimitHiX = 0x40;
+constexpr std::uint8_t dmLimitHiY = 0x80;
+constexpr std::uint8_t dmLimitAll = 0xF0;
+
+constexpr std::uint16_t hcNoContext = 0;
+
+// The set of commands 0..255; commands above 255 are always enabled.
+class TCommandSet {
+ public:
+  TCommandSet();  // all enabled
+  bool Has(std::uint16_t cmd) const;
+  void EnableCmd(std::uint16_t cmd);
+  void DisableCmd(std::uint16_t cmd);
+  void Clear();
+  friend bool operator==(const TCommandSet&, const TCommandSet&) = default;
+
+ private:
+  std::uint32_t Bits[8];
+};
+
+// One row of cells, prepared before it is written to a view.
+class TDrawBuffer {
+ public:
+  static constexpr int MaxWidth = 1024;
+  // c == 0 keeps the characters, attr == 0 keeps the attributes.
+  void MoveChar(int indent, char c, std::uint8_t attr, int count);
+  void MoveStr(int indent, std::string_view str, std::uint8_t attr);
+  // Tildes switch between the low (normal) and high (highlight) attribute.
+  void MoveCStr(int indent, std::string_view str, TAttrPair attrs);
+  void MoveBuf(int indent, const void* source, std::uint8_t attr, int count);
+  void PutAttribute(int indent, std::uint8_t attr);
+  void PutChar(int indent, char c);
+  TCell Data[MaxWidth];
+};
+
+class TView {
+ public:
+  explicit TView(const TRect& bounds);
+  virtual ~TView();
+  TView(const TView&) = delete;
+  TView& operator=(const TView&) = delete;
+
+  PGroup Owner = nullptr;
+  TPoint Origin;
+  TPoint Size;
+  TPoint Cursor;
+  std::uint8_t GrowMode = 0;
+  std::uint8_t DragMode = dmLimitLoY;
+  std::uint16_t HelpCtx = hcNoContext;
+  std::uint16_t State = sfVisible;
+  std::uint16_t Options = 0;
+  std::uint16_t EventMask = evMouseDown | evKeyDown | evCommand;
+
+  // The base handles a mouse press on an unselected, selectable view by
+  // selecting it.
+  virtual void HandleEvent(TEvent& event);
+  virtual void Draw();
+  virtual void SetState(std::uint16_t aState, bool enable);
+  // Null or an empty palette: colours pass through to the owner.
+  virtual PPalette GetPalette() const;
+  virtual std::size_t DataSize();
+  virtual void GetData(void* rec);
+  virtual void SetData(void* rec);
+  virtual bool Valid(std::uint16_t command);
+  virtual void ChangeBounds(const TRect& bounds);
+  virtual void CalcBounds(TRect& bounds, TPoint delta);
+  virtual void SizeLimits(TPoint& min, TPoint& max);
+  virtual std::uint16_t Execute();
+  virtual void EndModal(std::uint16_t command);
+  virtual void GetEvent(TEvent& event);
+  virtual void PutEvent(TEvent& event);
+  virtual void Awaken() {}
+
+  // Geometry, in the owner's coordinates unless it says otherwise.
+  TRect GetBounds() const;
+  TRect GetExtent() const;  // (0, 0) to Size
+  void SetBounds(const TRect& bounds);
+  // Moves or resizes within the size limits and redraws what changed.
+  void Locate(TRect& bounds);
+  void MoveTo(int x, int y);
+  void GrowTo(int x, int y);
+  TPoint MakeGlobal(TPoint source) const;
+  TPoint MakeLocal(TPoint source) const;
+  bool MouseInView(TPoint mouse) const;  // mouse: global
+  bool ContainsMouse(const TEvent& event) const;
+
+  // State.
+  bool GetState(std::uint16_t aState) const { return (State & aState) == aState; }
+  void Show();
+  void Hide();
+  void Select();
+  bool Focus();
+  void MakeFirst();
+  PView TopView() const;
+  // Visible, owned all the way up to the application, and visible there.
+  bool Exposed() const;
+
+  // Events.
+  void ClearEvent(TEvent& event);
+  bool EventAvail();
+  // Reads events until one in mask or a mouse release; false on the release.
+  bool MouseEvent(TEvent& event, std::uint16_t mask);
+  void KeyEvent(TEvent& event);
+  // Lets the user move or resize the view with the mouse.
+  void DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
+                TPoint maxSize);
+
+  // Drawing. Writes land only on the cells where the view is visible.
+  void DrawView();
+  TAttrPair GetColor(std::uint16_t color) const;
+  std::uint8_t MapColor(std::uint8_t index) const;
+  void WriteBuf(int x, int y, int w, int h, const TCell* buf);
+  void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
+    WriteBuf(x, y, w, h, buf.Data);
+  }
+  // The same row h times.
+  void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf);
+  void WriteChar(int x, int y, char c, std::uint8_t color, int count);
+  void WriteStr(int x, int y, std::string_view str, std::uint8_t color);
+
+  // Cursor.
+  void SetCursor(int x, int y);
+  void ShowCursor();
+  void HideCursor();
+  void NormalCursor();
+  void BlockCursor();
+  // True when the cell at local (x, y) is visible on the screen.
+  bool IsCellVisible(int x, int y) const;
+
+  // The command set, shared by the whole program.
+  static bool CommandEnabled(std::uint16_t command);
+  static void EnableCommand(std::uint16_t command);
+  static void DisableCommand(std::uint16_t command);
+  static void EnableCommands(const TCommandSet& commands);
+  static void DisableCommands(const TCommandSet& commands);
+  static void GetCommands(TCommandSet& commands);
+  static void SetCommands(const TCommandSet& commands);
+  static TCommandSet CurCommandSet;
+  static bool CommandSetChanged;
+
+  // Set by the group while it runs a view modally.
+  static PView TheTopView;
+  // Shown when a palette lookup goes wrong.
+  static constexpr std::uint8_t ErrorAttr = 0xCF;
+};
+
+// Calls receiver's HandleEvent with a fresh event; returns the event's
+// InfoPtr when the receiver cleared it, else null. Null receiver: nothing.
+void* Message(PView receiver, std::uint16_t what, std::uint16_t command, void* infoPtr);
+
+}  // namespace tv

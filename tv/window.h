@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// Frames, windows and dialogs.
+#pragma once
+
+#include <string>
+
+#include "tv/group.h"
+
+namespace tv {
+
+class TFrame;
+class TWindow;
+class TDialog;
+using PFrame = TFrame*;
+using PWindow = TWindow*;
+using PDialog = TDialog*;
+
+// Window flags (TWindow::Flags).
+constexpr std::uint8_t wfMove = 0x01;
+constexpr std::uint8_t wfGrow = 0x02;
+constexpr std::uint8_t wfClose = 0x04;
+constexpr std::uint8_t wfZoom = 0x08;
+
+constexpr std::int16_t wnNoNumber = 0;
+
+// Window palettes (TWindow::Palette).
+constexpr int wpBlueWindow = 0;
+constexpr int wpCyanWindow = 1;
+constexpr int wpGrayWindow = 2;
+
+// The border of a window: its title, the close icon, dragging to move.
+class TFrame : public TView {
+ public:
+  explicit TFrame(const TRect& bounds);
+  void Draw() override;
+  void HandleEvent(TEvent& event) override;
+  void SetState(std::uint16_t aState, bool enable) override;
+  PPalette GetPalette() const override;
+};
+
+class TWindow : public TGroup {
+ public:
+  TWindow(const TRect& bounds, std::string_view title, std::int16_t number);
+  std::uint8_t Flags = wfMove | wfGrow | wfClose | wfZoom;
+  TRect ZoomRect;
+  std::int16_t Number;
+  int Palette = wpBlueWindow;
+  PFrame Frame = nullptr;
+  std::string Title;
+
+  virtual void Close();
+  virtual std::string_view GetTitle(int maxSize) const;
+  void HandleEvent(TEvent& event) override;
+  PPalette GetPalette() const override;
+  void SetState(std::uint16_t aState, bool enable) override;
+  void SizeLimits(TPoint& min, TPoint& max) override;
+  virtual void Zoom();
+  static PFrame InitFrame(TRect bounds);
+};
+
+// A modal-minded window: grey, Esc cancels, Enter presses the default button.
+class TDialog : public TWindow {
+ public:
+  TDialog(const TRect& bounds, std::string_view title);
+  void HandleEvent(TEvent& event) override;
+  PPalette GetPalette() const override;
+  bool Valid(std::uint16_t command) override;
+};
+
+}  // namespace tv
