@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// Runs a command in a private tmux server, for tests of the real binary in
+// a real terminal.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace tvtest {
+
+class TTmux {
+ public:
+  // Starts command (run by sh) in a width x height pane.
+  TTmux(const std::string& command, int width = 80, int height = 25);
+  ~TTmux();
+  TTmux(const TTmux&) = delete;
+  TTmux& operator=(const TTmux&) = delete;
+
+  static bool Available();
+  // tmux key names, as send-keys takes them ("F1", "Escape", "M-x", "Tab").
+  void Keys(const std::string& keys);
+  // Literal text.
+  void Text(const std::string& text);
+  // A left click at the 0-based cell (x, y), as an SGR mouse report.
+  void Click(int x, int y);
+  void Resize(int width, int height);
+  // The pane's text, one line per row.
+  std::string Capture() const;
+  // Polls the pane until it contains (or, with present false, lacks) text.
+  bool WaitFor(const std::string& text, bool present = true,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  // The pane's process id, 0 when it has ended.
+  int PanePid() const;
+
+ private:
+  std::string Run(const std::string& args) const;
+  std::string Socket;
+};
+
+}  // namespace tvtest
