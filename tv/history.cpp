@@ -28,7 +28,8 @@ std::size_t Limit() { return static_cast<std::size_t>(std::max(0, HistoryMaxEntr
 
 void Trim(std::vector<std::string>& list) {
   const std::size_t limit = Limit();
-  if (list.size() > limit) list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(limit));
+  if (list.size() > limit)
+    list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(limit));
 }
 
 }  // namespace
@@ -62,9 +63,7 @@ void HistoryAdd(std::uint8_t id, std::string_view text) {
   Trim(list);
 }
 
-int HistoryCount(std::uint8_t id) {
-  return static_cast<int>(std::min(Lists[id].size(), Limit()));
-}
+int HistoryCount(std::uint8_t id) { return static_cast<int>(std::min(Lists[id].size(), Limit())); }
 
 std::string_view HistoryStr(std::uint8_t id, int index) {
   const auto& list = Lists[id];
@@ -118,9 +117,9 @@ TRect HistoryBounds(const TRect& link, const TRect& icon, const TRect& extent) {
 
 void THistory::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
-  const bool open = event.What == evMouseDown ||
-                    (event.What == evKeyDown && event.KeyCode == kbDown && Link != nullptr &&
-                     (Link->State & sfFocused) != 0);
+  const bool open =
+      event.What == evMouseDown || (event.What == evKeyDown && event.KeyCode == kbDown &&
+                                    Link != nullptr && (Link->State & sfFocused) != 0);
   if (open) {
     ClearEvent(event);
     // A line that cannot take the focus gets no text from the list either.

@@ -100,7 +100,8 @@ void TListViewer::SetRange(int aRange) {
   if (Focused >= Range) Focused = 0;
   if (TopItem >= Range) TopItem = 0;
   if (VScrollBar != nullptr) {
-    VScrollBar->SetParams(Focused, 0, std::max(0, Range - 1), VScrollBar->PgStep, VScrollBar->ArStep);
+    VScrollBar->SetParams(Focused, 0, std::max(0, Range - 1), VScrollBar->PgStep,
+                          VScrollBar->ArStep);
   }
   DrawView();
 }
@@ -132,8 +133,10 @@ void TListViewer::HandleEvent(TEvent& event) {
         if (event.What == evMouseAuto) ++count;
         if (count == kMouseAutosToSkip) {
           count = 0;
-          if (mouse.Y < 0) newItem = Focused - 1;
-          else if (mouse.Y >= Size.Y) newItem = Focused + 1;
+          if (mouse.Y < 0)
+            newItem = Focused - 1;
+          else if (mouse.Y >= Size.Y)
+            newItem = Focused + 1;
         }
       }
     } while (MouseEvent(event, evMouseMove | evMouseAuto));
@@ -149,8 +152,12 @@ void TListViewer::HandleEvent(TEvent& event) {
     }
     int newItem;
     switch (event.KeyCode) {
-      case kbUp: newItem = Focused - 1; break;
-      case kbDown: newItem = Focused + 1; break;
+      case kbUp:
+        newItem = Focused - 1;
+        break;
+      case kbDown:
+        newItem = Focused + 1;
+        break;
       case kbRight:
         if (NumCols == 1) return;
         newItem = Focused + Size.Y;
@@ -159,13 +166,26 @@ void TListViewer::HandleEvent(TEvent& event) {
         if (NumCols == 1) return;
         newItem = Focused - Size.Y;
         break;
-      case kbPgDn: newItem = Focused + Size.Y * NumCols; break;
-      case kbPgUp: newItem = Focused - Size.Y * NumCols; break;
-      case kbHome: newItem = TopItem; break;
-      case kbEnd: newItem = TopItem + Size.Y * NumCols - 1; break;
-      case kbCtrlPgDn: newItem = Range - 1; break;
-      case kbCtrlPgUp: newItem = 0; break;
-      default: return;
+      case kbPgDn:
+        newItem = Focused + Size.Y * NumCols;
+        break;
+      case kbPgUp:
+        newItem = Focused - Size.Y * NumCols;
+        break;
+      case kbHome:
+        newItem = TopItem;
+        break;
+      case kbEnd:
+        newItem = TopItem + Size.Y * NumCols - 1;
+        break;
+      case kbCtrlPgDn:
+        newItem = Range - 1;
+        break;
+      case kbCtrlPgUp:
+        newItem = 0;
+        break;
+      default:
+        return;
     }
     FocusItemNum(newItem);
     DrawView();

@@ -28,7 +28,9 @@ int TScrollBar::GetPos() const {
   const int range = Max - Min;
   if (range <= 0) return 1;
   // Rounded, so that Min lands on the first track cell and Max on the last.
-  return static_cast<int>((static_cast<long long>(Value - Min) * (GetSize() - 3) + range / 2) / range) + 1;
+  return static_cast<int>((static_cast<long long>(Value - Min) * (GetSize() - 3) + range / 2) /
+                          range) +
+         1;
 }
 
 int TScrollBar::ValueAt(int pos) const {
@@ -105,7 +107,8 @@ void TScrollBar::HandleEvent(TEvent& event) {
       // Steps while the button is held, but only while the pointer stays on
       // the part first pressed (a page part shrinks as the thumb moves).
       do {
-        if (GetPartCode(MakeLocal(event.Where)) == clickPart) SetValue(Value + ScrollStep(clickPart));
+        if (GetPartCode(MakeLocal(event.Where)) == clickPart)
+          SetValue(Value + ScrollStep(clickPart));
       } while (MouseEvent(event, evMouseAuto));
     }
     ClearEvent(event);
@@ -114,23 +117,49 @@ void TScrollBar::HandleEvent(TEvent& event) {
     int target = Value;
     if (Vertical()) {
       switch (event.KeyCode) {
-        case kbUp: part = sbUpArrow; break;
-        case kbDown: part = sbDownArrow; break;
-        case kbPgUp: part = sbPageUp; break;
-        case kbPgDn: part = sbPageDown; break;
-        case kbCtrlPgUp: target = Min; break;
-        case kbCtrlPgDn: target = Max; break;
-        default: return;
+        case kbUp:
+          part = sbUpArrow;
+          break;
+        case kbDown:
+          part = sbDownArrow;
+          break;
+        case kbPgUp:
+          part = sbPageUp;
+          break;
+        case kbPgDn:
+          part = sbPageDown;
+          break;
+        case kbCtrlPgUp:
+          target = Min;
+          break;
+        case kbCtrlPgDn:
+          target = Max;
+          break;
+        default:
+          return;
       }
     } else {
       switch (event.KeyCode) {
-        case kbLeft: part = sbLeftArrow; break;
-        case kbRight: part = sbRightArrow; break;
-        case kbCtrlLeft: part = sbPageLeft; break;
-        case kbCtrlRight: part = sbPageRight; break;
-        case kbHome: target = Min; break;
-        case kbEnd: target = Max; break;
-        default: return;
+        case kbLeft:
+          part = sbLeftArrow;
+          break;
+        case kbRight:
+          part = sbRightArrow;
+          break;
+        case kbCtrlLeft:
+          part = sbPageLeft;
+          break;
+        case kbCtrlRight:
+          part = sbPageRight;
+          break;
+        case kbHome:
+          target = Min;
+          break;
+        case kbEnd:
+          target = Max;
+          break;
+        default:
+          return;
       }
     }
     ClearEvent(event);
