@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "linkctl/link_internal.h"
+
+namespace tv {
+
+namespace {
+
+TPalette DepLabelPalette;
+
+// A nil link is taken as one that is never disabled.
+bool Disabled(const TView* link) { return link != nullptr && link->GetState(sfDisabled); }
+
+bool IsLinkStateEvent(const TEvent& event) {
+  return event.What == evBroadcast && event.Command == cmLinkState;
+}
+
+}  // namespace
+
+TDepLabel::TDepLabel(const TRect& bounds, std::string_view text, PView link)
+    : TLabel(bounds, text, link) {
+  EventMask |= evBroadcast;
+}
+
+PPalette TDepLabel::GetPalette() const {
+  // Disabled link: the hot letter takes the colour of the text around it.
+  if (Disabled(Link))
+    DepLabelPalette.Assign({7, 8, 7, 8});
+  else
+    DepLabelPalette.Assign({7, 8, 9, 9});
+  return &DepLabelPalette;
+}
+
+void TDepLabel::HandleEvent(TEvent& event) {
+  // The label sees nothing while its link is disabled: no click or hot key
+  // can focus it, and Light keeps its last value.
+  if (!Disabled(Link)) TLabel::HandleEvent(event);
+  if (!IsLinkStateEvent(event)) return;
+  // The link first, whatever the source: the dialog may not have reached
+  // it yet, and the label is to show the link's new state. A fresh event,
+  // so nothing the link does to it touches the dialog's delivery.
+  Message(Link, evBroadcast, cmLinkState, event.InfoPtr);
+  Draw();
+}
+
+void TDepHistory::Draw() {
+  // Three blanks in the colour of the icon's sides: the icon vanishes.
+  if (Disabled(Link))
+    WriteStr(0, 0, "   ", 2);
+  else
+    THistory::Draw();
+}
+
+void TDepHistory::HandleEvent(TEvent& event) {
+  // While the line is disabled no list opens and nothing is recorded.
+  if (!Disabled(Link)) THistory::HandleEvent(event);
+  if (!IsLinkStateEvent(event)) return;
+  // The very record of the dialog's delivery: the line must leave it
+  // uncleared, as the dependent input line does.
+  if (Link != nullptr) Link->HandleEvent(event);
+  Draw();
+}
+
+}  // namespace tv

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "linkctl/link_internal.h"
+
+namespace tv {
+
+namespace {
+
+// One buffer per class, rewritten at every call: GetPalette runs for every
+// colour a control draws, so it must not allocate. The caller reads it at
+// once, before any other instance can rewrite it.
+TPalette DepInputLinePalette;
+TPalette DepButtonPalette;
+
+// Whether a dependent input line is disabled for this outcome and sense.
+bool LineDisabled(bool active, std::int32_t sense) { return active ? sense < 0 : sense > 0; }
+
+}  // namespace
+
+TDepInputLine::TDepInputLine(const TRect& bounds, int maxLen, std::int32_t match,
+                             std::int32_t sense, PView source)
+    : TInputLine(bounds, maxLen) {
+  // The plain input line asks for no broadcasts; without them no
+  // announcement of the source would ever arrive.
+  EventMask |= evBroadcast;
+  Source = source;
+  Match = match;
+  Sense = sense;
+  Active = Match > 0;
+  SetState(sfDisabled, LineDisabled(Active, Sense));
+  // Last: the reply runs HandleEvent on this fully set up control.
+  AskLinkSource(Source, this);
+}
+
+PPalette TDepInputLine::GetPalette() const {
+  // Disabled: the text in the disabled cluster item colour, the arrows in
+  // the disabled button colour.
+  if (GetState(sfDisabled))
+    DepInputLinePalette.Assign({31, 1, 1, 13});
+  else
+    DepInputLinePalette.Assign({19, 19, 20, 21});
+  return &DepInputLinePalette;
+}
+
+void TDepInputLine::HandleEvent(TEvent& event) {
+  TInputLine::HandleEvent(event);
+  const TLinkInfo* info = LinkStateFrom(event, Source);
+  if (info == nullptr) return;
+  const bool was = Active;
+  EvaluateLink(*info, LinkMatch(Match), Active);
+  if (Active == was) return;
+  // SetState draws nothing for sfDisabled; with Sense 0 the state stays
+  // enabled, yet the line is redrawn all the same.
+  SetState(sfDisabled, LineDisabled(Active, Sense));
+  Draw();
+}
+
+TDepButton::TDepButton(const TRect& bounds, std::string_view title, std::uint16_t command,
+                       std::uint8_t flags, std::int32_t match, std::int32_t sense, PView source)
+    : TButton(bounds, title, command, flags) {
+  EventMask |= evBroadcast;
+  Source = source;
+  Match = match;
+  Sense = sense;
+  Active = Match > 0;
+  // Replaces whatever the button took from the command set.
+  SetState(sfDisabled, !Active);
+  AskLinkSource(Source, this);
+}
+
+PPalette TDepButton::GetPalette() const {
+  // Tested on Active, not State: while active the button may still be
+  // disabled by its command, and then draws as the plain button does.
+  if (Active)
+    DepButtonPalette.Assign({10, 11, 12, 13, 14, 14, 14, 15});
+  else
+    DepButtonPalette.Assign({13, 13, 13, 13, 13, 13, 13, 15});
+  return &DepButtonPalette;
+}
+
+void TDepButton::HandleEvent(TEvent& event) {
+  // Gated on Active, not on sfDisabled: the button answers
+  // cmCommandSetChanged by taking its state from the command set, which
+  // would switch an inactive dependent back on.
+  if (Active) TButton::HandleEvent(event);
+  const TLinkInfo* info = LinkStateFrom(event, Source);
+  if (info == nullptr) return;
+  const bool was = Active;
+  // The evaluator updates the condition's outcome, which Active holds
+  // negated for a negative Sense; a record it does not know then leaves
+  // Active as it was instead of flipping it.
+  bool outcome = Sense < 0 ? !Active : Active;
+  EvaluateLink(*info, LinkMatch(Match), outcome);
+  Active = Sense < 0 ? !outcome : outcome;
+  if (Active == was) return;
+  SetState(sfDisabled, !Active);
+  Draw();
+}
+
+}  // namespace tv

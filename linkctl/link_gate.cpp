@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#include "linkctl/link_internal.h"
+
+namespace tv {
+
+// An input line of no size and no text: the gate needs a place among the
+// dialog's views to hear broadcasts, nothing more.
+TLinkGate::TLinkGate(std::int32_t op, std::int32_t aux, PView source1, PView source2)
+    : TInputLine(TRect(0, 0, 0, 0), 0) {
+  EventMask |= evBroadcast;
+  // Disabled: no keys, clicks or commands reach it, and Tab passes it by.
+  // There is no owner yet, so nothing is drawn.
+  SetState(sfDisabled, true);
+  Info.Kind = &Tag;
+  Info.Source = this;
+  Source1 = source1;
+  Source2 = source2;
+  Op = op;
+  Aux = aux;
+  State1 = true;
+  State2 = true;
+  Result = true;
+  // The replies arrive inside these calls; the announcements they cause go
+  // nowhere, since the gate has no owner yet.
+  AskLinkSource(Source1, this);
+  AskLinkSource(Source2, this);
+}
+
+std::size_t TLinkGate::DataSize() { return 0; }
+
+void TLinkGate::Draw() {}
+
+void TLinkGate::GetData(void*) {}
+
+void TLinkGate::SetData(void*) {}
+
+// The input line's handler is never called: the gate edits nothing.
+void TLinkGate::HandleEvent(TEvent& event) {
+  const TLinkInfo* info = LinkState(event);
+  if (info != nullptr && (info->Source == Source1 || info->Source == Source2)) {
+    // Both sources are evaluated with Aux as match, so the combination code
+    // in Op never doubles as a mask or an item index.
+    const std::uint16_t match = LinkMatch(Aux);
+    if (info->Source == Source1) EvaluateLink(*info, match, State1);
+    if (info->Source == Source2) EvaluateLink(*info, match, State2);
+    switch (Op & 0xFFFF) {
+      case 1: Result = State1 && State2; break;
+      case 2: Result = State1 || State2; break;
+      case 3: Result = State1 != State2; break;
+      default: break;
+    }
+    // Announced changed or not, and while the source's announcement is
+    // still being delivered: followers of the gate are updated within it.
+    // The incoming event stays uncleared for the other views.
+    SendLinkState(Owner, Info);
+  }
+  if (IsLinkQuery(event)) {
+    // Answered with the current Result; the sources are not asked again.
+    SendLinkState(static_cast<PView>(event.InfoPtr), Info);
+    ClearEvent(event);
+  }
+}
+
+}  // namespace tv
