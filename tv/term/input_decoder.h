@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// Turns the bytes a terminal sends into key, mouse and paste input. Pure: the
+// time is an argument, so Esc against Alt+key can be tested without a
+// terminal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "tv/term/backend.h"
+
+namespace tv::term {
+
+class TInputDecoder {
+ public:
+  // How long a lone Esc, or the start of a sequence, waits for the rest.
+  static constexpr std::uint32_t EscDelayMs = 25;
+  // A paste whose end marker never comes is given up after this much quiet,
+  // so that the keyboard works again.
+  static constexpr std::uint32_t PasteIdleMs = 1000;
+  // The longest escape sequence kept; longer ones are skipped to their end.
+  static constexpr std::size_t MaxSequence = 64;
+
+  // Decodes bytes that arrived at nowMs. What is complete is queued at once;
+  // a partial sequence is kept until more bytes come or Expire ends it.
+  void Feed(const char* bytes, std::size_t n, std::uint32_t nowMs);
+  // Pops the oldest decoded input; false when there is none.
+  bool Next(TInput& out);
+  // Milliseconds until Expire must run for a partial sequence, 0 when it is
+  // due, -1 when nothing is pending.
+  int TimeoutMs(std::uint32_t nowMs) const;
+  // Ends a partial sequence whose time is up: a lone Esc becomes kbEsc,
+  // ESC [ and ESC O become Alt keys, anything else is dropped.
+  void Expire(std::uint32_t nowMs);
+
+  // Bytes held back for a partial sequence; small by construction.
+  std::size_t PendingBytes() const { return Buf.size(); }
+  std::size_t Queued() const { return Out.size(); }
+  bool InPaste() const { return Pasting; }
+  // Mouse buttons held as far as the reports tell.
+  std::uint8_t ButtonsHeld() const { return Buttons; }
+
+ private:
+  // Decodes from the front of Buf; final: nothing more will complete it.
+  void Decode(bool final);
+  // Each returns the bytes consumed at Buf[at], or 0 when they are the
+  // incomplete start of something (never 0 when final).
+  std::size_t DecodeOne(std::size_t at, bool final);
+  std::size_t DecodeEsc(std::size_t at, bool final);
+  std::size_t DecodeCsi(std::size_t at, bool final, bool alt);
+  std::size_t DecodeSs3(std::size_t at, bool final, bool alt);
+  std::size_t DecodeX10(std::size_t at, bool final);
+  std::size_t DecodeUtf8(std::size_t at, bool final, bool alt);
+  std::size_t DecodePaste(std::size_t at, bool final);
+  std::size_t SkipLongCsi(std::size_t at);
+  std::size_t DecodeControl(std::uint8_t b, bool alt);
+
+  void CsiKey(const std::string& params, char final, bool alt);
+  void Ss3Key(int modifier, char final, bool alt);
+  void SgrMouse(const std::string& params, char final);
+  void Mouse(int code, int x, int y, bool release);
+  void PushKey(std::uint16_t keyCode, std::uint8_t shift);
+  void PushChar(std::uint8_t ch, std::uint8_t shift);
+
+  std::string Buf;
+  std::deque<TInput> Out;
+  std::uint32_t Now = 0;         // time of the Feed being decoded
+  std::uint32_t LastByteMs = 0;  // when the pending bytes last grew
+  std::uint8_t Buttons = 0;
+  bool Pasting = false;
+  bool SkippingCsi = false;  // inside an overlong sequence, until its final byte
+};
+
+}  // namespace tv::term
