@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// The real terminal: output through ncurses (wide characters, colour pairs),
+// input read raw from standard input and decoded by TInputDecoder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "tv/term/backend.h"
+#include "tv/term/input_decoder.h"
+
+namespace tv::term {
+
+class TNcursesBackend : public TBackend {
+ public:
+  // Takes over the terminal on standard input and output. Throws TTermError,
+  // with the terminal untouched, when they are not a usable terminal. Only
+  // one may exist at a time: signal handlers restore the terminal.
+  TNcursesBackend();
+  ~TNcursesBackend() override;
+  TNcursesBackend(const TNcursesBackend&) = delete;
+  TNcursesBackend& operator=(const TNcursesBackend&) = delete;
+
+  TTermSize Size() override;
+  void Draw(int x, int y, const TCell* cells, int count) override;
+  void SetCursor(int x, int y, bool visible, bool block) override;
+  void Flush() override;
+  // Also reports a resize, and a return from suspension, as Resize input.
+  bool ReadEvent(TInput& input, int timeoutMs) override;
+  std::uint32_t NowMs() override;
+  void Restore() override;
+
+ private:
+  struct TState;
+  bool HandleWakeups(TInput& input);
+  void Suspend();
+  void ReEnter();
+  void UpdateSize();
+  [[noreturn]] void TerminalGone();
+
+  std::unique_ptr<TState> S;
+  TInputDecoder Decoder;
+  bool Active = false;
+};
+
+}  // namespace tv::term

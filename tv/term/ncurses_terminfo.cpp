@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include <curses.h>
+#include <term.h>
+
+#include "tv/term/ncurses_terminfo_internal.h"
+
+namespace tv::term::detail {
+namespace {
+
+// A capability as plain bytes: "$<5>" padding means nothing to a modern
+// terminal and would show as text when written raw.
+std::string Capability(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  std::string out;
+  for (const char* p = s; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = p + 2;
+      while (*end != '\0' && *end != '>') ++end;
+      if (*end == '>') {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+}  // namespace
+
+TTermInfo ProbeTerminal(const char* term) {
+  TTermInfo info;
+  const std::string name = term;
+  int status = 0;
+  // With a status pointer, setupterm reports instead of printing and exiting.
+  if (setupterm(term, 1, &status) != OK) {
+    info.Error = status == -1 ? "the terminal database could not be found (TERM=" + name + ")"
+                              : "unknown terminal type '" + name + "' (TERM)";
+    return info;
+  }
+  const bool hardcopy = tigetflag("hc") > 0;
+  const bool generic = tigetflag("gn") > 0;
+  const bool addressable = !Capability("cup").empty();
+  if (hardcopy || generic || !addressable) {
+    info.Error = "terminal type '" + name +
+                 "' cannot move the cursor, which a full-screen "
+                 "program needs (TERM)";
+  } else {
+    info.Leave =
+        Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
+  }
+  del_curterm(cur_term);
+  return info;
+}
+
+}  // namespace tv::term::detail

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// Terminfo look-ups for the ncurses backend, kept apart because <term.h>
+// defines a macro for every capability name.
+#pragma once
+
+#include <string>
+
+namespace tv::term::detail {
+
+struct TTermInfo {
+  // Empty when the terminal can run a full-screen program; else why not.
+  std::string Error;
+  // Leaving full-screen mode (attributes off, cursor normal, keypad local,
+  // normal screen), padding removed, for writing from a signal handler.
+  std::string Leave;
+};
+
+// Looks TERM up without writing anything to the terminal.
+TTermInfo ProbeTerminal(const char* term);
+
+}  // namespace tv::term::detail
