@@ -26,7 +26,14 @@ int main() {
   }
   tv::LowMemSize = 4096;  // 64 KiB must stay free
   App.emplace();
-  App->Run();
+  try {
+    App->Run();
+  } catch (const tv::term::TTermError& e) {
+    // The terminal went away under us: give back what is left of it.
+    App.reset();
+    std::fprintf(stderr, "ein-test: %s\n", e.what());
+    return 1;
+  }
   App.reset();
   return 0;
 }

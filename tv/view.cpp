@@ -32,8 +32,9 @@ void WriteBehind(const TGroup* g, std::size_t i, int y, int x1, int x2, const TC
     const int top = s->Origin.Y, bottom = top + s->Size.Y;
     const int left = s->Origin.X, right = left + s->Size.X;
     if (y >= top && y < bottom && x1 < right && x2 > left) {
-      if (x1 < left) WriteBehind(g, i + 1, y, x1, left, src, off, shadow);
-      if (x2 > right) WriteBehind(g, i + 1, y, right, x2, src, off, shadow);
+      // The pieces beside s may still lie in its shadow: test s again.
+      if (x1 < left) WriteBehind(g, i, y, x1, left, src, off, shadow);
+      if (x2 > right) WriteBehind(g, i, y, right, x2, src, off, shadow);
       return;
     }
     if ((s->State & sfShadow) && !shadow && s->Size.X > 0 && s->Size.Y > 0) {
@@ -114,7 +115,8 @@ void TView::SetState(std::uint16_t aState, bool enable) {
   if (Owner == nullptr) return;
   switch (aState) {
     case sfVisible:
-      if (enable)
+      // A shadow falls on the views behind, so they are drawn again too.
+      if (enable && !(State & sfShadow))
         DrawView();
       else
         Owner->Redraw();

@@ -34,6 +34,7 @@ struct TWay {
   const char* Name;
   TScript Script;
 };
+void PrintTo(const TWay& way, std::ostream* os) { *os << way.Name; }
 
 // On an 80 x 25 screen the desktop holds rows 1 to 23: the 67 x 14 dialog
 // is centred at column 6, row 5.

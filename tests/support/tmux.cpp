@@ -41,19 +41,29 @@ bool TTmux::Available() { return std::system("command -v tmux >/dev/null 2>&1") 
 TTmux::TTmux(const std::string& command, int width, int height) {
   static int counter = 0;
   Socket = "linkctl-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+  // The size and options must hold from the server's start, and the pane
+  // stays alive after the command: a resized or dead pane does not show the
+  // screen that the command restored.
+  const char* tmp = std::getenv("TMPDIR");
+  Config = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + Socket + ".conf";
+  if (FILE* f = std::fopen(Config.c_str(), "w")) {
+    std::fprintf(f, "set -g status off\nset -g remain-on-exit on\nset -g default-size %dx%d\n",
+                 width, height);
+    std::fclose(f);
+  }
   // A fixed, minimal environment: the pane's terminal type and a UTF-8 locale.
-  Run("-f /dev/null new-session -d -s t -x " + std::to_string(width) + " -y " +
-      std::to_string(height) + " " +
+  Run("new-session -d -s t -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
       Quote("env -i PATH=/usr/bin:/bin HOME=/tmp TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c " +
-            Quote(command)));
-  Run("set-option -t t status off");
-  Run("set-option -t t remain-on-exit on");
+            Quote(command + "; exec sleep 3600")));
 }
 
-TTmux::~TTmux() { Run("kill-server"); }
+TTmux::~TTmux() {
+  Run("kill-server");
+  std::remove(Config.c_str());
+}
 
 std::string TTmux::Run(const std::string& args) const {
-  return tvtest::Capture("tmux -L " + Socket + " " + args + " 2>/dev/null");
+  return tvtest::Capture("tmux -L " + Socket + " -f " + Config + " " + args + " 2>/dev/null");
 }
 
 void TTmux::Keys(const std::string& keys) { Run("send-keys -t t " + keys); }
@@ -80,12 +90,6 @@ bool TTmux::WaitFor(const std::string& text, bool present,
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   } while (std::chrono::steady_clock::now() < end);
   return false;
-}
-
-int TTmux::PanePid() const {
-  const std::string dead = Run("display-message -p -t t '#{pane_dead}'");
-  if (dead.rfind("1", 0) == 0) return 0;
-  return std::atoi(Run("display-message -p -t t '#{pane_pid}'").c_str());
 }
 
 }  // namespace tvtest

@@ -10,7 +10,8 @@ namespace tvtest {
 
 class TTmux {
  public:
-  // Starts command (run by sh) in a width x height pane.
+  // Starts command (run by sh) in a width x height pane, which stays open
+  // after the command has ended.
   TTmux(const std::string& command, int width = 80, int height = 25);
   ~TTmux();
   TTmux(const TTmux&) = delete;
@@ -29,12 +30,11 @@ class TTmux {
   // Polls the pane until it contains (or, with present false, lacks) text.
   bool WaitFor(const std::string& text, bool present = true,
                std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
-  // The pane's process id, 0 when it has ended.
-  int PanePid() const;
 
  private:
   std::string Run(const std::string& args) const;
   std::string Socket;
+  std::string Config;
 };
 
 }  // namespace tvtest

@@ -32,6 +32,9 @@ class TRecorder : public TView {
 };
 
 struct TRouting : ::testing::Test {
+  // Selected, as a group that gets input is: a click on an unselected group
+  // would only select it.
+  TRouting() { group.State |= sfSelected; }
   TLog log;
   TGroup group{TRect(0, 0, 10, 10)};
   TRecorder* Add(const std::string& name, std::uint16_t mask, bool clears = false,
@@ -159,8 +162,6 @@ TEST(TGroupFocus, SelectNextFollowsInsertionOrderAndSkipsTheUnfit) {
   v[5]->Hide();
   add(new TSelectable(sfDisabled));            // 6: the last inserted, current
   // Each insertion of a selectable view made it current, disabled or not.
-  ASSERT_EQ(g.Current, v[4]);
-  v[6]->Select();
   ASSERT_EQ(g.Current, v[6]);
 
   std::vector<PView> order;

@@ -45,7 +45,7 @@ TEST_F(TLowMemory, DialogBuiltOnTheReserveIsDestroyedUnseenAndLaterOneRuns) {
 
   // Too little memory for the dialog: its construction eats into the reserve.
   tvtest::SetAllocBudget(16 * 1024);
-  auto* starved = new TBigDialog(2000);
+  auto* starved = new TBigDialog(500);
   tvtest::SetAllocBudget(-1);
   EXPECT_TRUE(LowMemory());
   EXPECT_EQ(app.ExecuteDialog(starved, nullptr), cmCancel);

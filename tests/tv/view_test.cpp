@@ -52,7 +52,7 @@ TEST(TViewColor, MapsThroughEveryOwnersPaletteUpToTheApplication) {
   g->Insert(v);
   app.Insert(g);
   EXPECT_EQ(v->GetColor(2), 0x7A);
-  EXPECT_EQ(v->GetColor(0x0102), (0x7A << 8) | 0x7A);
+  EXPECT_EQ(v->GetColor(0x0202), (0x7A << 8) | 0x7A);
   // Out of range anywhere on the way is an error colour, not a wild read.
   EXPECT_EQ(v->GetColor(3), TView::ErrorAttr);
   EXPECT_EQ(v->GetColor(1), TView::ErrorAttr);  // group has no entry 9
