@@ -36,6 +36,13 @@ class TFrame : public TView {
   void HandleEvent(TEvent& event) override;
   void SetState(std::uint16_t aState, bool enable) override;
   PPalette GetPalette() const override;
+
+ private:
+  // Follows the mouse until release; true when it was released on the icon
+  // that starts at column iconX of the top line.
+  bool TrackIcon(TEvent& event, int iconX);
+  // Moves or resizes the window with the mouse, within its owner.
+  void DragWindow(TEvent& event, std::uint8_t mode);
 };
 
 class TWindow : public TGroup {
