@@ -63,6 +63,26 @@ class TMenuView : public TView {
   PMenuItem FindItem(char ch);
   virtual TRect GetItemRect(PMenuItem item);
   virtual PMenuView NewSubView(const TRect& bounds, PMenu menu, PMenuView parent);
+
+ protected:
+  // True for a menu along one line (the bar): Left and Right move, and the
+  // boxes open below its entries. A box runs down with Up and Down.
+  bool Horizontal = false;
+
+ private:
+  // The selectable item under the mouse (global position), or null.
+  PMenuItem ItemAt(TPoint where);
+  // The nearest parent menu under the mouse, or null.
+  PMenuView ParentAt(TPoint where);
+  // The bar at the top of the chain of parents (this view if it has none).
+  PMenuView TopMenu();
+  // Opens the box of the current item and runs it; returns its command.
+  std::uint16_t RunSubMenu(bool& passedBack);
+  // Runs this view from an event of its owner's loop (a click, a hot letter
+  // or cmMenu) and puts the chosen command.
+  void Activate(TEvent& event, bool replay);
+  // The last run ended by handing its event back to the parent menu.
+  bool PassedBack = false;
 };
 
 class TMenuBar : public TMenuView {
@@ -79,6 +99,9 @@ class TMenuBox : public TMenuView {
   TMenuBox(const TRect& bounds, PMenu menu, PMenuView parent);
   void Draw() override;
   TRect GetItemRect(PMenuItem item) override;
+  // The bounds of a box for menu with its top-left corner at origin, moved
+  // back inside limits where it would stick out.
+  static TRect FitBounds(TPoint origin, PMenu menu, const TRect& limits);
 };
 
 }  // namespace tv
