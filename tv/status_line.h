@@ -37,8 +37,9 @@ PStatusItem NewStatusKey(std::string_view text, std::uint16_t keyCode, std::uint
                          PStatusItem next = nullptr);
 PStatusDef NewStatusDef(std::uint16_t min, std::uint16_t max, PStatusItem items,
                         PStatusDef next = nullptr);
-// "~Alt-X~ Exit" and the hidden keys F10 (menu), Alt-F3 (close), F5 (zoom),
-// Ctrl-F5 (resize), F6 / Shift-F6 (next / previous window).
+// The hidden keys F10 (menu), Alt-F3 (close), F5 (zoom), Ctrl-F5 (resize),
+// F6 / Shift-F6 (next / previous window), followed by next. The visible
+// "~Alt-X~ Exit" is not among them: the program puts it in front.
 PStatusItem StdStatusKeys(PStatusItem next = nullptr);
 
 class TStatusLine : public TView {
@@ -55,6 +56,14 @@ class TStatusLine : public TView {
   PPalette GetPalette() const override;
   // Follows the help context of the focused view.
   void Update();
+
+ private:
+  // Items = those of the first definition whose range holds context.
+  void FindItems(std::uint16_t context);
+  // The visible item drawn at local column x, or null.
+  PStatusItem ItemAt(int x);
+  void DrawSelect(PStatusItem selected);
+  std::uint16_t Context = hcNoContext;
 };
 
 }  // namespace tv
