@@ -44,10 +44,17 @@ void TLinkGate::HandleEvent(TEvent& event) {
     if (info->Source == Source1) EvaluateLink(*info, match, State1);
     if (info->Source == Source2) EvaluateLink(*info, match, State2);
     switch (Op & 0xFFFF) {
-      case 1: Result = State1 && State2; break;
-      case 2: Result = State1 || State2; break;
-      case 3: Result = State1 != State2; break;
-      default: break;
+      case 1:
+        Result = State1 && State2;
+        break;
+      case 2:
+        Result = State1 || State2;
+        break;
+      case 3:
+        Result = State1 != State2;
+        break;
+      default:
+        break;
     }
     // Announced changed or not, and while the source's announcement is
     // still being delivered: followers of the gate are updated within it.

@@ -83,9 +83,11 @@ class TLinkRadioButtons : public TRadioButtons {
   TLinkRadioButtons(const TRect& bounds, PSItem strings);
   static const TLinkTag Tag;
   TLinkInfo Info;
-  std::int32_t LastValue = 0;
+  std::int32_t LastValue = 0;  // the Value last announced or reported
 
+  // The radio buttons' handling, then the change test and the query reply.
   void HandleEvent(TEvent& event) override;
+  // The radio buttons' SetData, then an announcement whenever there is an owner.
   void SetData(void* rec) override;
 };
 
@@ -99,7 +101,10 @@ class TLinkInputLine : public TInputLine {
   TLinkInfo Info;
   char LastText[MaxLastText + 1] = {};  // NUL-terminated, kept in the object
 
+  // The line's editing, then the change test (whole strings, case and
+  // blanks included) and the query reply.
   void HandleEvent(TEvent& event) override;
+  // The line's SetData, then an announcement whenever there is an owner.
   void SetData(void* rec) override;
 };
 
@@ -124,9 +129,10 @@ class TLinkGate : public TInputLine {
   bool State1 = true;
   bool State2 = true;
 
-  std::size_t DataSize() override;  // 0: the gate is not part of the data record
+  std::size_t DataSize() override;   // 0: the gate is not part of the data record
   void Draw() override;              // nothing
   void GetData(void* rec) override;  // nothing
+  // Recombines and announces on a source's cmLinkState; answers queries.
   void HandleEvent(TEvent& event) override;
   void SetData(void* rec) override;  // nothing
 };
@@ -160,8 +166,8 @@ class TDepInputLine : public TInputLine {
 // be enabled: the outcome, negated when Sense < 0.
 class TDepButton : public TButton {
  public:
-  TDepButton(const TRect& bounds, std::string_view title, std::uint16_t command,
-             std::uint8_t flags, std::int32_t match, std::int32_t sense, PView source);
+  TDepButton(const TRect& bounds, std::string_view title, std::uint16_t command, std::uint8_t flags,
+             std::int32_t match, std::int32_t sense, PView source);
   PView Source;
   std::int32_t Match;
   std::int32_t Sense;
@@ -179,26 +185,29 @@ class TDepButton : public TButton {
 // link never touches Value.
 class TDepCheckBoxes : public TCheckBoxes {
  public:
-  TDepCheckBoxes(const TRect& bounds, PSItem strings, std::int32_t match,
-                 std::int32_t itemMask, PView source);
+  TDepCheckBoxes(const TRect& bounds, PSItem strings, std::int32_t match, std::int32_t itemMask,
+                 PView source);
   PView Source;
   std::int32_t Match;
   std::int32_t ItemMask;
   bool Active;
 
+  // The cluster's handling, then the link: on a change of the outcome the
+  // governed items switch and the cluster redraws.
   void HandleEvent(TEvent& event) override;
 };
 
 // Radio buttons with items governed as for TDepCheckBoxes.
 class TDepRadioButtons : public TRadioButtons {
  public:
-  TDepRadioButtons(const TRect& bounds, PSItem strings, std::int32_t match,
-                   std::int32_t itemMask, PView source);
+  TDepRadioButtons(const TRect& bounds, PSItem strings, std::int32_t match, std::int32_t itemMask,
+                   PView source);
   PView Source;
   std::int32_t Match;
   std::int32_t ItemMask;
   bool Active;
 
+  // As for TDepCheckBoxes.
   void HandleEvent(TEvent& event) override;
   // The radio buttons' SetData, then the source is asked again.
   void SetData(void* rec) override;
@@ -216,6 +225,8 @@ class TDepLabel : public TLabel {
   TDepLabel(const TRect& bounds, std::string_view text, PView link);
   // By the link's state: the label's colours, or the hot letter unhighlighted.
   PPalette GetPalette() const override;
+  // The label's handling only while the link is enabled; then passes any
+  // cmLinkState on to the link and redraws.
   void HandleEvent(TEvent& event) override;
 };
 
@@ -224,7 +235,10 @@ class TDepLabel : public TLabel {
 class TDepHistory : public THistory {
  public:
   using THistory::THistory;
+  // The icon, or three blanks in the sides' colour while the link is disabled.
   void Draw() override;
+  // The icon's handling only while the link is enabled; then hands the very
+  // cmLinkState record to the link and redraws.
   void HandleEvent(TEvent& event) override;
 };
 

@@ -36,7 +36,9 @@ TEST_F(TGateGroup, CombinesByTheLow16BitsOfOp) {
       {"OR", 2, {false, true, true, true}},
       {"XOR", 3, {false, true, true, false}},
       {"AND in the low bits, whatever the upper ones", 0x10001, {false, false, false, true}},
-      {"XOR with the sign bit set", static_cast<std::int32_t>(0x80000003u), {false, true, true, false}},
+      {"XOR with the sign bit set",
+       static_cast<std::int32_t>(0x80000003u),
+       {false, true, true, false}},
       {"0 combines nothing", 0, {true, true, true, true}},
       {"4 combines nothing", 4, {true, true, true, true}},
       {"0x10000 combines nothing", 0x10000, {true, true, true, true}},
@@ -101,8 +103,8 @@ TEST_F(TGateGroup, ANilSourceStaysTrueForGood) {
   for (const TCase& c : cases) {
     for (bool nilFirst : {true, false}) {
       SCOPED_TRACE(std::to_string(c.Op) + (nilFirst ? " nil first" : " nil second"));
-      auto* gate = Add(nilFirst ? new TLinkGate(c.Op, 1, nullptr, A)
-                                : new TLinkGate(c.Op, 1, A, nullptr));
+      auto* gate =
+          Add(nilFirst ? new TLinkGate(c.Op, 1, nullptr, A) : new TLinkGate(c.Op, 1, A, nullptr));
       for (std::uint16_t v : {1, 0, 1}) {
         SetWord(*A, v);
         EXPECT_EQ(gate->Result, v == 1 ? c.WhenTicked : c.WhenClear);
@@ -120,8 +122,8 @@ TEST_F(TGateGroup, AnnouncesAfterEveryAnnouncementOfItsSourcesAndPassesThemOn) {
   auto* gate = Add(new TLinkGate(4, 1, A, B));  // combines nothing, announces still
   auto* front = Add(new TLinkRecorder);
   SetWord(*A, 1);
-  SetWord(*A, 1);  // unchanged
-  SetWord(*B, 0);  // unchanged outcome
+  SetWord(*A, 1);      // unchanged
+  SetWord(*B, 0);      // unchanged outcome
   SetWord(*other, 1);  // not followed: ignored, and still delivered past the gate
   const std::vector<PView> expectedFront{A, gate, A, gate, B, gate, other};
   // The back recorder has each gate announcement before the source's own,
@@ -135,8 +137,8 @@ TEST_F(TGateGroup, AnnouncesAfterEveryAnnouncementOfItsSourcesAndPassesThemOn) {
 TEST_F(TGateGroup, GatesFollowGatesWithinOneDelivery) {
   auto* back = Add(new TLinkRecorder);
   auto* c = Add(new TLinkCheckBoxes(TRect(0, 3, 10, 4), Items({"c"})));
-  auto* g1 = Add(new TLinkGate(3, 1, A, B));    // A XOR B
-  auto* g2 = Add(new TLinkGate(1, 1, g1, c));   // (A XOR B) AND C
+  auto* g1 = Add(new TLinkGate(3, 1, A, B));   // A XOR B
+  auto* g2 = Add(new TLinkGate(1, 1, g1, c));  // (A XOR B) AND C
   auto* dep = Add(new TDepInputLine(TRect(0, 5, 10, 6), 10, 1, 1, g2));
   // What the back recorder sees of the outer announcement of A.
   bool g2AtA = false, depEnabledAtA = false;
@@ -217,7 +219,8 @@ TEST_F(TGateGroup, AnswersQueriesWithItsCurrentResultAndClearsThem) {
             static_cast<void*>(static_cast<PView>(gate)));
   EXPECT_FALSE(seen);
   EXPECT_EQ(asker.Infos.size(), 1u);
-  EXPECT_EQ(Message(gate, evBroadcast, cmLinkQuery, nullptr), static_cast<void*>(static_cast<PView>(gate)));
+  EXPECT_EQ(Message(gate, evBroadcast, cmLinkQuery, nullptr),
+            static_cast<void*>(static_cast<PView>(gate)));
   EXPECT_TRUE(rec->Sources.empty());  // neither answer went to the owner
 }
 

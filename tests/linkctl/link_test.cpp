@@ -49,8 +49,8 @@ TEST(EvaluateLink, DecidesEachKindFromTheSourcesStateNow) {
   struct TCase {
     const char* Name;
     const TLinkInfo* Info;
-    std::int32_t Value;       // check boxes and radio buttons
-    const char* Text;         // input line
+    std::int32_t Value;  // check boxes and radio buttons
+    const char* Text;    // input line
     bool GateResult;
     std::uint16_t Match;
     bool FromFalse, FromTrue;  // the outcome starting false, and starting true
