@@ -24,7 +24,9 @@ TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
   if (Background != nullptr) Insert(Background);
 }
 
-PBackground TDeskTop::InitBackground(TRect bounds) { return new TBackground(bounds, DefaultBkgrnd); }
+PBackground TDeskTop::InitBackground(TRect bounds) {
+  return new TBackground(bounds, DefaultBkgrnd);
+}
 
 void TDeskTop::HandleEvent(TEvent& event) {
   TGroup::HandleEvent(event);

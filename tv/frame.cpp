@@ -30,9 +30,7 @@ bool IsZoomed(TWindow* w) {
 
 }  // namespace
 
-TFrame::TFrame(const TRect& bounds) : TView(bounds) {
-  GrowMode = gfGrowHiX | gfGrowHiY;
-}
+TFrame::TFrame(const TRect& bounds) : TView(bounds) { GrowMode = gfGrowHiX | gfGrowHiY; }
 
 PPalette TFrame::GetPalette() const {
   static const TPalette palette{1, 1, 2, 2, 3};
@@ -83,7 +81,8 @@ void TFrame::Draw() {
   }
   if (showNumber && w > 4) {
     const int x = hasZoom ? w - 7 : w - 3;
-    if (x > kCloseIconX + kIconWidth) b.MoveChar(x, static_cast<char>('0' + window->Number), cFrame, 1);
+    if (x > kCloseIconX + kIconWidth)
+      b.MoveChar(x, static_cast<char>('0' + window->Number), cFrame, 1);
   }
   if (active && (flags & wfClose) && w >= kCloseIconX + kIconWidth + 1)
     b.MoveCStr(kCloseIconX, kCloseIcon, iconPair);

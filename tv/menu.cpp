@@ -221,8 +221,8 @@ std::uint16_t TMenuView::RunSubMenu(bool& passedBack) {
   // Below a bar entry; beside a box item, its first item level with it.
   const TPoint at = Horizontal ? TPoint{Origin.X + r.A.X, Origin.Y + r.B.Y}
                                : TPoint{Origin.X + r.B.X, Origin.Y + r.A.Y - 1};
-  PMenuView box =
-      NewSubView(TMenuBox::FitBounds(at, Current->SubMenu, Owner->GetExtent()), Current->SubMenu, this);
+  PMenuView box = NewSubView(TMenuBox::FitBounds(at, Current->SubMenu, Owner->GetExtent()),
+                             Current->SubMenu, this);
   if (box == nullptr) return 0;
   const std::uint16_t command = Owner->ExecView(box);
   passedBack = box->PassedBack;
@@ -234,15 +234,11 @@ std::uint16_t TMenuView::Execute() {
   PassedBack = false;
   if (FirstSelectable(Menu) == nullptr) return 0;
   Current = Menu->Default != nullptr && !IsSeparator(Menu->Default) ? Menu->Default
-                                                                     : FirstSelectable(Menu);
-  // A box casts a shadow: the views behind it draw again to show it.
-  if ((State & sfShadow) && Owner != nullptr)
-    Owner->Redraw();
-  else
-    DrawView();
+                                                                    : FirstSelectable(Menu);
+  DrawView();
 
   enum class TAction { Stay, Choose, Leave, PassBack };
-  bool open = false;          // the current item's box is to be shown
+  bool open = false;           // the current item's box is to be shown
   bool closedByPress = false;  // the box just closed on a press in this view
   std::uint16_t result = 0;
   for (;;) {
@@ -327,7 +323,8 @@ std::uint16_t TMenuView::Execute() {
           Current = key == kbHome ? FirstSelectable(Menu) : LastSelectable(Menu);
         } else if (Horizontal && key == kbDown) {
           open = true;
-        } else if (key == kbEnter || (!Horizontal && key == kbRight && Current->SubMenu != nullptr)) {
+        } else if (key == kbEnter ||
+                   (!Horizontal && key == kbRight && Current->SubMenu != nullptr)) {
           if (Current->SubMenu != nullptr) {
             open = true;
           } else if (ItemEnabled(Current)) {
@@ -364,7 +361,8 @@ std::uint16_t TMenuView::Execute() {
       }
       case evCommand:
         // F10 again leaves the menu.
-        if (e.Command == cmMenu) action = ParentMenu != nullptr ? TAction::PassBack : TAction::Leave;
+        if (e.Command == cmMenu)
+          action = ParentMenu != nullptr ? TAction::PassBack : TAction::Leave;
         break;
       default:
         break;

@@ -30,8 +30,8 @@ void TMenuBar::Draw() {
       const TRect r = GetItemRect(p);
       if (r.A.X >= Size.X) break;
       const bool enabled = ItemEnabled(p);
-      const TAttrPair color = p == Current ? (enabled ? cSelect : cSelDisabled)
-                                           : (enabled ? cNormal : cNormDisabled);
+      const TAttrPair color =
+          p == Current ? (enabled ? cSelect : cSelDisabled) : (enabled ? cNormal : cNormDisabled);
       b.MoveChar(r.A.X, ' ', static_cast<std::uint8_t>(color), r.B.X - r.A.X);
       b.MoveCStr(r.A.X + 1, p->Name, color);
     }

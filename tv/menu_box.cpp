@@ -79,8 +79,8 @@ void TMenuBox::Draw() {
       continue;
     }
     const bool enabled = ItemEnabled(p);
-    const TAttrPair color = p == Current ? (enabled ? cSelect : cSelDisabled)
-                                         : (enabled ? cNormal : cNormDisabled);
+    const TAttrPair color =
+        p == Current ? (enabled ? cSelect : cSelDisabled) : (enabled ? cNormal : cNormDisabled);
     b.MoveChar(0, ' ', static_cast<std::uint8_t>(color), w);
     b.MoveChar(0, kVertical, cFrame, 1);
     b.MoveChar(w - 1, kVertical, cFrame, 1);

@@ -57,12 +57,14 @@ PStatusDef NewStatusDef(std::uint16_t min, std::uint16_t max, PStatusItem items,
 }
 
 PStatusItem StdStatusKeys(PStatusItem next) {
+  // clang-format off
   return NewStatusKey("", kbF10, cmMenu,
          NewStatusKey("", kbAltF3, cmClose,
          NewStatusKey("", kbF5, cmZoom,
          NewStatusKey("", kbCtrlF5, cmResize,
          NewStatusKey("", kbF6, cmNext,
          NewStatusKey("", kShiftF6Code, cmPrev, next))))));
+  // clang-format on
 }
 
 TStatusLine::TStatusLine(const TRect& bounds, PStatusDef defs) : TView(bounds), Defs(defs) {
@@ -126,8 +128,8 @@ void TStatusLine::DrawSelect(PStatusItem selected) {
     if (!Visible(p)) continue;
     const int w = CStrLen(p->Text) + 2;
     const bool enabled = CommandEnabled(p->Command);
-    const TAttrPair color = p == selected ? (enabled ? cSelect : cSelDisabled)
-                                          : (enabled ? cNormal : cNormDisabled);
+    const TAttrPair color =
+        p == selected ? (enabled ? cSelect : cSelDisabled) : (enabled ? cNormal : cNormDisabled);
     b.MoveChar(x, ' ', static_cast<std::uint8_t>(color), w);
     b.MoveCStr(x + 1, p->Text, color);
     x += w;

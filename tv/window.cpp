@@ -127,8 +127,6 @@ void TWindow::SetState(std::uint16_t aState, bool enable) {
     else
       DisableCommands(commands);
   }
-  // The shadow falls on the views behind: they must draw again to show it.
-  if (aState == sfVisible && enable && (State & sfShadow) && Owner != nullptr) Owner->Redraw();
 }
 
 void TWindow::SizeLimits(TPoint& min, TPoint& max) {
