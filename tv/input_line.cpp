@@ -119,7 +119,7 @@ void DeleteSelection(TInputLine& l) {
   std::memmove(l.Data + l.SelStart, l.Data + l.SelEnd,
                static_cast<std::size_t>(len - l.SelEnd) + 1);
   l.CurPos = l.SelStart;
-  l.SelEnd = l.SelStart;
+  l.SelStart = l.SelEnd = 0;
 }
 
 // Moves the cursor; with extend the selection grows or shrinks from the
