@@ -11,7 +11,14 @@ THeadlessBackend::THeadlessBackend(int width, int height)
     : W(std::max(width, 1)), H(std::max(height, 1)),
       Cells(static_cast<std::size_t>(W) * H, TCell{' ', 0x07}) {}
 
-void THeadlessBackend::Push(const TInput& input) { Queue.emplace_back(input); }
+void THeadlessBackend::Enqueue(TItem item) {
+  if (InsertAt >= 0)
+    Queue.insert(Queue.begin() + InsertAt++, std::move(item));
+  else
+    Queue.push_back(std::move(item));
+}
+
+void THeadlessBackend::Push(const TInput& input) { Enqueue(input); }
 
 void THeadlessBackend::PushKey(std::uint16_t keyCode, std::uint8_t shift) {
   TInput in;
@@ -54,11 +61,9 @@ void THeadlessBackend::PushResize(int width, int height) {
   Push(in);
 }
 
-void THeadlessBackend::PushCheckpoint(std::function<void()> check) {
-  Queue.emplace_back(std::move(check));
-}
+void THeadlessBackend::PushCheckpoint(std::function<void()> check) { Enqueue(std::move(check)); }
 
-void THeadlessBackend::PushPause(std::uint32_t ms) { Queue.emplace_back(TPause{ms}); }
+void THeadlessBackend::PushPause(std::uint32_t ms) { Enqueue(TPause{ms}); }
 
 void THeadlessBackend::Draw(int x, int y, const TCell* cells, int count) {
   if (y < 0 || y >= H) return;
@@ -82,7 +87,14 @@ bool THeadlessBackend::ReadEvent(TInput& input, int timeoutMs) {
     TItem item = std::move(Queue.front());
     Queue.pop_front();
     if (auto* check = std::get_if<std::function<void()>>(&item)) {
-      (*check)();
+      InsertAt = 0;
+      try {
+        (*check)();
+      } catch (...) {
+        InsertAt = -1;
+        throw;
+      }
+      InsertAt = -1;
       continue;
     }
     if (auto* pause = std::get_if<TPause>(&item)) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A backend without a terminal: an in-memory screen of any size and a
 // scripted input queue. Checkpoints in the queue run when the program asks
-// for its next input, so they see the screen as it was just sent.
+// for its next input, so they see the screen as it was just sent; what a
+// checkpoint pushes comes next, before the rest of the script.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +65,10 @@ class THeadlessBackend : public TBackend {
  private:
   struct TPause { std::uint32_t Ms; };
   using TItem = std::variant<TInput, std::function<void()>, TPause>;
+  void Enqueue(TItem item);
   std::deque<TItem> Queue;
+  // While a checkpoint runs: where its pushes go; -1 otherwise.
+  std::ptrdiff_t InsertAt = -1;
   int W, H;
   std::vector<TCell> Cells;
   int CurX = 0, CurY = 0;
