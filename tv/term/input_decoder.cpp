@@ -188,7 +188,7 @@ int TInputDecoder::TimeoutMs(std::uint32_t nowMs) const {
   std::uint32_t wait;
   if (Pasting)
     wait = PasteIdleMs;
-  else if (!Buf.empty() || SkippingCsi)
+  else if (!Buf.empty() || Skipping != TSkip::None)
     wait = EscDelayMs;
   else
     return -1;
@@ -203,7 +203,7 @@ void TInputDecoder::Expire(std::uint32_t nowMs) {
   Now = LastByteMs;
   Decode(true);
   Pasting = false;
-  SkippingCsi = false;
+  Skipping = TSkip::None;
 }
 
 void TInputDecoder::Decode(bool final) {
@@ -218,12 +218,29 @@ void TInputDecoder::Decode(bool final) {
 
 std::size_t TInputDecoder::DecodeOne(std::size_t at, bool final) {
   const auto b = static_cast<std::uint8_t>(Buf[at]);
-  if (SkippingCsi) {
-    if (b >= 0x20 && b <= 0x7E) {
-      if (b >= 0x40) SkippingCsi = false;
-      return 1;
+  if (Skipping != TSkip::None) {
+    // The grammar of DecodeCsi and DecodeSs3, so that a read boundary inside
+    // an overlong sequence changes nothing.
+    const TSkip phase = Skipping;
+    Skipping = TSkip::None;
+    if (phase == TSkip::Ss3Digits) {
+      if (b >= '0' && b <= '9') {
+        Skipping = phase;
+        return 1;
+      }
+      if (b >= 0x40 && b <= 0x7E) return 1;
+    } else {
+      if (phase == TSkip::CsiParams && b >= 0x30 && b <= 0x3F) {
+        Skipping = phase;
+        return 1;
+      }
+      if (b >= 0x20 && b <= 0x2F && b != '$') {
+        Skipping = TSkip::CsiIntermediates;
+        return 1;
+      }
+      if ((b >= 0x40 && b <= 0x7E) || b == '$') return 1;
     }
-    SkippingCsi = false;
+    // Not part of the sequence: it ends it, and is decoded as itself.
   }
   if (Pasting) return DecodePaste(at, final);
   if (b == kEsc) return DecodeEsc(at, final);
@@ -334,7 +351,7 @@ std::size_t TInputDecoder::DecodeCsi(std::size_t at, bool final, bool alt) {
   while (j < size && Buf[j] >= 0x20 && Buf[j] <= 0x2F && Buf[j] != '$') ++j;
   if (j >= size) {
     if (j - at > MaxSequence) {
-      SkippingCsi = true;
+      Skipping = paramsEnd == j ? TSkip::CsiParams : TSkip::CsiIntermediates;
       return j - at;
     }
     return final ? j - at : 0;
@@ -345,6 +362,8 @@ std::size_t TInputDecoder::DecodeCsi(std::size_t at, bool final, bool alt) {
     return j - at;
   }
   const std::size_t used = j + 1 - at;
+  // Overlong: dropped, as it is when its final byte comes in a later read.
+  if (j - at > MaxSequence) return used;
   if (paramsEnd != j) return used;  // intermediates: not a key
   const std::string params = Buf.substr(start, paramsEnd - start);
   if (!params.empty() && params[0] == '<') {
@@ -419,12 +438,13 @@ std::size_t TInputDecoder::DecodeSs3(std::size_t at, bool final, bool alt) {
   }
   if (j >= size) {
     if (j - at > MaxSequence) {
-      SkippingCsi = true;
+      Skipping = TSkip::Ss3Digits;
       return j - at;
     }
     return final ? j - at : 0;
   }
   const auto fin = static_cast<std::uint8_t>(Buf[j]);
+  if (j - at > MaxSequence && fin >= 0x40 && fin <= 0x7E) return j + 1 - at;  // overlong: dropped
   if (fin < 0x40 || fin > 0x7E) {
     if (j == start) {
       // ESC O and then no sequence: it was Alt-O.

@@ -70,7 +70,10 @@ class TInputDecoder {
   std::uint32_t LastByteMs = 0;  // when the pending bytes last grew
   std::uint8_t Buttons = 0;
   bool Pasting = false;
-  bool SkippingCsi = false;  // inside an overlong sequence, until its final byte
+  // Inside an overlong sequence: which part of it the skipping is in, so
+  // that it ends where the same bytes read at once would have ended it.
+  enum class TSkip : std::uint8_t { None, CsiParams, CsiIntermediates, Ss3Digits };
+  TSkip Skipping = TSkip::None;
 };
 
 }  // namespace tv::term
