@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+// Arbitrary terminal bytes into the input decoder. Checks that whatever
+// comes out is well formed, that the bytes held back stay few, that the
+// decoder always settles, and that where the reads happen to cut the bytes
+// makes no difference: the same bytes in one read or in many give the same
+// input.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "tv/term/input_decoder.h"
+#include "tv/term/keys.h"
+
+namespace {
+
+using tv::term::TInput;
+using tv::term::TInputDecoder;
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "decoder_fuzz: %s\n", what);
+  std::abort();
+}
+
+void Check(bool ok, const char* what) {
+  if (!ok) Fail(what);
+}
+
+// A small deterministic generator for the read boundaries and the pauses.
+struct TRng {
+  std::uint32_t State;
+  std::uint32_t Next() {
+    State = State * 1664525u + 1013904223u;
+    return State >> 8;
+  }
+};
+
+bool Same(const TInput& a, const TInput& b) {
+  return a.What == b.What && a.KeyCode == b.KeyCode && a.CharCode == b.CharCode &&
+         a.Shift == b.Shift && a.X == b.X && a.Y == b.Y && a.Buttons == b.Buttons &&
+         a.Button == b.Button && a.TimeMs == b.TimeMs;
+}
+
+void CheckInput(const TInput& in) {
+  constexpr std::uint8_t kAllButtons =
+      tv::mbLeftButton | tv::mbRightButton | tv::mbMiddleButton;
+  constexpr std::uint8_t kAllShifts = tv::kbShift | tv::kbCtrlShift | tv::kbAltShift;
+  Check((in.Shift & ~kAllShifts) == 0, "unknown shift bits");
+  switch (in.What) {
+    case TInput::Kind::Key:
+      Check(in.KeyCode != tv::kbNoKey, "a key without a code");
+      break;
+    case TInput::Kind::MouseDown:
+    case TInput::Kind::MouseUp:
+    case TInput::Kind::MouseMove:
+      Check(in.X >= 0 && in.Y >= 0, "a mouse position before the first cell");
+      Check((in.Buttons & ~kAllButtons) == 0, "unknown buttons held");
+      if (in.What == TInput::Kind::MouseDown)
+        Check(in.Button != 0 && (in.Button & in.Buttons) == in.Button, "a press of no held button");
+      if (in.What == TInput::Kind::MouseUp)
+        Check(in.Button != 0 && (in.Button & in.Buttons) == 0, "a release of a button still held");
+      break;
+    default:
+      Fail("the decoder made something that is neither a key nor the mouse");
+  }
+}
+
+// The most a partial sequence may hold back: the longest sequence kept and
+// the Esc that makes it an Alt key.
+constexpr std::size_t kMaxPending = TInputDecoder::MaxSequence + 2;
+
+void Drain(TInputDecoder& d, std::vector<TInput>& out) {
+  TInput in;
+  while (d.Next(in)) {
+    CheckInput(in);
+    out.push_back(in);
+  }
+}
+
+void Settle(TInputDecoder& d, std::uint32_t now, std::vector<TInput>& out) {
+  // Long after the last byte every partial sequence and paste has ended.
+  const std::uint32_t late = now + TInputDecoder::PasteIdleMs + TInputDecoder::EscDelayMs + 1;
+  d.Expire(late);
+  Drain(d, out);
+  Check(d.PendingBytes() == 0, "bytes still held after their time ran out");
+  Check(!d.InPaste(), "a paste never ended");
+  Check(d.TimeoutMs(late) == -1, "a timeout with nothing pending");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  TRng rng{static_cast<std::uint32_t>(data[0] | data[1] << 8)};
+  const char* bytes = reinterpret_cast<const char*>(data + 2);
+  const std::size_t n = size - 2;
+  constexpr std::uint32_t kStart = 5000;
+
+  // All bytes in one read.
+  TInputDecoder whole;
+  std::vector<TInput> wholeOut;
+  whole.Feed(bytes, n, kStart);
+  Check(whole.PendingBytes() <= kMaxPending, "too many bytes held back");
+  Drain(whole, wholeOut);
+  Settle(whole, kStart, wholeOut);
+
+  // The same bytes in reads of random sizes, all at the same moment.
+  TInputDecoder cut;
+  std::vector<TInput> cutOut;
+  for (std::size_t at = 0; at < n;) {
+    const std::size_t len = std::min<std::size_t>(n - at, 1 + rng.Next() % 9);
+    cut.Feed(bytes + at, len, kStart);
+    Check(cut.PendingBytes() <= kMaxPending, "too many bytes held back");
+    Drain(cut, cutOut);
+    at += len;
+  }
+  Settle(cut, kStart, cutOut);
+  Check(cutOut.size() == wholeOut.size(), "cutting the reads changed the number of inputs");
+  for (std::size_t i = 0; i < cutOut.size(); ++i)
+    Check(Same(cutOut[i], wholeOut[i]), "cutting the reads changed an input");
+
+  // With pauses between the reads, as a person types: timeouts end partial
+  // sequences, which must leave the decoder sound.
+  TInputDecoder timed;
+  std::vector<TInput> timedOut;
+  std::uint32_t now = kStart;
+  for (std::size_t at = 0; at < n;) {
+    const std::size_t len = std::min<std::size_t>(n - at, 1 + rng.Next() % 5);
+    now += rng.Next() % 60;
+    const int wait = timed.TimeoutMs(now);
+    Check(wait <= static_cast<int>(TInputDecoder::PasteIdleMs), "a timeout beyond the longest wait");
+    if (wait == 0) {
+      timed.Expire(now);
+      Check(timed.TimeoutMs(now) == -1, "still due right after expiring");
+    }
+    timed.Feed(bytes + at, len, now);
+    Check(timed.PendingBytes() <= kMaxPending, "too many bytes held back");
+    Drain(timed, timedOut);
+    at += len;
+  }
+  Settle(timed, now, timedOut);
+  return 0;
+}
