@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -81,6 +83,54 @@ void TTmux::Resize(int width, int height) {
 }
 
 std::string TTmux::Capture() const { return Run("capture-pane -p -t t"); }
+
+int TTmux::BackgroundOf(const std::string& text) const {
+  std::string lines = Run("capture-pane -p -e -t t");
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    const std::string line = lines.substr(start, end - start);
+    start = end + 1;
+    const std::size_t at = line.find(text);
+    if (at == std::string::npos) continue;
+    // Replays the line's colour changes up to the text.
+    int bg = -1;
+    for (std::size_t i = 0; i < at;) {
+      if (line.compare(i, 2, "\x1b[") != 0) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i + 2;
+      while (j < line.size() && (std::isdigit(static_cast<unsigned char>(line[j])) || line[j] == ';')) ++j;
+      if (j < line.size() && line[j] == 'm') {
+        std::vector<int> codes;
+        std::string param;
+        for (std::size_t k = i + 2; k <= j; ++k) {
+          if (k == j || line[k] == ';') {
+            codes.push_back(param.empty() ? 0 : std::atoi(param.c_str()));
+            param.clear();
+          } else {
+            param += line[k];
+          }
+        }
+        for (std::size_t k = 0; k < codes.size(); ++k) {
+          const int c = codes[k];
+          if (c == 0 || c == 49) bg = -1;
+          else if (c >= 40 && c <= 47) bg = c - 40;
+          else if (c >= 100 && c <= 107) bg = c - 100 + 8;
+          else if ((c == 48 || c == 38) && k + 2 < codes.size() && codes[k + 1] == 5) {
+            if (c == 48) bg = codes[k + 2];
+            k += 2;
+          }
+        }
+      }
+      i = j + 1;
+    }
+    return bg;
+  }
+  return -2;
+}
 
 bool TTmux::WaitFor(const std::string& text, bool present,
                     std::chrono::milliseconds timeout) const {

@@ -27,6 +27,9 @@ class TTmux {
   void Resize(int width, int height);
   // The pane's text, one line per row.
   std::string Capture() const;
+  // The background colour (0..15, or -1 for the default) of the first cell
+  // of text on the pane, from the pane's colours; -2 when text is not shown.
+  int BackgroundOf(const std::string& text) const;
   // Polls the pane until it contains (or, with present false, lacks) text.
   bool WaitFor(const std::string& text, bool present = true,
                std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
