@@ -296,6 +296,8 @@ bool TView::EventAvail() {
 bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
   do {
     GetEvent(event);
+    // No program above this view: no further events will ever come.
+    if (event.What == evNothing) return false;
   } while (!(event.What & (mask | evMouseUp)));
   return event.What != evMouseUp;
 }
@@ -303,7 +305,7 @@ bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
 void TView::KeyEvent(TEvent& event) {
   do {
     GetEvent(event);
-  } while (event.What != evKeyDown);
+  } while (event.What != evKeyDown && event.What != evNothing);
 }
 
 namespace {

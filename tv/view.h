@@ -160,7 +160,8 @@ class TView {
   // Events.
   void ClearEvent(TEvent& event);
   bool EventAvail();
-  // Reads events until one in mask or a mouse release; false on the release.
+  // Reads events until one in mask or a mouse release; false on the release
+  // (and when the view has no program above it to read from).
   bool MouseEvent(TEvent& event, std::uint16_t mask);
   void KeyEvent(TEvent& event);
   // Lets the user move or resize the view with the mouse.

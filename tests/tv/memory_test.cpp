@@ -80,7 +80,8 @@ TEST_F(TLowMemory, ExhaustedMemoryAfterTheReserveThrows) {
   env.Start<TCountingApp>();
   // 64 KiB of reserve and 1 KiB of budget cannot hold 200 KiB.
   tvtest::SetAllocBudget(1024);
-  EXPECT_THROW((void)new char[200 * 1024], std::bad_alloc);
+  // Called as a function: a new-expression whose result goes unused may be elided.
+  EXPECT_THROW(::operator delete(::operator new(200 * 1024)), std::bad_alloc);
   tvtest::SetAllocBudget(-1);
   EXPECT_TRUE(LowMemory());
 }
