@@ -35,6 +35,8 @@ class TButton : public TView {
   // 1 normal, 2 default, 3 selected, 4 disabled, 5-7 shortcut, 8 shadow.
   PPalette GetPalette() const override;
   void HandleEvent(TEvent& event) override;
+  // While focused, a button borrows the default from the default button, so
+  // that Enter presses the one that shows the focus.
   void MakeDefault(bool enable);
   // Broadcasts cmRecordHistory, then issues (or broadcasts) the command.
   virtual void Press();

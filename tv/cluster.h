@@ -76,7 +76,7 @@ class TRadioButtons : public TCluster {
   bool Mark(int item) override;
   void Press(int item) override;
   void MovedTo(int item) override;
-  void SetData(void* rec) override;  // as the cluster's, then Sel := Value
+  void SetData(void* rec) override;  // as the cluster's, then Sel := Value when it names an item
 };
 
 }  // namespace tv

@@ -8,9 +8,6 @@ namespace tv {
 
 namespace {
 
-// Shift-F6 in the classic key code form.
-constexpr std::uint16_t kShiftF6Code = 0x5900;
-
 bool Visible(const TStatusItem* p) { return !p->Text.empty(); }
 
 }  // namespace
@@ -63,7 +60,7 @@ PStatusItem StdStatusKeys(PStatusItem next) {
          NewStatusKey("", kbF5, cmZoom,
          NewStatusKey("", kbCtrlF5, cmResize,
          NewStatusKey("", kbF6, cmNext,
-         NewStatusKey("", kShiftF6Code, cmPrev, next))))));
+         NewStatusKey("", kbShiftF6, cmPrev, next))))));
   // clang-format on
 }
 
