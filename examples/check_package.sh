@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs linkctl from a built tree into a temporary prefix, builds the
+# example against the installed package twice (CMake's find_package and
+# pkg-config), and runs it headless. Usage: check_package.sh [BUILD_DIR]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${1:-$here/../build}" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+echo "== install into a temporary prefix"
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" || {
+  cat "$work/install.log"
+  exit 1
+}
+if find "$work/prefix/include" -name '*_internal.h' | grep -q .; then
+  echo "internal headers were installed" >&2
+  exit 1
+fi
+
+echo "== find_package(linkctl)"
+cmake -S "$here" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$work/prefix" \
+  -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" || {
+  cat "$work/configure.log"
+  exit 1
+}
+cmake --build "$work/cmake-build" -j "$(nproc 2>/dev/null || echo 2)"
+"$work/cmake-build/backup-settings" --headless
+
+echo "== pkg-config linkctl"
+export PKG_CONFIG_PATH="$(dirname "$(find "$work/prefix" -name linkctl.pc | head -n 1)")"
+# shellcheck disable=SC2046  # the flags are meant to split
+"${CXX:-c++}" -o "$work/backup-settings-pc" "$here/backup_settings.cpp" \
+  $(pkg-config --cflags --libs linkctl)
+"$work/backup-settings-pc" --headless >/dev/null
+echo "package check passed"
