@@ -44,7 +44,7 @@ class TDialogRun {
     Term().PushKey(kbF1);
   }
   term::THeadlessBackend& Term() { return env.Term(); }
-  void Check(std::function<void()> f) {
+  void Check(const std::function<void()>& f) {
     Term().PushCheckpoint([this, f] {
       ++checks;
       ASSERT_NE(Dialog(), nullptr) << "the dialog is not open";

@@ -54,7 +54,7 @@ struct TButtonInDialog : tvtest::TControlsTest {
   // A line, another button and the button under test, which is focused
   // when focusButton, else the line is.
   void Build(std::uint16_t command, std::uint8_t flags, bool focusButton,
-             std::string title = "~H~allo") {
+             std::string_view title = "~H~allo") {
     Line = Add(new TInputLine(TRect(2, 8, 20, 9), 20));
     Other = Add(new TButton(TRect(25, 8, 35, 10), "Other", cmOther, bfNormal));
     Button = Add(new TButton(TRect(2, 2, 12, 4), title, command, flags));

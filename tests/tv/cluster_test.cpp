@@ -126,7 +126,7 @@ TEST_F(TClusterInDialog, LaysOutColumnsAsWideAsTheirLongestText) {
   // left edge is the longest text of the first ("Longest", 7) plus 6.
   auto* c = Add(
       new TCheckBoxes(TRect(2, 2, 40, 5), Items({"A", "Longest", "~B~c", "Fourth", "Fifth item"})));
-  c->Value = Bits({1, 4});
+  c->Value = static_cast<std::int32_t>(Bits({1, 4}));
   c->DrawView();
   EXPECT_EQ(Text(c, 0), Pad(Pad(" [ ] A", 13) + " [ ] Fourth", 38));
   EXPECT_EQ(Text(c, 1), Pad(Pad(" [X] Longest", 13) + " [X] Fifth item", 38));

@@ -98,6 +98,7 @@ struct TControlsTest : ::testing::Test {
     Env.Flush();
     const tv::TPoint p = At(v, 0, y);
     std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(v->Size.X));
     for (int i = 0; i < v->Size.X; ++i) out.push_back(Env.Term().At(p.X + i, p.Y).Attr);
     return out;
   }
