@@ -52,7 +52,7 @@ TEST(ScreenSvg, GlyphsAreUnicodeEscapedAndHeldToTheGrid) {
   // One run, blanks inside kept, 7 cells wide; bytes 0xE1, 0x81 and 0x10
   // are sharp s, u umlaut and a triangle.
   EXPECT_NE(svg.find("textLength=\"63\">ß&lt;&amp;&gt;ü ►</text>"), std::string::npos) << svg;
-  EXPECT_EQ(svg.find("\x81"), std::string::npos);
+  EXPECT_EQ(svg.find('\x81'), std::string::npos);
 }
 
 TEST(ScreenSvg, BlockElementsArePaintedAsRectanglesNotText) {

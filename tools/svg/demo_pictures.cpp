@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   auto app = std::make_unique<demo::TTestApp>();
 
   std::vector<TPicture> pictures;
-  auto shoot = [&](std::string file, std::string title) {
+  auto shoot = [&](const std::string& file, const std::string& title) {
     t.PushCheckpoint([&t, &pictures, &text, file, title] {
       tvsvg::TSvgOptions options;
       options.Title = title;

@@ -76,7 +76,9 @@ std::string Num(double v) {
 
 // The strokes of one box-drawing cell, appended to a path.
 void AppendBox(std::string& d, const TBox& b, int x0, int y0, int cw, int ch) {
-  const double x1 = x0 + cw, y1 = y0 + ch, cx = x0 + cw / 2 + 0.5, cy = y0 + ch / 2 - 0.5;
+  // The centre lines sit on the middle pixel of the cell (rounded down).
+  const int midX = x0 + cw / 2, midY = y0 + ch / 2;
+  const double x1 = x0 + cw, y1 = y0 + ch, cx = midX + 0.5, cy = midY - 0.5;
   const double g = 2;  // half the distance between the two lines of a double one
   auto line = [&](double ax, double ay, double bx, double by) {
     d += "M" + Num(ax) + " " + Num(ay) + (ay == by ? "H" + Num(bx) : "V" + Num(by));
