@@ -37,6 +37,14 @@ void TGroup::InsertBefore(PView p, PView target) {
   // A view larger than the group keeps its top-left corner reachable.
   if (p->Options & ofCenterX) p->Origin.X = std::max(0, (Size.X - p->Size.X) / 2);
   if (p->Options & ofCenterY) p->Origin.Y = std::max(0, (Size.Y - p->Size.Y) / 2);
+  // Room first: a group that cannot take the view destroys it, so that an
+  // allocation failure while a dialog is built leaks nothing.
+  try {
+    if (Views.size() == Views.capacity()) Views.reserve(std::max<std::size_t>(8, Views.size() * 2));
+  } catch (...) {
+    delete p;
+    throw;
+  }
   const std::uint16_t saveState = p->State;
   p->Hide();
   if (target == nullptr)

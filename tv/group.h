@@ -25,7 +25,9 @@ class TGroup : public TView {
   TPhase Phase = phFocused;
   std::uint16_t EndState = 0;
 
-  // Puts p in front of all others; ofCenterX/ofCenterY centre it here.
+  // Puts p in front of all others; ofCenterX/ofCenterY centre it here. The
+  // group owns p from here on; if there is no memory to hold it, p is
+  // destroyed and std::bad_alloc passed on.
   void Insert(PView p);
   // Puts p directly in front of target (target null: behind all others).
   void InsertBefore(PView p, PView target);

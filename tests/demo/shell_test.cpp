@@ -10,6 +10,7 @@
 #include "demo/test_dialog.h"
 #include "tests/support/headless_env.h"
 #include "tv/desktop.h"
+#include "tv/memory.h"
 
 namespace {
 
@@ -155,5 +156,65 @@ TEST(Shell, TheScreenShowsMenuDesktopAndStatusLine) {
   EXPECT_NE(tvtest::RowText(env.Term(), 24).find("Alt-X Exit"), std::string::npos);
   EXPECT_EQ(tvtest::RowText(env.Term(), 12, 0, 3), "░░░");
 }
+
+}  // namespace
+
+namespace {
+
+using namespace tv;
+
+struct TShortage {
+  const char* Name;
+  std::uint16_t Reserve;  // LowMemSize, units of 16 bytes
+  long long Budget;       // bytes left for allocations while F1 is handled
+};
+void PrintTo(const TShortage& s, std::ostream* os) { *os << s.Name; }
+
+class ShellLowMemory : public ::testing::TestWithParam<TShortage> {
+ protected:
+  void SetUp() override {
+    saved = LowMemSize;
+    if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not ours to limit here";
+  }
+  void TearDown() override {
+    tvtest::SetAllocBudget(-1);
+    LowMemSize = saved;
+  }
+  std::uint16_t saved = 0;
+};
+
+TEST_P(ShellLowMemory, F1ShowsNothingWhileMemoryIsShortAndWorksOnceItIsBack) {
+  LowMemSize = GetParam().Reserve;
+  tvtest::THeadlessEnv env;
+  env.Start<demo::TTestApp>();
+  auto& t = env.Term();
+  t.PushCheckpoint([&] { tvtest::SetAllocBudget(GetParam().Budget); });
+  t.PushKey(kbF1);
+  bool refused = false;
+  t.PushCheckpoint([&] {
+    tvtest::SetAllocBudget(-1);
+    refused = OpenDialog() == nullptr && tvtest::FindText(env.Term(), "Ein Test").X == -1;
+  });
+  // Memory is back: the idle program takes its reserve again, F1 works.
+  t.PushKey(kbF1);
+  bool opened = false;
+  t.PushCheckpoint([&] { opened = OpenDialog() != nullptr; });
+  t.PushKey(kbEsc);
+  t.PushKey(kbAltX);
+  env.Run();
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(env.Quit());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShellLowMemory,
+    ::testing::Values(
+        // The program's 64 KiB reserve: the dialog is built, but only by
+        // eating into it, so it is refused unseen.
+        TShortage{"BuiltOnTheReserve", 4096, 2048},
+        // A reserve too small to help: the dialog cannot be built at all.
+        TShortage{"NotBuiltAtAll", 1, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

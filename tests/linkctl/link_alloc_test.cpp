@@ -13,6 +13,7 @@ using namespace linktest;
 struct TLinkAlloc : TDialogTest {};
 
 TEST_F(TLinkAlloc, AnAnnouncementThroughADialogOfFollowersAllocatesNothing) {
+  if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not counted here";
   auto* box = Add(new TLinkCheckBoxes(TRect(1, 1, 18, 2), Items({"~e~in"})));
   auto* line = Add(new TLinkInputLine(TRect(1, 2, 18, 3), 20));
   auto* gate = Add(new TLinkGate(3, 1, box, line));

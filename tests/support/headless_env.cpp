@@ -188,6 +188,12 @@ void* CountedAlloc(std::size_t n) {
 }  // namespace
 
 std::uint64_t AllocCount() { return gAllocs.load(); }
+
+bool CountingAllocatorActive() {
+  const std::uint64_t before = gAllocs.load();
+  ::operator delete(::operator new(1));
+  return gAllocs.load() != before;
+}
 void SetAllocBudget(long long bytes) { gBudget = bytes; }
 
 }  // namespace tvtest

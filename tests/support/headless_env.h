@@ -65,6 +65,9 @@ tv::TPoint FindText(const THeadlessBackend& term, const std::string& utf8);
 // Counting global allocator, for tests that prove a path allocates nothing
 // and for tests that make allocations fail.
 std::uint64_t AllocCount();
+// False when another allocator took over (as under valgrind): then budgets
+// and counts mean nothing, and tests that need them skip.
+bool CountingAllocatorActive();
 // Allocations beyond this many further bytes fail (the new-handler is
 // called as for real memory exhaustion); negative: no limit.
 void SetAllocBudget(long long bytes);

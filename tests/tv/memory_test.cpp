@@ -27,6 +27,7 @@ struct TBigDialog : TDialog {
 class TLowMemory : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not ours to limit here";
     saved = LowMemSize;
     LowMemSize = 4096;  // 64 KiB
     TBigDialog::Destroyed = 0;
