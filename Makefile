@@ -25,3 +25,17 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+.PHONY: lint pictures package-check
+
+# Formatting, clang-tidy and the layering rules, in one step.
+lint: $(BUILD)/CMakeCache.txt
+	tools/lint.sh $(BUILD)
+
+# The README's pictures (docs/img), rendered from headless runs of the demo.
+pictures: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target pictures
+
+# Installs into a temporary prefix, then builds and runs the example against it.
+package-check: build
+	examples/check_package.sh $(BUILD)
