@@ -158,10 +158,15 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
   if (GrowMode & gfGrowHiX) grow(bounds.B.X, os.X, delta.X);
   if (GrowMode & gfGrowLoY) grow(bounds.A.Y, os.Y, delta.Y);
   if (GrowMode & gfGrowHiY) grow(bounds.B.Y, os.Y, delta.Y);
+  // Only a size that follows the owner is held to the limits: a view that
+  // does not grow (a dialog) keeps its size on a screen smaller than it and
+  // is clipped, instead of being squeezed for good.
   TPoint minLim, maxLim;
   SizeLimits(minLim, maxLim);
-  bounds.B.X = bounds.A.X + std::clamp(bounds.B.X - bounds.A.X, minLim.X, std::max(minLim.X, maxLim.X));
-  bounds.B.Y = bounds.A.Y + std::clamp(bounds.B.Y - bounds.A.Y, minLim.Y, std::max(minLim.Y, maxLim.Y));
+  if (GrowMode & (gfGrowLoX | gfGrowHiX))
+    bounds.B.X = bounds.A.X + std::clamp(bounds.B.X - bounds.A.X, minLim.X, std::max(minLim.X, maxLim.X));
+  if (GrowMode & (gfGrowLoY | gfGrowHiY))
+    bounds.B.Y = bounds.A.Y + std::clamp(bounds.B.Y - bounds.A.Y, minLim.Y, std::max(minLim.Y, maxLim.Y));
 }
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {
