@@ -35,6 +35,12 @@ const TPalette kAppPalette = {
     0x38, 0x00,                                                   // 62-63 disabled cluster item
 };
 
+// The menu bar, the desktop and the status line need two rows. On a
+// one-row screen the program is laid out for two and the status line lies
+// below the screen: a desktop of negative height would be clamped at zero,
+// and every later resize would then place it a row off.
+constexpr int kMinLayoutRows = 2;
+
 }  // namespace
 
 void TProgram::UseBackend(std::unique_ptr<term::TBackend> backend) {
@@ -47,7 +53,7 @@ TProgram::TProgram(const TProgInit& init) : TGroup(TRect(0, 0, 0, 0)) {
   Application = this;
   OwnScreen = std::make_unique<TScreen>(*Backend);
   Screen = OwnScreen.get();
-  SetBounds(TRect(0, 0, Screen->Width(), Screen->Height()));
+  SetBounds(TRect(0, 0, Screen->Width(), std::max(Screen->Height(), kMinLayoutRows)));
   State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
   Options = 0;
   TCommandSet commands;
@@ -280,7 +286,7 @@ PView TProgram::InsertWindow(PView w) {
 
 void TProgram::SetScreenSize(int width, int height) {
   Screen->Resize(width, height);
-  ChangeBounds(TRect(0, 0, Screen->Width(), Screen->Height()));
+  ChangeBounds(TRect(0, 0, Screen->Width(), std::max(Screen->Height(), kMinLayoutRows)));
   Redraw();
 }
 
