@@ -4,6 +4,7 @@
 // still stand, the layout must fit the screen, and every control's enabled
 // state and what the screen shows of it must agree with the model of the
 // dialog's wiring.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,8 @@ demo::TTestDialog* FindDialog() {
 }
 
 void CheckLayout(const TRun& run) {
-  const int w = run.Term->Width(), h = run.Term->Height();
+  // A one-row screen shows the menu bar; the status line lies below it.
+  const int w = run.Term->Width(), h = std::max(run.Term->Height(), 2);
   const TProgram* app = TProgram::Application;
   if (app->Size.X != w || app->Size.Y != h) Fail(run, "the program does not cover the screen");
   if (TProgram::MenuBar->Origin.Y != 0 || TProgram::MenuBar->Size.X != w)

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "tests/support/tmux_term.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace tvtest {
+
+namespace {
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return out;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  pclose(p);
+  return out;
+}
+
+std::string TempRoot() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
+}  // namespace
+
+std::string ShellQuote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  return out + "'";
+}
+
+bool TTmuxTerm::Available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+TTmuxTerm::TTmuxTerm(const std::string& script, int width, int height) {
+  std::string dir = TempRoot() + "/linkctl-term-XXXXXX";
+  if (mkdtemp(dir.data()) != nullptr) Scratch = dir;
+  Socket = "linkctl-term-" + std::to_string(getpid()) + "-" + Scratch.substr(Scratch.size() - 6);
+  Config = Scratch + "/tmux.conf";
+  // The size and options hold from the server's start, and the pane stays
+  // alive after the script: a resized or dead pane does not show the screen
+  // that a program restored.
+  if (FILE* f = std::fopen(Config.c_str(), "w")) {
+    std::fprintf(f, "set -g status off\nset -g remain-on-exit on\nset -g default-size %dx%d\n",
+                 width, height);
+    std::fclose(f);
+  }
+  // `run` execs the program from a child shell that wrote its own pid first,
+  // so the pid is the program's.
+  const std::string prelude = "D=" + ShellQuote(Scratch) +
+                              "; run() { sh -c 'echo $$ > \"$0/pid\"; exec \"$@\"' \"$D\" \"$@\"; }; ";
+  Tmux("new-session -d -s t -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
+       ShellQuote("env -i PATH=/usr/bin:/bin HOME=/tmp TERM=tmux-256color LANG=C.UTF-8 "
+                  "LC_ALL=C.UTF-8 sh -c " +
+                  ShellQuote(prelude + script + "\nexec sleep 3600")));
+}
+
+TTmuxTerm::~TTmuxTerm() {
+  Tmux("kill-server");
+  if (!Scratch.empty()) std::system(("rm -rf " + ShellQuote(Scratch)).c_str());
+}
+
+std::string TTmuxTerm::Tmux(const std::string& args) const {
+  return Output("tmux -L " + Socket + " -f " + ShellQuote(Config) + " " + args + " 2>/dev/null");
+}
+
+void TTmuxTerm::Keys(const std::string& keys) { Tmux("send-keys -t t " + keys); }
+
+void TTmuxTerm::Text(const std::string& text) { Tmux("send-keys -t t -l " + ShellQuote(text)); }
+
+void TTmuxTerm::Paste(const std::string& text) {
+  const std::string file = Scratch + "/paste";
+  std::ofstream(file, std::ios::binary) << text;
+  Tmux("load-buffer -b p " + ShellQuote(file));
+  Tmux("paste-buffer -p -d -b p -t t");
+}
+
+void TTmuxTerm::Resize(int width, int height) {
+  Tmux("resize-window -t t -x " + std::to_string(width) + " -y " + std::to_string(height));
+}
+
+std::string TTmuxTerm::Capture() const { return Tmux("capture-pane -p -t t"); }
+
+std::string TTmuxTerm::Row(int y) const {
+  std::istringstream in(Capture());
+  std::string line;
+  for (int i = 0; std::getline(in, line); ++i)
+    if (i == y) return line;
+  return "";
+}
+
+bool TTmuxTerm::WaitFor(const std::string& text, bool present,
+                        std::chrono::milliseconds timeout) const {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  do {
+    if ((Capture().find(text) != std::string::npos) == present) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
+std::string TTmuxTerm::Format(const std::string& format) const {
+  std::string out = Tmux("display -p -t t " + ShellQuote(format));
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+int TTmuxTerm::Pid() const {
+  const std::string s = File("pid");
+  return s.empty() ? -1 : std::atoi(s.c_str());
+}
+
+std::string TTmuxTerm::File(const std::string& name) const {
+  std::ifstream in(Scratch + "/" + name, std::ios::binary);
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return buf.str();
+}
+
+}  // namespace tvtest

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// A real terminal (a private tmux server) for tests of how the real binary
+// treats the terminal: its modes after every way out, its size changing
+// under it, pastes. Besides the pane's text it reports the pane's modes and
+// gives each run a scratch folder and a way to the program's process.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace tvtest {
+
+class TTmuxTerm {
+ public:
+  // Runs script (by sh) in a width x height pane that stays open after it
+  // ends. In the script, $D names the scratch folder, and `run PROGRAM...`
+  // runs a program in the foreground with its process id kept, for Pid().
+  TTmuxTerm(const std::string& script, int width = 80, int height = 25);
+  ~TTmuxTerm();
+  TTmuxTerm(const TTmuxTerm&) = delete;
+  TTmuxTerm& operator=(const TTmuxTerm&) = delete;
+
+  static bool Available();
+  // tmux key names ("F1", "Escape", "M-x"), and literal text.
+  void Keys(const std::string& keys);
+  void Text(const std::string& text);
+  // Pastes text as a terminal does, in brackets if the program asked.
+  void Paste(const std::string& text);
+  void Resize(int width, int height);
+  std::string Capture() const;
+  // One row of the pane, or "" beyond it.
+  std::string Row(int y) const;
+  bool WaitFor(const std::string& text, bool present = true,
+               std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+  // A tmux format for the pane ("#{cursor_flag}").
+  std::string Format(const std::string& format) const;
+  // The process started by the last `run`, or -1.
+  int Pid() const;
+  // A file of the scratch folder, read whole ("" if missing).
+  std::string File(const std::string& name) const;
+  const std::string& Dir() const { return Scratch; }
+
+ private:
+  std::string Tmux(const std::string& args) const;
+  std::string Socket;
+  std::string Config;
+  std::string Scratch;
+};
+
+// Single quotes for sh.
+std::string ShellQuote(const std::string& s);
+
+}  // namespace tvtest
