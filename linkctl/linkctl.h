@@ -67,8 +67,8 @@ using PDepHistory = TDepHistory*;
 class TLinkCheckBoxes : public TCheckBoxes {
  public:
   TLinkCheckBoxes(const TRect& bounds, PSItem strings);
-  static const TLinkTag Tag;
-  TLinkInfo Info;
+  static const TLinkTag Tag;  // the class's identity: Info.Kind is its address
+  TLinkInfo Info;             // handed out by address in every announcement
   std::int32_t LastValue = 0;  // the Value last announced or reported
 
   // The cluster's handling, then the change test and the reply to a query.
@@ -121,13 +121,13 @@ class TLinkGate : public TInputLine {
   TLinkGate(std::int32_t op, std::int32_t aux, PView source1, PView source2);
   static const TLinkTag Tag;
   TLinkInfo Info;
-  PView Source1;
-  PView Source2;
-  std::int32_t Op;
-  std::int32_t Aux;
-  bool Result = true;
-  bool State1 = true;
-  bool State2 = true;
+  PView Source1;       // asked first; nil: never asked, State1 stays true
+  PView Source2;       // may be Source1 again
+  std::int32_t Op;     // 1 AND, 2 OR, 3 XOR; any other value keeps Result
+  std::int32_t Aux;    // its low 16 bits: the match for both sources
+  bool Result = true;  // what followers of the gate see
+  bool State1 = true;  // the last outcome on Source1
+  bool State2 = true;  // the last outcome on Source2
 
   std::size_t DataSize() override;   // 0: the gate is not part of the data record
   void Draw() override;              // nothing

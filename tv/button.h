@@ -17,6 +17,8 @@ constexpr std::uint8_t bfLeftJust = 0x02;
 constexpr std::uint8_t bfBroadcast = 0x04;
 constexpr std::uint8_t bfGrabFocus = 0x08;
 
+// A push button with a shadow: a click, its hot key, or Enter while it is
+// the default button, issues Command.
 class TButton : public TView {
  public:
   // The title is cut to 80 characters. Disabled when its command is.
@@ -31,6 +33,7 @@ class TButton : public TView {
   bool AmDefault;
 
   void Draw() override;
+  // Draws the button up, or pressed down while the mouse holds it.
   void DrawState(bool down);
   // 1 normal, 2 default, 3 selected, 4 disabled, 5-7 shortcut, 8 shadow.
   PPalette GetPalette() const override;

@@ -25,6 +25,8 @@ struct TSItem {
 };
 PSItem NewSItem(std::string_view str, PSItem next);
 
+// A group of items in columns with one Value; Sel is the item the
+// cursor is on. Items can be enabled and disabled one by one.
 class TCluster : public TView {
  public:
   // Takes over the list. Value 0, Sel 0, every item enabled;
@@ -44,9 +46,12 @@ class TCluster : public TView {
   // 1 normal, 2 selected, 3 shortcut, 4 selected shortcut, 5 disabled item.
   PPalette GetPalette() const override;
 
+  // Whether item is marked, what pressing it does, and what the cursor's
+  // arrival on it does.
   virtual bool Mark(int item);
   virtual void Press(int item);
   virtual void MovedTo(int item);
+  // Whether item is enabled.
   bool ButtonState(int item) const;
   // Sets (enable) or clears the mask's bits in EnableMask; with at most 32
   // items, ofSelectable then follows whether any item is enabled. No redraw.
@@ -61,6 +66,7 @@ class TCluster : public TView {
   int FindSel(TPoint p) const;  // local point; -1 when none
 };
 
+// Check boxes: bit i of Value is item i, pressing toggles it.
 class TCheckBoxes : public TCluster {
  public:
   using TCluster::TCluster;
@@ -69,6 +75,7 @@ class TCheckBoxes : public TCluster {
   void Press(int item) override;
 };
 
+// Radio buttons: Value is the pressed item; moving the cursor presses.
 class TRadioButtons : public TCluster {
  public:
   using TCluster::TCluster;

@@ -11,6 +11,7 @@ class TDeskTop;
 using PBackground = TBackground*;
 using PDeskTop = TDeskTop*;
 
+// The desktop's pattern: one character over the whole view.
 class TBackground : public TView {
  public:
   TBackground(const TRect& bounds, char pattern);
@@ -19,12 +20,14 @@ class TBackground : public TView {
   PPalette GetPalette() const override;
 };
 
+// The group that holds the windows and dialogs, on its background.
 class TDeskTop : public TGroup {
  public:
   explicit TDeskTop(const TRect& bounds);
   PBackground Background = nullptr;
   static constexpr char DefaultBkgrnd = '\xB0';  // light shade
   void HandleEvent(TEvent& event) override;
+  // Builds the background for the desktop's extent.
   static PBackground InitBackground(TRect bounds);
 };
 

@@ -7,6 +7,7 @@
 
 namespace tv {
 
+// A position, or a size, in character cells.
 struct TPoint {
   int X = 0;
   int Y = 0;
@@ -17,6 +18,7 @@ struct TPoint {
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+// A rectangle of cells from A (inside) to B (outside).
 struct TRect {
   TPoint A;
   TPoint B;

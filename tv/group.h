@@ -11,6 +11,8 @@ namespace tv {
 
 enum class TSelectMode { Normal, Enter, Leave };
 
+// A view made of subviews: owns them, draws them back to front and routes
+// events to them; the base of windows, the desktop and the program.
 class TGroup : public TView {
  public:
   explicit TGroup(const TRect& bounds);
@@ -41,7 +43,9 @@ class TGroup : public TView {
   // Moves the focus in insertion order (forwards: against it), skipping
   // views that are invisible, disabled or not selectable.
   void SelectNext(bool forwards);
+  // As SelectNext, through Focus: false when the current view refuses.
   bool FocusNext(bool forwards);
+  // Makes p the current subview, moving the selection and focus flags.
   void SetCurrent(PView p, TSelectMode mode);
   // Selects the front-most visible, selectable subview.
   void ResetCurrent();
@@ -51,6 +55,8 @@ class TGroup : public TView {
   std::uint16_t ExecView(PView p);
   std::uint16_t Execute() override;
   void EndModal(std::uint16_t command) override;
+  // Called for an event that the modal run left unhandled; the base passes
+  // it up to the owner.
   virtual void EventError(TEvent& event);
 
   void HandleEvent(TEvent& event) override;
@@ -71,6 +77,7 @@ class TGroup : public TView {
       if (f(Views[i])) return Views[i];
     return nullptr;
   }
+  // The place of p in SubViews().
   std::size_t IndexOf(const TView* p) const;
 
  protected:

@@ -28,6 +28,7 @@ class THistoryWindow;
 using PHistory = THistory*;
 using PHistoryWindow = THistoryWindow*;
 
+// The icon beside an input line that opens its history list in a window.
 class THistory : public TView {
  public:
   // ofPostProcess; evBroadcast.
@@ -40,7 +41,9 @@ class THistory : public TView {
   // A click, or Down while the link is focused, opens the list; the link's
   // cmReleasedFocus and cmRecordHistory store its text.
   void HandleEvent(TEvent& event) override;
+  // Builds the window that shows the list.
   virtual PHistoryWindow InitHistoryWindow(const TRect& bounds);
+  // Adds s to the icon's list.
   void RecordHistory(std::string_view s);
 };
 

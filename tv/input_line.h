@@ -9,6 +9,7 @@ namespace tv {
 class TInputLine;
 using PInputLine = TInputLine*;
 
+// A one-line editor with a cursor, a selection and scroll arrows.
 class TInputLine : public TView {
  public:
   // Room for maxLen characters, empty. ofSelectable | ofFirstClick; the
@@ -33,6 +34,7 @@ class TInputLine : public TView {
   void GetData(void* rec) override;
   // The text from a NUL-terminated record, cursor to the start, all selected, redrawn.
   void SetData(void* rec) override;
+  // Selects the whole text (or nothing) and redraws.
   void SelectAll(bool enable);
   bool Valid(std::uint16_t command) override;
 };

@@ -13,6 +13,8 @@ class TLabel;
 using PStaticText = TStaticText*;
 using PLabel = TLabel*;
 
+// Fixed text, wrapped at blanks to the view's width; '\n' ends a line, a
+// line that starts with Ctrl-C is centred.
 class TStaticText : public TView {
  public:
   TStaticText(const TRect& bounds, std::string_view text);
@@ -21,6 +23,7 @@ class TStaticText : public TView {
   PPalette GetPalette() const override;
 };
 
+// A line of text that names Link: it lights up while Link has the focus.
 class TLabel : public TStaticText {
  public:
   // ofPreProcess | ofPostProcess; evBroadcast.

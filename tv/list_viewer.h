@@ -13,6 +13,7 @@ class TListViewer;
 using PScrollBar = TScrollBar*;
 using PListViewer = TListViewer*;
 
+// The base of lists: the items come from GetText.
 class TListViewer : public TView {
  public:
   // Items run down the columns. The vertical bar's value is Focused; the
@@ -39,6 +40,7 @@ class TListViewer : public TView {
 
   // The text of an item, at most maxLen characters.
   virtual std::string GetText(int item, int maxLen);
+  // Whether item is drawn as selected (the focused one in the base).
   virtual bool IsSelected(int item);
   // Broadcasts cmListItemSelected to the owner.
   virtual void SelectItem(int item);
@@ -46,6 +48,7 @@ class TListViewer : public TView {
   virtual void FocusItem(int item);
   // As FocusItem, with item first kept inside 0 .. Range - 1.
   void FocusItemNum(int item);
+  // The number of items; the bars follow.
   void SetRange(int aRange);
 
  private:

@@ -47,6 +47,7 @@ PMenuItem NewLine(PMenuItem next = nullptr);
 // A menu whose default item is its first.
 PMenu NewMenu(PMenuItem items);
 
+// The base of the menu bar and the menu boxes.
 class TMenuView : public TView {
  public:
   TMenuView(const TRect& bounds, PMenu menu, PMenuView parent = nullptr);
@@ -60,8 +61,11 @@ class TMenuView : public TView {
   PPalette GetPalette() const override;
   // The item whose key is keyCode, searched through all submenus.
   PMenuItem HotKey(std::uint16_t keyCode);
+  // The item of this menu whose hot letter is ch.
   PMenuItem FindItem(char ch);
+  // Where item is drawn, in local coordinates.
   virtual TRect GetItemRect(PMenuItem item);
+  // Builds the box for a submenu.
   virtual PMenuView NewSubView(const TRect& bounds, PMenu menu, PMenuView parent);
 
  protected:
@@ -85,6 +89,7 @@ class TMenuView : public TView {
   bool PassedBack = false;
 };
 
+// The menu on the top line; its entries open boxes.
 class TMenuBar : public TMenuView {
  public:
   // Takes the menu over.
@@ -94,6 +99,7 @@ class TMenuBar : public TMenuView {
   TRect GetItemRect(PMenuItem item) override;
 };
 
+// A framed drop-down box of items, with a shadow.
 class TMenuBox : public TMenuView {
  public:
   TMenuBox(const TRect& bounds, PMenu menu, PMenuView parent);

@@ -28,6 +28,8 @@ struct TProgInit {
   PDeskTop (*CreateDeskTop)(TRect);
 };
 
+// The root of the view tree: owns the screen and the backend, and runs
+// the event loop over the desktop, the menu bar and the status line.
 class TProgram : public TGroup {
  public:
   // Runs on the backend given to UseBackend.
@@ -43,6 +45,7 @@ class TProgram : public TGroup {
   static PMenuBar MenuBar;
   static TScreen* Screen;
 
+  // The event loop: until cmQuit ends it.
   void Run();
   void GetEvent(TEvent& event) override;
   // The next event if one is waiting, without blocking; it stays pending.
@@ -50,7 +53,10 @@ class TProgram : public TGroup {
   void PutEvent(TEvent& event) override;
   void HandleEvent(TEvent& event) override;
   PPalette GetPalette() const override;
+  // Runs while no event waits: updates the status line, announces a changed
+  // command set and takes the memory reserve again.
   virtual void Idle();
+  // Called when ValidView refuses a view for lack of memory.
   virtual void OutOfMemory() {}
   // Accepts p, or destroys it and yields null: when memory is low (then
   // OutOfMemory is called too) or when p->Valid(cmValid) fails.
@@ -58,12 +64,14 @@ class TProgram : public TGroup {
   // Runs d modally on the desktop, transferring data in and out unless
   // data is null, and destroys it; a refused or null dialog yields cmCancel.
   std::uint16_t ExecuteDialog(PDialog d, void* data);
+  // Puts a valid window on the desktop; null when refused.
   PView InsertWindow(PView w);
   // Follows a new terminal size.
   void SetScreenSize(int width, int height);
   // Places the cursor of the focused view and sends the changes.
   void FlushScreen();
 
+  // The standard parts, given the program's extent.
   static PStatusLine InitStatusLine(TRect r);
   static PMenuBar InitMenuBar(TRect r);
   static PDeskTop InitDeskTop(TRect r);

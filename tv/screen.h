@@ -11,11 +11,13 @@ namespace tv {
 
 using term::TCell;
 
+// The cells the terminal is to show, and the cursor.
 class TScreen {
  public:
   explicit TScreen(term::TBackend& backend);
   int Width() const { return W; }
   int Height() const { return H; }
+  // A new size: blank cells, all sent at the next Flush.
   void Resize(int width, int height);
   // count cells on row y from column x; the caller has clipped them.
   void Put(int x, int y, const TCell* cells, int count);

@@ -43,9 +43,11 @@ class TScrollBar : public TView {
   // Max below Min is raised to Min and Value is kept inside the range.
   // A change of Value broadcasts cmScrollBarChanged to the owner.
   void SetParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep);
+  // SetParams with the other values kept.
   void SetRange(int aMin, int aMax);
   void SetStep(int aPgStep, int aArStep);
   void SetValue(int aValue);
+  // Tells the owner of a change: broadcasts cmScrollBarChanged.
   virtual void ScrollDraw();
   // The signed step for a part: a page or an arrow step, towards Min or Max.
   virtual int ScrollStep(int part);

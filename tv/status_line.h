@@ -42,6 +42,7 @@ PStatusDef NewStatusDef(std::uint16_t min, std::uint16_t max, PStatusItem items,
 // "~Alt-X~ Exit" is not among them: the program puts it in front.
 PStatusItem StdStatusKeys(PStatusItem next = nullptr);
 
+// The bottom line: the keys of the focused view's help context.
 class TStatusLine : public TView {
  public:
   // Takes the definitions over.

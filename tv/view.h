@@ -86,15 +86,20 @@ class TDrawBuffer {
   static constexpr int MaxWidth = 1024;
   // c == 0 keeps the characters, attr == 0 keeps the attributes.
   void MoveChar(int indent, char c, std::uint8_t attr, int count);
+  // The characters of str from indent.
   void MoveStr(int indent, std::string_view str, std::uint8_t attr);
   // Tildes switch between the low (normal) and high (highlight) attribute.
   void MoveCStr(int indent, std::string_view str, TAttrPair attrs);
+  // count bytes of source from indent.
   void MoveBuf(int indent, const void* source, std::uint8_t attr, int count);
+  // One cell's attribute or character.
   void PutAttribute(int indent, std::uint8_t attr);
   void PutChar(int indent, char c);
   TCell Data[MaxWidth];
 };
 
+// The base of everything on the screen: a rectangle in its owner's
+// coordinates that draws itself, handles events and has state flags.
 class TView {
  public:
   explicit TView(const TRect& bounds);
@@ -116,21 +121,35 @@ class TView {
   // The base handles a mouse press on an unselected, selectable view by
   // selecting it.
   virtual void HandleEvent(TEvent& event);
+  // Paints the whole view; the base fills it with blanks in entry 1.
   virtual void Draw();
+  // Sets or clears state flags, then redraws, moves the cursor or tells the
+  // owner as the flag needs; a view without an owner only records them.
   virtual void SetState(std::uint16_t aState, bool enable);
   // Null or an empty palette: colours pass through to the owner.
   virtual PPalette GetPalette() const;
+  // The view's part of a data record (none in the base): its size in
+  // bytes, and copying it out of the view and into it.
   virtual std::size_t DataSize();
   virtual void GetData(void* rec);
   virtual void SetData(void* rec);
+  // Whether the view agrees to command (cmValid, cmOK, cmReleasedFocus...).
   virtual bool Valid(std::uint16_t command);
+  // New bounds in the owner's coordinates, then a redraw.
   virtual void ChangeBounds(const TRect& bounds);
+  // The bounds after the owner grew by delta, as GrowMode says.
   virtual void CalcBounds(TRect& bounds, TPoint delta);
+  // The smallest and largest size: none up to the owner's in the base.
   virtual void SizeLimits(TPoint& min, TPoint& max);
+  // The view's own modal loop; the base has none and yields cmCancel.
   virtual std::uint16_t Execute();
+  // Ends the modal run of the top view with command.
   virtual void EndModal(std::uint16_t command);
+  // The next event, through the owners from the program (evNothing without one).
   virtual void GetEvent(TEvent& event);
+  // Makes event the next one that GetEvent returns.
   virtual void PutEvent(TEvent& event);
+  // A hook for derived classes; the framework itself never calls it.
   virtual void Awaken() {}
 
   // Geometry, in the owner's coordinates unless it says otherwise.
@@ -150,19 +169,26 @@ class TView {
   bool GetState(std::uint16_t aState) const { return (State & aState) == aState; }
   void Show();
   void Hide();
+  // Makes the view its owner's current one (in front, for ofTopSelect).
   void Select();
+  // Focuses the owners, then selects the view; false when the current view
+  // refuses to let the focus go.
   bool Focus();
+  // Puts the view in front of its siblings and selects it when selectable.
   void MakeFirst();
+  // The view running modally: the one a group runs, or the nearest modal owner.
   PView TopView() const;
   // Visible, owned all the way up to the application, and visible there.
   bool Exposed() const;
 
   // Events.
   void ClearEvent(TEvent& event);
+  // Whether an event is waiting, without taking it.
   bool EventAvail();
   // Reads events until one in mask or a mouse release; false on the release
   // (and when the view has no program above it to read from).
   bool MouseEvent(TEvent& event, std::uint16_t mask);
+  // Reads events until a key press.
   void KeyEvent(TEvent& event);
   // Lets the user move or resize the view with the mouse.
   void DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
@@ -170,14 +196,19 @@ class TView {
 
   // Drawing. Writes land only on the cells where the view is visible.
   void DrawView();
+  // Maps palette entries to attributes; the low and high byte separately.
   TAttrPair GetColor(std::uint16_t color) const;
+  // Maps one entry through this palette and every owner's; ErrorAttr when
+  // it lies outside one of them.
   std::uint8_t MapColor(std::uint8_t index) const;
+  // A w x h block of cells at local (x, y), row after row from buf.
   void WriteBuf(int x, int y, int w, int h, const TCell* buf);
   void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
     WriteBuf(x, y, w, h, buf.Data);
   }
   // The same row h times.
   void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf);
+  // count copies of c, or str, at local (x, y) in palette entry color.
   void WriteChar(int x, int y, char c, std::uint8_t color, int count);
   void WriteStr(int x, int y, std::string_view str, std::uint8_t color);
 

@@ -45,6 +45,8 @@ class TFrame : public TView {
   void DragWindow(TEvent& event, std::uint8_t mode);
 };
 
+// A framed group that can be moved, resized, zoomed and closed; Number
+// (1-9) selects it with Alt and the digit.
 class TWindow : public TGroup {
  public:
   TWindow(const TRect& bounds, std::string_view title, std::int16_t number);
@@ -55,13 +57,17 @@ class TWindow : public TGroup {
   PFrame Frame = nullptr;
   std::string Title;
 
+  // Destroys the window if Valid(cmClose) agrees.
   virtual void Close();
+  // The title the frame shows.
   virtual std::string_view GetTitle(int maxSize) const;
   void HandleEvent(TEvent& event) override;
   PPalette GetPalette() const override;
   void SetState(std::uint16_t aState, bool enable) override;
   void SizeLimits(TPoint& min, TPoint& max) override;
+  // Switches between the largest size and ZoomRect.
   virtual void Zoom();
+  // Builds the frame for the window's extent.
   static PFrame InitFrame(TRect bounds);
 };
 

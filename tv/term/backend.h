@@ -18,6 +18,7 @@ struct TCell {
   friend bool operator==(const TCell&, const TCell&) = default;
 };
 
+// A terminal size in cells.
 struct TTermSize {
   int Width = 0;
   int Height = 0;
@@ -51,14 +52,17 @@ class TTermError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A terminal as the framework uses it.
 class TBackend {
  public:
   virtual ~TBackend() = default;
+  // The terminal's size now.
   virtual TTermSize Size() = 0;
   // A run of count cells on row y from column x, all changed.
   virtual void Draw(int x, int y, const TCell* cells, int count) = 0;
   // block: a block cursor (overwrite mode) rather than the normal one.
   virtual void SetCursor(int x, int y, bool visible, bool block) = 0;
+  // Makes the drawing and the cursor visible.
   virtual void Flush() = 0;
   // Waits up to timeoutMs (-1: until input arrives) for one input.
   // Returns false when nothing arrived in time.

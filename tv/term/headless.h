@@ -19,6 +19,7 @@ namespace tv::term {
 // Thrown by ReadEvent when the script is used up, to end the run.
 struct TScriptEnd {};
 
+// The in-memory terminal: a screen of width x height cells and a script.
 class THeadlessBackend : public TBackend {
  public:
   explicit THeadlessBackend(int width = 80, int height = 25);

@@ -13,6 +13,7 @@
 
 namespace tv::term {
 
+// Decodes keys, mouse reports (SGR and X10) and bracketed paste.
 class TInputDecoder {
  public:
   // How long a lone Esc, or the start of a sequence, waits for the rest.

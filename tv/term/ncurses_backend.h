@@ -11,6 +11,7 @@
 
 namespace tv::term {
 
+// The backend for a real terminal, on standard input and output.
 class TNcursesBackend : public TBackend {
  public:
   // Takes over the terminal on standard input and output. Throws TTermError,
