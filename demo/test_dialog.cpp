@@ -46,7 +46,8 @@ TTestDialog::TTestDialog() : TDialog(TRect(0, 0, 67, 14), "Ein Test") {
   r.Assign(1, 6, 24, 10);
   auto* choice = new TLinkRadioButtons(
       r, NewSItem("Button ein/aus",
-                  NewSItem("Der Butten", NewSItem("Inputline ein/aus", NewSItem("Checkboxen", nullptr)))));
+                  NewSItem("Der Butten",
+                           NewSItem("Inputline ein/aus", NewSItem("Checkboxen", nullptr)))));
   Insert(choice);
 
   r.Assign(25, 6, 45, 8);
@@ -59,12 +60,14 @@ TTestDialog::TTestDialog() : TDialog(TRect(0, 0, 67, 14), "Ein Test") {
   Insert(new TDepInputLine(r, 64, 2, 1, choice));
 
   r.Assign(5, 11, 23, 13);
-  Insert(new TDepRadioButtons(r, NewSItem("Feld ~A~", NewSItem("Feld ~B~", nullptr)), 3, -2, choice));
+  Insert(
+      new TDepRadioButtons(r, NewSItem("Feld ~A~", NewSItem("Feld ~B~", nullptr)), 3, -2, choice));
 
   r.Assign(25, 11, 45, 13);
   Insert(new TDepCheckBoxes(r, NewSItem("Feld ~A~", NewSItem("Feld ~B~", nullptr)), 3, 3, choice));
 
-  auto* both = new TLinkGate(1, 1, eitherLine, choice);  // AND: one line filled, "Der Butten" chosen
+  auto* both =
+      new TLinkGate(1, 1, eitherLine, choice);  // AND: one line filled, "Der Butten" chosen
   Insert(both);
 
   r.Assign(45, 10, 65, 12);

@@ -81,8 +81,13 @@ class TSettingsDialog : public TDialog {
     r.Assign(20, 8, 58, 10);
     Days = new TDepCheckBoxes(
         r,
-        NewSItem("Mon", NewSItem("Tue", NewSItem("Wed", NewSItem("Thu", NewSItem("Fri",
-            NewSItem("Sat", NewSItem("Sun", nullptr))))))),
+        NewSItem(
+            "Mon",
+            NewSItem(
+                "Tue",
+                NewSItem(
+                    "Wed",
+                    NewSItem("Thu", NewSItem("Fri", NewSItem("Sat", NewSItem("Sun", nullptr))))))),
         2, 0x7F, Schedule);
     Insert(Days);
     r.Assign(20, 7, 28, 8);
@@ -207,14 +212,16 @@ int RunHeadless() {
 
   t.PushKey(kbF2);
   check([&](TSettingsDialog& d) {
-    c.Expect(disabled(d.Folder) && disabled(d.KeepDays), "backups off: folder and keep days disabled");
+    c.Expect(disabled(d.Folder) && disabled(d.KeepDays),
+             "backups off: folder and keep days disabled");
     c.Expect(items(d.Days, 7) == 0, "daily: no week day can be ticked");
     c.Expect(items(d.RunAt, 2) == 2, "daily: both times of day can be chosen");
     c.Expect(disabled(d.TestMail), "no address: test mail disabled");
   });
   t.PushKey(kbAltE);
   check([&](TSettingsDialog& d) {
-    c.Expect(!disabled(d.Folder) && !disabled(d.KeepDays), "backups on: folder and keep days enabled");
+    c.Expect(!disabled(d.Folder) && !disabled(d.KeepDays),
+             "backups on: folder and keep days enabled");
     c.Expect(disabled(d.TestMail), "backups on but no address: test mail still disabled");
   });
   t.PushKey(kbAltH);

@@ -42,8 +42,7 @@ bool Same(const TInput& a, const TInput& b) {
 }
 
 void CheckInput(const TInput& in) {
-  constexpr std::uint8_t kAllButtons =
-      tv::mbLeftButton | tv::mbRightButton | tv::mbMiddleButton;
+  constexpr std::uint8_t kAllButtons = tv::mbLeftButton | tv::mbRightButton | tv::mbMiddleButton;
   constexpr std::uint8_t kAllShifts = tv::kbShift | tv::kbCtrlShift | tv::kbAltShift;
   Check((in.Shift & ~kAllShifts) == 0, "unknown shift bits");
   switch (in.What) {
@@ -128,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t len = std::min<std::size_t>(n - at, 1 + rng.Next() % 5);
     now += rng.Next() % 60;
     const int wait = timed.TimeoutMs(now);
-    Check(wait <= static_cast<int>(TInputDecoder::PasteIdleMs), "a timeout beyond the longest wait");
+    Check(wait <= static_cast<int>(TInputDecoder::PasteIdleMs),
+          "a timeout beyond the longest wait");
     if (wait == 0) {
       timed.Expire(now);
       Check(timed.TimeoutMs(now) == -1, "still due right after expiring");

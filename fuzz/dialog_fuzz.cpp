@@ -28,10 +28,11 @@ using term::TInput;
 // Keys that leave the dialog open: no Esc and no Alt-F3. Ctrl-F5 starts
 // moving the dialog by keyboard, Down on line #6 opens its history window.
 constexpr std::uint16_t kKeys[] = {
-    'a',     'b',        'Z',   ' ',     '1',    kbBack, kbDel,    kbLeft,  kbRight, kbHome,
-    kbEnd,   kbIns,      kbTab, kbTab,   kbTab,  kbShiftTab, kbUp, kbDown,  kbDown,  kbEnter,
-    kbAltE,  kbAltI,     kbAltA, kbAltB, kbF1,   kbAltX, kbF10,    kbSpace, kbCtrlY, kbF5,
-    kbCtrlF5, kbF6,      kbPgUp, kbPgDn, kbCtrlLeft, kbCtrlRight, kbAltD, kbShiftIns, kbCtrlIns, 0x7F};
+    'a',     'b',    'Z',        ' ',         '1',     kbBack,     kbDel,     kbLeft,
+    kbRight, kbHome, kbEnd,      kbIns,       kbTab,   kbTab,      kbTab,     kbShiftTab,
+    kbUp,    kbDown, kbDown,     kbEnter,     kbAltE,  kbAltI,     kbAltA,    kbAltB,
+    kbF1,    kbAltX, kbF10,      kbSpace,     kbCtrlY, kbF5,       kbCtrlF5,  kbF6,
+    kbPgUp,  kbPgDn, kbCtrlLeft, kbCtrlRight, kbAltD,  kbShiftIns, kbCtrlIns, 0x7F};
 
 struct TRun {
   const std::uint8_t* Data;

@@ -67,8 +67,8 @@ using PDepHistory = TDepHistory*;
 class TLinkCheckBoxes : public TCheckBoxes {
  public:
   TLinkCheckBoxes(const TRect& bounds, PSItem strings);
-  static const TLinkTag Tag;  // the class's identity: Info.Kind is its address
-  TLinkInfo Info;             // handed out by address in every announcement
+  static const TLinkTag Tag;   // the class's identity: Info.Kind is its address
+  TLinkInfo Info;              // handed out by address in every announcement
   std::int32_t LastValue = 0;  // the Value last announced or reported
 
   // The cluster's handling, then the change test and the reply to a query.

@@ -23,8 +23,7 @@ class TButton : public TView {
  public:
   // The title is cut to 80 characters. Disabled when its command is.
   // ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess; evBroadcast.
-  TButton(const TRect& bounds, std::string_view title, std::uint16_t command,
-          std::uint8_t flags);
+  TButton(const TRect& bounds, std::string_view title, std::uint16_t command, std::uint8_t flags);
   static constexpr std::size_t MaxTitle = 80;
 
   std::string Title;

@@ -38,9 +38,9 @@ class TCluster : public TView {
   std::uint32_t EnableMask = 0xFFFFFFFFu;
   std::vector<std::string> Strings;
 
-  std::size_t DataSize() override;     // one 16-bit word
+  std::size_t DataSize() override;  // one 16-bit word
   void GetData(void* rec) override;
-  void SetData(void* rec) override;    // Value := the word, zero-extended; redrawn
+  void SetData(void* rec) override;  // Value := the word, zero-extended; redrawn
   void HandleEvent(TEvent& event) override;
   void SetState(std::uint16_t aState, bool enable) override;
   // 1 normal, 2 selected, 3 shortcut, 4 selected shortcut, 5 disabled item.
@@ -70,7 +70,7 @@ class TCluster : public TView {
 class TCheckBoxes : public TCluster {
  public:
   using TCluster::TCluster;
-  void Draw() override;        // " [X] "
+  void Draw() override;  // " [X] "
   bool Mark(int item) override;
   void Press(int item) override;
 };
@@ -79,7 +79,7 @@ class TCheckBoxes : public TCluster {
 class TRadioButtons : public TCluster {
  public:
   using TCluster::TCluster;
-  void Draw() override;        // " (•) "
+  void Draw() override;  // " (•) "
   bool Mark(int item) override;
   void Press(int item) override;
   void MovedTo(int item) override;

@@ -130,9 +130,8 @@ void TGroup::SetCurrent(PView p, TSelectMode mode) {
 }
 
 void TGroup::ResetCurrent() {
-  PView p = FirstThat([](PView v) {
-    return (v->State & sfVisible) && (v->Options & ofSelectable);
-  });
+  PView p =
+      FirstThat([](PView v) { return (v->State & sfVisible) && (v->Options & ofSelectable); });
   SetCurrent(p, TSelectMode::Normal);
 }
 

@@ -36,7 +36,7 @@ class THistory : public TView {
   PInputLine Link;
   std::uint8_t HistoryId;
 
-  void Draw() override;   // the icon: entry 1 the arrow, entry 2 the sides
+  void Draw() override;  // the icon: entry 1 the arrow, entry 2 the sides
   PPalette GetPalette() const override;
   // A click, or Down while the link is focused, opens the list; the link's
   // cmReleasedFocus and cmRecordHistory store its text.

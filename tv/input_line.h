@@ -17,7 +17,7 @@ class TInputLine : public TView {
   TInputLine(const TRect& bounds, int maxLen);
   ~TInputLine() override;
 
-  char* Data;   // NUL-terminated, at most MaxLen characters, never a control character
+  char* Data;  // NUL-terminated, at most MaxLen characters, never a control character
   int MaxLen;
   int CurPos = 0;
   int FirstPos = 0;

@@ -30,7 +30,7 @@ class TLabel : public TStaticText {
   TLabel(const TRect& bounds, std::string_view text, PView link);
   PView Link;
   bool Light = false;
-  void Draw() override;   // entries 1 and 3 unlit, 2 and 4 lit
+  void Draw() override;  // entries 1 and 3 unlit, 2 and 4 lit
   PPalette GetPalette() const override;
   // A click or the hot key focuses the link; focus broadcasts set Light.
   void HandleEvent(TEvent& event) override;

@@ -24,7 +24,7 @@ using PMenuBox = TMenuBox*;
 struct TMenuItem {
   ~TMenuItem();
   PMenuItem Next = nullptr;
-  std::string Name;   // tildes mark the highlight; the hot letter follows the first
+  std::string Name;  // tildes mark the highlight; the hot letter follows the first
   std::uint16_t Command = 0;
   bool Disabled = false;
   std::uint16_t KeyCode = kbNoKey;

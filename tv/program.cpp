@@ -25,14 +25,17 @@ namespace {
 // The colours of the whole program. Entries 1-7 desktop, menus and status
 // line; 8-31 the blue, cyan and grey windows; 32-63 the grey dialog.
 const TPalette kAppPalette = {
-    0x71, 0x70, 0x78, 0x74, 0x20, 0x28, 0x24,                    // 1-7
-    0x17, 0x1F, 0x1A, 0x31, 0x31, 0x1E, 0x71, 0x00,              // 8-15 blue window
-    0x37, 0x3F, 0x3A, 0x13, 0x13, 0x3E, 0x21, 0x00,              // 16-23 cyan window
-    0x70, 0x7F, 0x7A, 0x13, 0x13, 0x70, 0x7F, 0x00,              // 24-31 grey window
-    0x70, 0x7F, 0x7A, 0x13, 0x13, 0x70, 0x70, 0x7F, 0x7E, 0x20,  // 32-41 dialog: frame, text, label, button
-    0x2B, 0x2F, 0x78, 0x2E, 0x70, 0x30, 0x3F, 0x3E, 0x1F, 0x2F,  // 42-51 button, cluster, input line
-    0x1A, 0x20, 0x72, 0x31, 0x31, 0x30, 0x2F, 0x3E, 0x31, 0x13,  // 52-61 history, its window and list
-    0x38, 0x00,                                                   // 62-63 disabled cluster item
+    0x71, 0x70, 0x78, 0x74, 0x20, 0x28, 0x24,        // 1-7
+    0x17, 0x1F, 0x1A, 0x31, 0x31, 0x1E, 0x71, 0x00,  // 8-15 blue window
+    0x37, 0x3F, 0x3A, 0x13, 0x13, 0x3E, 0x21, 0x00,  // 16-23 cyan window
+    0x70, 0x7F, 0x7A, 0x13, 0x13, 0x70, 0x7F, 0x00,  // 24-31 grey window
+    0x70, 0x7F, 0x7A, 0x13, 0x13, 0x70, 0x70, 0x7F,
+    0x7E, 0x20,  // 32-41 dialog: frame, text, label, button
+    0x2B, 0x2F, 0x78, 0x2E, 0x70, 0x30, 0x3F, 0x3E,
+    0x1F, 0x2F,  // 42-51 button, cluster, input line
+    0x1A, 0x20, 0x72, 0x31, 0x31, 0x30, 0x2F, 0x3E,
+    0x31, 0x13,  // 52-61 history, its window and list
+    0x38, 0x00,  // 62-63 disabled cluster item
 };
 
 // The menu bar, the desktop and the status line need two rows. On a
@@ -62,10 +65,12 @@ TProgram::TProgram(const TProgInit& init) : TGroup(TRect(0, 0, 0, 0)) {
   CommandSetChanged = false;
   TheTopView = nullptr;
   const TRect r = GetExtent();
-  if (init.CreateDeskTop != nullptr && (DeskTop = init.CreateDeskTop(r)) != nullptr) Insert(DeskTop);
+  if (init.CreateDeskTop != nullptr && (DeskTop = init.CreateDeskTop(r)) != nullptr)
+    Insert(DeskTop);
   if (init.CreateStatusLine != nullptr && (StatusLine = init.CreateStatusLine(r)) != nullptr)
     Insert(StatusLine);
-  if (init.CreateMenuBar != nullptr && (MenuBar = init.CreateMenuBar(r)) != nullptr) Insert(MenuBar);
+  if (init.CreateMenuBar != nullptr && (MenuBar = init.CreateMenuBar(r)) != nullptr)
+    Insert(MenuBar);
 }
 
 TProgram::~TProgram() {
@@ -84,8 +89,9 @@ void TProgram::Run() { Execute(); }
 PStatusLine TProgram::InitStatusLine(TRect r) {
   r.A.Y = r.B.Y - 1;
   return new TStatusLine(
-      r, NewStatusDef(0, 0xFFFF, NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit, StdStatusKeys(nullptr)),
-                      nullptr));
+      r,
+      NewStatusDef(0, 0xFFFF, NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit, StdStatusKeys(nullptr)),
+                   nullptr));
 }
 
 PMenuBar TProgram::InitMenuBar(TRect r) {
@@ -106,7 +112,8 @@ void TProgram::FlushScreen() {
     if (g == nullptr || g->Current == nullptr) break;
     v = g->Current;
   }
-  const bool show = v != this && (v->State & (sfCursorVis | sfFocused)) == (sfCursorVis | sfFocused) &&
+  const bool show = v != this &&
+                    (v->State & (sfCursorVis | sfFocused)) == (sfCursorVis | sfFocused) &&
                     v->IsCellVisible(v->Cursor.X, v->Cursor.Y);
   if (show) {
     const TPoint p = v->MakeGlobal(v->Cursor);
@@ -136,7 +143,8 @@ bool TProgram::ReadInput(TEvent& event, int timeoutMs) {
   }
   event = TEvent{};
   const auto clampToScreen = [this](int x, int y) {
-    return TPoint{std::clamp(x, 0, std::max(Size.X - 1, 0)), std::clamp(y, 0, std::max(Size.Y - 1, 0))};
+    return TPoint{std::clamp(x, 0, std::max(Size.X - 1, 0)),
+                  std::clamp(y, 0, std::max(Size.Y - 1, 0))};
   };
   switch (in.What) {
     case term::TInput::Kind::Key:
@@ -193,9 +201,9 @@ void TProgram::GetEvent(TEvent& event) {
     }
   }
   if (StatusLine != nullptr) {
-    if ((event.What & evKeyDown) ||
-        ((event.What & evMouseDown) &&
-         FirstThat([&](PView v) { return v->ContainsMouse(event); }) == StatusLine))
+    if ((event.What & evKeyDown) || ((event.What & evMouseDown) && FirstThat([&](PView v) {
+                                                                     return v->ContainsMouse(event);
+                                                                   }) == StatusLine))
       StatusLine->HandleEvent(event);
   }
 }
@@ -291,7 +299,8 @@ void TProgram::SetScreenSize(int width, int height) {
 }
 
 TApplication::TApplication()
-    : TProgram(TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, &TProgram::InitDeskTop}) {
+    : TProgram(
+          TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, &TProgram::InitDeskTop}) {
   InitMemory();
   InitHistory();
 }

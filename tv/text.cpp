@@ -14,10 +14,14 @@ char UpCase(char c) {
   if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
   // The German lower-case umlauts of code page 437 and their capitals.
   switch (static_cast<unsigned char>(c)) {
-    case 0x81: return static_cast<char>(0x9A);  // ü
-    case 0x84: return static_cast<char>(0x8E);  // ä
-    case 0x94: return static_cast<char>(0x99);  // ö
-    default: return c;
+    case 0x81:
+      return static_cast<char>(0x9A);  // ü
+    case 0x84:
+      return static_cast<char>(0x8E);  // ä
+    case 0x94:
+      return static_cast<char>(0x99);  // ö
+    default:
+      return c;
   }
 }
 

@@ -23,8 +23,8 @@ TCommandSet InitialCommands() {
 // owner, and lands on the screen only when the chain ends at the program.
 void WriteLevel(const TView* v, int y, int x1, int x2, const TCell* src, int off, bool shadow);
 
-void WriteBehind(const TGroup* g, std::size_t i, int y, int x1, int x2, const TCell* src,
-                 int off, bool shadow) {
+void WriteBehind(const TGroup* g, std::size_t i, int y, int x1, int x2, const TCell* src, int off,
+                 bool shadow) {
   const auto& views = g->SubViews();
   for (; i < views.size(); ++i) {
     const TView* s = views[i];
@@ -164,9 +164,11 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
   TPoint minLim, maxLim;
   SizeLimits(minLim, maxLim);
   if (GrowMode & (gfGrowLoX | gfGrowHiX))
-    bounds.B.X = bounds.A.X + std::clamp(bounds.B.X - bounds.A.X, minLim.X, std::max(minLim.X, maxLim.X));
+    bounds.B.X =
+        bounds.A.X + std::clamp(bounds.B.X - bounds.A.X, minLim.X, std::max(minLim.X, maxLim.X));
   if (GrowMode & (gfGrowLoY | gfGrowHiY))
-    bounds.B.Y = bounds.A.Y + std::clamp(bounds.B.Y - bounds.A.Y, minLim.Y, std::max(minLim.Y, maxLim.Y));
+    bounds.B.Y =
+        bounds.A.Y + std::clamp(bounds.B.Y - bounds.A.Y, minLim.Y, std::max(minLim.Y, maxLim.Y));
 }
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {
@@ -270,7 +272,8 @@ bool TView::Focus() {
 void TView::MakeFirst() {
   if (Owner == nullptr) return;
   Owner->BringToFront(this);
-  if ((Options & ofSelectable) && Owner->Current != this) Owner->SetCurrent(this, TSelectMode::Normal);
+  if ((Options & ofSelectable) && Owner->Current != this)
+    Owner->SetCurrent(this, TSelectMode::Normal);
 }
 
 PView TView::TopView() const {
@@ -356,7 +359,8 @@ void TView::DrawView() {
 
 TAttrPair TView::GetColor(std::uint16_t color) const {
   TAttrPair result = 0;
-  if (color & 0xFF00) result = static_cast<TAttrPair>(MapColor(static_cast<std::uint8_t>(color >> 8)) << 8);
+  if (color & 0xFF00)
+    result = static_cast<TAttrPair>(MapColor(static_cast<std::uint8_t>(color >> 8)) << 8);
   result |= MapColor(static_cast<std::uint8_t>(color & 0xFF));
   return result;
 }
@@ -410,8 +414,7 @@ void TView::BlockCursor() { SetState(sfCursorIns, true); }
 bool TView::IsCellVisible(int x, int y) const {
   const TView* v = this;
   for (;;) {
-    if (!(v->State & sfVisible) || x < 0 || y < 0 || x >= v->Size.X || y >= v->Size.Y)
-      return false;
+    if (!(v->State & sfVisible) || x < 0 || y < 0 || x >= v->Size.X || y >= v->Size.Y) return false;
     const TGroup* g = v->Owner;
     if (g == nullptr) return v == TProgram::Application;
     x += v->Origin.X;

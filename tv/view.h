@@ -191,8 +191,7 @@ class TView {
   // Reads events until a key press.
   void KeyEvent(TEvent& event);
   // Lets the user move or resize the view with the mouse.
-  void DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
-                TPoint maxSize);
+  void DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
 
   // Drawing. Writes land only on the cells where the view is visible.
   void DrawView();

@@ -43,7 +43,8 @@ std::string LayoutFaults(const term::THeadlessBackend& t) {
   // A one-row screen shows the menu bar; the status line lies below it.
   const int w = t.Width(), h = std::max(t.Height(), 2);
   if (TProgram::Application->Size != TPoint{w, h}) out += "program not the screen's size; ";
-  if (TProgram::MenuBar->Origin.Y != 0 || TProgram::MenuBar->Size.X != w) out += "menu bar not the top row; ";
+  if (TProgram::MenuBar->Origin.Y != 0 || TProgram::MenuBar->Size.X != w)
+    out += "menu bar not the top row; ";
   if (TProgram::StatusLine->Origin.Y != h - 1 || TProgram::StatusLine->Size.X != w)
     out += "status line not the bottom row; ";
   if (h >= 3 && (TProgram::DeskTop->Origin.Y != 1 || TProgram::DeskTop->Size != TPoint{w, h - 2}))
@@ -51,7 +52,8 @@ std::string LayoutFaults(const term::THeadlessBackend& t) {
   // What the screen shows of them, where there is room.
   if (w >= 40 && tvtest::RowText(t, 0).find("Drücke F1 für Test") == std::string::npos)
     out += "menu bar not shown; ";
-  if (t.Height() >= 2 && w >= 12 && tvtest::RowText(t, h - 1).find("Alt-X Exit") == std::string::npos)
+  if (t.Height() >= 2 && w >= 12 &&
+      tvtest::RowText(t, h - 1).find("Alt-X Exit") == std::string::npos)
     out += "status line not shown; ";
   return out;
 }
@@ -66,8 +68,9 @@ std::string DialogFaults(const term::THeadlessBackend& t) {
 }
 
 // Keys that keep the dialog open.
-constexpr std::uint16_t kKeys[] = {'a', 'b', ' ', kbBack, kbTab, kbShiftTab, kbUp, kbDown,
-                                   kbLeft, kbRight, kbHome, kbEnd, kbSpace, kbAltE, kbAltA, kbF1};
+constexpr std::uint16_t kKeys[] = {'a',     'b',    ' ',    kbBack,  kbTab,  kbShiftTab,
+                                   kbUp,    kbDown, kbLeft, kbRight, kbHome, kbEnd,
+                                   kbSpace, kbAltE, kbAltA, kbF1};
 
 TEST(RobustResize, HundredsOfResizesWhileKeysArriveKeepTheLayoutAndTheWiring) {
   tvtest::THeadlessEnv env;
@@ -75,16 +78,17 @@ TEST(RobustResize, HundredsOfResizesWhileKeysArriveKeepTheLayoutAndTheWiring) {
   auto& t = env.Term();
   t.PushKey(kbF1);
   // The extremes first, then random sizes; a key after every resize.
-  const std::vector<std::pair<int, int>> fixed = {{1, 1}, {20, 5}, {400, 150}, {1, 80},
+  const std::vector<std::pair<int, int>> fixed = {{1, 1},   {20, 5}, {400, 150}, {1, 80},
                                                   {200, 1}, {2, 2},  {80, 25}};
   std::mt19937 rng(11);
   constexpr int kResizes = 600;
   int checked = 0;
   std::string faults;
   for (int i = 0; i < kResizes; ++i) {
-    const auto [w, h] = i < static_cast<int>(fixed.size())
-                            ? fixed[static_cast<std::size_t>(i)]
-                            : std::pair{1 + static_cast<int>(rng() % 160), 1 + static_cast<int>(rng() % 60)};
+    const auto [w, h] =
+        i < static_cast<int>(fixed.size())
+            ? fixed[static_cast<std::size_t>(i)]
+            : std::pair{1 + static_cast<int>(rng() % 160), 1 + static_cast<int>(rng() % 60)};
     t.PushResize(w, h);
     t.PushCheckpoint([&, w = w, h = h] {
       const std::string f = (t.Width() == w && t.Height() == h ? "" : "wrong size; ") +
@@ -162,8 +166,8 @@ TEST_P(RobustSmallScreen, TheDialogIsClippedStillWorksAndCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RobustSmallScreen,
-                         ::testing::Values(TSmall{20, 5}, TSmall{1, 1}, TSmall{10, 3}, TSmall{66, 13},
-                                           TSmall{80, 2}),
+                         ::testing::Values(TSmall{20, 5}, TSmall{1, 1}, TSmall{10, 3},
+                                           TSmall{66, 13}, TSmall{80, 2}),
                          [](const auto& info) {
                            return std::to_string(info.param.W) + "x" + std::to_string(info.param.H);
                          });

@@ -74,14 +74,14 @@ TEST_P(TerminalRestore, GivesBackTheScreenTheCursorAndTheModes) {
   EXPECT_EQ(term.File("after"), term.File("before")) << "the terminal settings changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysOut, TerminalRestore,
-    ::testing::Values(TWayOut{"AltX", 0, 0}, TWayOut{"SIGINT", SIGINT, 128 + SIGINT},
-                      TWayOut{"SIGTERM", SIGTERM, 128 + SIGTERM},
-                      TWayOut{"SIGHUP", SIGHUP, 128 + SIGHUP},
-                      TWayOut{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
-                      TWayOut{"SIGABRT", SIGABRT, 128 + SIGABRT}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalRestore,
+                         ::testing::Values(TWayOut{"AltX", 0, 0},
+                                           TWayOut{"SIGINT", SIGINT, 128 + SIGINT},
+                                           TWayOut{"SIGTERM", SIGTERM, 128 + SIGTERM},
+                                           TWayOut{"SIGHUP", SIGHUP, 128 + SIGHUP},
+                                           TWayOut{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
+                                           TWayOut{"SIGABRT", SIGABRT, 128 + SIGABRT}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct TBadStart {
   const char* Name;
@@ -112,14 +112,15 @@ TEST_P(BadStart, SaysSoInOneLineAndFailsLeavingTheScreenAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, BadStart,
-    ::testing::Values(
-        TBadStart{"TermUnset", "env -u TERM %s; echo EXIT=$?", "TERM"},
-        TBadStart{"TermEmpty", "TERM= %s; echo EXIT=$?", "TERM"},
-        TBadStart{"TermDumb", "TERM=dumb %s; echo EXIT=$?", "dumb"},
-        TBadStart{"TermUnknown", "TERM=no-such-terminal-type %s; echo EXIT=$?", "no-such-terminal-type"},
-        TBadStart{"InputNotATerminal", "%s < /dev/null; echo EXIT=$?", "terminal"},
-        TBadStart{"OutputNotATerminal", "%s > \"$D/out\"; echo EXIT=$?", "terminal"},
-        TBadStart{"OutputIntoAPipe", "{ %s; echo EXIT=$? >&2; } | cat > \"$D/out\"", "terminal"}),
+    ::testing::Values(TBadStart{"TermUnset", "env -u TERM %s; echo EXIT=$?", "TERM"},
+                      TBadStart{"TermEmpty", "TERM= %s; echo EXIT=$?", "TERM"},
+                      TBadStart{"TermDumb", "TERM=dumb %s; echo EXIT=$?", "dumb"},
+                      TBadStart{"TermUnknown", "TERM=no-such-terminal-type %s; echo EXIT=$?",
+                                "no-such-terminal-type"},
+                      TBadStart{"InputNotATerminal", "%s < /dev/null; echo EXIT=$?", "terminal"},
+                      TBadStart{"OutputNotATerminal", "%s > \"$D/out\"; echo EXIT=$?", "terminal"},
+                      TBadStart{"OutputIntoAPipe", "{ %s; echo EXIT=$? >&2; } | cat > \"$D/out\"",
+                                "terminal"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The layout after the last resize: menu bar on top, status line at the
@@ -154,8 +155,9 @@ TEST(RealTerminalResize, HundredsOfResizesWhileKeysArriveNeverBreakIt) {
   std::mt19937 rng(7);
   constexpr int kResizes = 300;
   for (int i = 0; i < kResizes; ++i) {
-    const auto [w, h] = i < 5 ? fixed[static_cast<std::size_t>(i)]
-                              : std::pair{1 + static_cast<int>(rng() % 200), 1 + static_cast<int>(rng() % 70)};
+    const auto [w, h] =
+        i < 5 ? fixed[static_cast<std::size_t>(i)]
+              : std::pair{1 + static_cast<int>(rng() % 200), 1 + static_cast<int>(rng() % 70)};
     term.Resize(w, h);
     term.Keys(keys[rng() % keys.size()]);
   }

@@ -65,18 +65,26 @@ TEST_P(ShellOpen, OpensTheCentredDialogWithItsTitle) {
   EXPECT_TRUE(env.Quit());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, ShellOpen,
-    ::testing::Values(
-        TWay{"F1", [](auto& t) { t.PushKey(kbF1); }},
-        TWay{"F10_Enter_Enter", [](auto& t) { t.PushKey(kbF10); t.PushKey(kbEnter); t.PushKey(kbEnter); }},
-        TWay{"AltD_Enter", [](auto& t) { t.PushKey(kbAltD); t.PushKey(kbEnter); }},
-        TWay{"MenuByMouse",
-             [](auto& t) {
-               t.PushClick(3, 0);  // the bar's entry
-               t.PushClick(4, 2);  // the item in the drop-down box
-             }}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Ways, ShellOpen,
+                         ::testing::Values(TWay{"F1", [](auto& t) { t.PushKey(kbF1); }},
+                                           TWay{"F10_Enter_Enter",
+                                                [](auto& t) {
+                                                  t.PushKey(kbF10);
+                                                  t.PushKey(kbEnter);
+                                                  t.PushKey(kbEnter);
+                                                }},
+                                           TWay{"AltD_Enter",
+                                                [](auto& t) {
+                                                  t.PushKey(kbAltD);
+                                                  t.PushKey(kbEnter);
+                                                }},
+                                           TWay{"MenuByMouse",
+                                                [](auto& t) {
+                                                  t.PushClick(3, 0);  // the bar's entry
+                                                  t.PushClick(4,
+                                                              2);  // the item in the drop-down box
+                                                }}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 class ShellClose : public ::testing::TestWithParam<TWay> {};
 
@@ -98,12 +106,12 @@ TEST_P(ShellClose, ClosesTheDialog) {
   EXPECT_TRUE(env.Quit());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, ShellClose,
-    ::testing::Values(TWay{"Esc", [](auto& t) { t.PushKey(kbEsc); }},
-                      TWay{"AltF3", [](auto& t) { t.PushKey(kbAltF3); }},
-                      TWay{"CloseIcon", [](auto& t) { t.PushClick(kLeft + 3, kTop); }}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Ways, ShellClose,
+                         ::testing::Values(TWay{"Esc", [](auto& t) { t.PushKey(kbEsc); }},
+                                           TWay{"AltF3", [](auto& t) { t.PushKey(kbAltF3); }},
+                                           TWay{"CloseIcon",
+                                                [](auto& t) { t.PushClick(kLeft + 3, kTop); }}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Shell, WhileTheDialogIsOpenF1TheMenuAndAltXDoNothing) {
   tvtest::THeadlessEnv env;
@@ -174,7 +182,8 @@ class ShellLowMemory : public ::testing::TestWithParam<TShortage> {
  protected:
   void SetUp() override {
     saved = LowMemSize;
-    if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not ours to limit here";
+    if (!tvtest::CountingAllocatorActive())
+      GTEST_SKIP() << "allocations are not ours to limit here";
   }
   void TearDown() override {
     tvtest::SetAllocBudget(-1);
@@ -207,14 +216,13 @@ TEST_P(ShellLowMemory, F1ShowsNothingWhileMemoryIsShortAndWorksOnceItIsBack) {
   EXPECT_TRUE(env.Quit());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShellLowMemory,
-    ::testing::Values(
-        // The program's 64 KiB reserve: the dialog is built, but only by
-        // eating into it, so it is refused unseen.
-        TShortage{"BuiltOnTheReserve", 4096, 2048},
-        // A reserve too small to help: the dialog cannot be built at all.
-        TShortage{"NotBuiltAtAll", 1, 0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ShellLowMemory,
+                         ::testing::Values(
+                             // The program's 64 KiB reserve: the dialog is built, but only by
+                             // eating into it, so it is refused unseen.
+                             TShortage{"BuiltOnTheReserve", 4096, 2048},
+                             // A reserve too small to help: the dialog cannot be built at all.
+                             TShortage{"NotBuiltAtAll", 1, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -27,9 +27,9 @@ demo::TTestDialog* Dialog() {
 // Keys that cannot close the dialog; Down on the focused line #6 opens its
 // history window, whose own keys and clicks are part of the walk too.
 constexpr std::uint16_t kKeys[] = {
-    'a', 'b', 'Z', ' ', '1', kbBack, kbDel, kbLeft, kbRight, kbHome, kbEnd, kbIns, kbCtrlY,
-    kbTab, kbTab, kbTab, kbShiftTab, kbUp, kbDown, kbDown, kbEnter, kbAltE, kbAltI, kbAltA,
-    kbAltB, kbF1, kbAltX, kbF10, kbSpace};
+    'a',     'b',    'Z',     ' ',    '1',    kbBack, kbDel,      kbLeft, kbRight, kbHome,
+    kbEnd,   kbIns,  kbCtrlY, kbTab,  kbTab,  kbTab,  kbShiftTab, kbUp,   kbDown,  kbDown,
+    kbEnter, kbAltE, kbAltI,  kbAltA, kbAltB, kbF1,   kbAltX,     kbF10,  kbSpace};
 
 std::uint64_t Seed() {
   if (const char* s = std::getenv("LINKCTL_SEED")) return std::strtoull(s, nullptr, 10);
@@ -38,7 +38,8 @@ std::uint64_t Seed() {
 
 TEST(TestDialogRandom, EveryStepAgreesWithTheModel) {
   const std::uint64_t seed = Seed();
-  SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with LINKCTL_SEED=" + std::to_string(seed) + ")");
+  SCOPED_TRACE("seed " + std::to_string(seed) +
+               " (rerun with LINKCTL_SEED=" + std::to_string(seed) + ")");
   std::mt19937_64 rng(seed);
   constexpr int kSteps = 10000;
 

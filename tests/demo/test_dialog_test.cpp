@@ -2,6 +2,8 @@
 // The dialog "Ein Test" end to end on the headless backend: its initial
 // state, the Tab order, what each source switches, values kept across state
 // changes, the history across openings, and golden screens.
+#include "demo/test_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "demo/test_app.h"
-#include "demo/test_dialog.h"
 #include "tests/support/headless_env.h"
 #include "tests/support/test_dialog_oracle.h"
 #include "tv/cluster.h"
@@ -79,8 +80,8 @@ TEST(TestDialog, OpensInItsInitialState) {
     EXPECT_EQ(Text(2), "");
     EXPECT_EQ(FocusedControl(), 1);
     // #  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16
-    const std::vector<bool> enabled = {true, true, false, false, true, false, true, true,
-                                       true, true, false, false, true, true, false, false};
+    const std::vector<bool> enabled = {true, true, false, false, true, false, true,  true,
+                                       true, true, false, false, true, true,  false, false};
     for (int n = 1; n <= 16; ++n) EXPECT_EQ(On(n), enabled[n - 1]) << "#" << n;
     EXPECT_EQ(Cluster(5)->Value, 0);
     EXPECT_EQ(Cluster(9)->Value, 0);
@@ -144,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         TTyping{"Line2AndDerButten", {kbTab, 'b', kbTab, kbTab, kbTab, kbDown}, true, true},
         TTyping{"BothAndDerButten", {'a', kbTab, 'b', kbTab, kbTab, kbDown}, false, false},
         TTyping{"EmptyAndDerButten", {kbTab, kbTab, kbTab, kbDown}, false, false},
-        TTyping{"DerButtenThenOtherItem", {'a', kbTab, kbTab, kbTab, kbTab, kbDown, kbDown}, true, false}),
+        TTyping{"DerButtenThenOtherItem",
+                {'a', kbTab, kbTab, kbTab, kbTab, kbDown, kbDown},
+                true,
+                false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct TChoice {
@@ -232,7 +236,8 @@ TEST(TestDialog, LabelHotKeyAndHistoryWorkOnlyWhileTheirLineIsEnabled) {
   run.Keys({kbAltI});
   run.Check([&] { EXPECT_EQ(FocusedControl(), 1) << "Alt-I while #6 is disabled"; });
   run.ClickControl(7, 1, 0);
-  run.Check([&] { EXPECT_EQ(Dialog()->Current, DialogControl(Dialog(), 1)) << "no history window"; });
+  run.Check(
+      [&] { EXPECT_EQ(Dialog()->Current, DialogControl(Dialog(), 1)) << "no history window"; });
   run.ClickControl(8, 3, 0);
   run.Check([&] { EXPECT_EQ(FocusedControl(), 1) << "click on the label"; });
   run.Keys({kbAltE});  // tick "einschalten" from anywhere
@@ -246,7 +251,8 @@ TEST(TestDialog, LabelHotKeyAndHistoryWorkOnlyWhileTheirLineIsEnabled) {
   run.Keys({kbTab});  // the focus leaves #6: its text goes into history list 1
   run.Check([&] {
     ASSERT_GE(HistoryCount(1), 1);
-    EXPECT_EQ(HistoryStr(1, 0), "hi") << "count " << HistoryCount(1) << " text6=" << Text(6) << " focus=" << FocusedControl();
+    EXPECT_EQ(HistoryStr(1, 0), "hi")
+        << "count " << HistoryCount(1) << " text6=" << Text(6) << " focus=" << FocusedControl();
   });
   run.Run();
 }
@@ -320,14 +326,22 @@ TRect DialogArea() {
 
 TEST(TestDialogGolden, KeyStates) {
   TDialogRun run;
-  run.Check([&] { tvtest::ExpectGolden("dialog_initial", tvtest::DumpScreen(run.Term(), DialogArea())); });
+  run.Check([&] {
+    tvtest::ExpectGolden("dialog_initial", tvtest::DumpScreen(run.Term(), DialogArea()));
+  });
   run.Keys({kbTab, kbTab, kbTab, kbDown, kbDown, kbDown});
-  run.Check([&] { tvtest::ExpectGolden("dialog_checkboxen", tvtest::DumpScreen(run.Term(), DialogArea())); });
+  run.Check([&] {
+    tvtest::ExpectGolden("dialog_checkboxen", tvtest::DumpScreen(run.Term(), DialogArea()));
+  });
   run.Keys({kbUp, kbUp, kbUp, kbAltE});
-  run.Check([&] { tvtest::ExpectGolden("dialog_eingeschaltet", tvtest::DumpScreen(run.Term(), DialogArea())); });
+  run.Check([&] {
+    tvtest::ExpectGolden("dialog_eingeschaltet", tvtest::DumpScreen(run.Term(), DialogArea()));
+  });
   // Something to offer, then the history window open below #6.
   run.Keys({kbAltI, 'e', 'r', 's', 't', 'e', 'r', kbTab, kbAltI, kbDown});
-  run.Check([&] { tvtest::ExpectGolden("dialog_history", tvtest::DumpScreen(run.Term(), DialogArea())); });
+  run.Check([&] {
+    tvtest::ExpectGolden("dialog_history", tvtest::DumpScreen(run.Term(), DialogArea()));
+  });
   run.Keys({kbEsc});
   EXPECT_EQ(run.Run(), 4);
 }

@@ -28,13 +28,17 @@ TDialogExpect Expect(const TDialogSources& s) {
 PView DialogControl(const TGroup* dialog, int n) {
   const auto& views = dialog->SubViews();
   return n >= 1 && static_cast<std::size_t>(n) < views.size() ? views[static_cast<std::size_t>(n)]
-                                                               : nullptr;
+                                                              : nullptr;
 }
 
 namespace {
 
-const TInputLine* Line(const TGroup* d, int n) { return dynamic_cast<const TInputLine*>(DialogControl(d, n)); }
-const TCluster* Cluster(const TGroup* d, int n) { return dynamic_cast<const TCluster*>(DialogControl(d, n)); }
+const TInputLine* Line(const TGroup* d, int n) {
+  return dynamic_cast<const TInputLine*>(DialogControl(d, n));
+}
+const TCluster* Cluster(const TGroup* d, int n) {
+  return dynamic_cast<const TCluster*>(DialogControl(d, n));
+}
 bool Enabled(const TGroup* d, int n) { return !(DialogControl(d, n)->State & sfDisabled); }
 
 }  // namespace
@@ -53,7 +57,9 @@ std::string CompareWithModel(const TGroup* dialog) {
   const TDialogExpect e = Expect(s);
   std::ostringstream out;
   auto check = [&](const char* what, bool actual, bool expected) {
-    if (actual != expected) out << what << " is " << (actual ? "on" : "off") << ", expected " << (expected ? "on" : "off") << "; ";
+    if (actual != expected)
+      out << what << " is " << (actual ? "on" : "off") << ", expected " << (expected ? "on" : "off")
+          << "; ";
   };
   check("#4 Hallo", Enabled(dialog, 4), e.Hallo);
   check("#6 input", Enabled(dialog, 6), e.Input6);
@@ -69,8 +75,10 @@ std::string CompareWithModel(const TGroup* dialog) {
   check("#14 item A", c14->ButtonState(0), e.Check14Items);
   check("#14 item B", c14->ButtonState(1), e.Check14Items);
   check("#14 selectable", (c14->Options & ofSelectable) != 0, e.Check14Items);
-  for (int n : {1, 2, 5, 9, 13, 14}) check(("#" + std::to_string(n) + " enabled").c_str(), Enabled(dialog, n), true);
-  for (int n : {3, 15}) check(("#" + std::to_string(n) + " gate disabled").c_str(), Enabled(dialog, n), false);
+  for (int n : {1, 2, 5, 9, 13, 14})
+    check(("#" + std::to_string(n) + " enabled").c_str(), Enabled(dialog, n), true);
+  for (int n : {3, 15})
+    check(("#" + std::to_string(n) + " gate disabled").c_str(), Enabled(dialog, n), false);
   if (!out.str().empty())
     out << "(sources: line1=" << s.Line1Text << " line2=" << s.Line2Text << " ticked=" << s.Ticked
         << " choice=" << s.Choice << ")";
@@ -96,10 +104,12 @@ std::string CompareScreenWithModel(const TGroup* dialog, const term::THeadlessBa
     return &term.At(p.X, p.Y);
   };
   // Buttons: the whole face in the disabled colour, or not.
-  for (auto [n, on] : {std::pair{4, e.Hallo}, {10, e.ButtonEin}, {11, e.ButtonAus}, {16, e.DerButton}}) {
+  for (auto [n, on] :
+       {std::pair{4, e.Hallo}, {10, e.ButtonEin}, {11, e.ButtonAus}, {16, e.DerButton}}) {
     const PView b = DialogControl(dialog, n);
     if (const term::TCell* c = cell(n, b->Size.X / 2 - 1, 0)) {
-      if ((c->Attr == kButtonDisabled) == on) out << "#" << n << " drawn " << (on ? "disabled" : "enabled") << "; ";
+      if ((c->Attr == kButtonDisabled) == on)
+        out << "#" << n << " drawn " << (on ? "disabled" : "enabled") << "; ";
     }
   }
   // Input lines: a disabled line shows its text in the disabled colours.

@@ -21,16 +21,16 @@ struct TDialogSources {
 
 // What the wiring makes of them.
 struct TDialogExpect {
-  bool Gate3 = false;        // exactly one of the two top lines holds text
-  bool Gate15 = false;       // that, and "Der Butten" chosen
-  bool Hallo = false;        // #4
-  bool Input6 = false;       // #6, and with it the label #8 and history #7
-  bool ButtonEin = false;    // #10
-  bool ButtonAus = false;    // #11
-  bool Input12 = false;      // #12
-  bool Radio13ItemB = true;  // item 1 of #13 (item 0 is always enabled)
-  bool Check14Items = false; // items 0 and 1 of #14, and #14's selectability
-  bool DerButton = false;    // #16
+  bool Gate3 = false;         // exactly one of the two top lines holds text
+  bool Gate15 = false;        // that, and "Der Butten" chosen
+  bool Hallo = false;         // #4
+  bool Input6 = false;        // #6, and with it the label #8 and history #7
+  bool ButtonEin = false;     // #10
+  bool ButtonAus = false;     // #11
+  bool Input12 = false;       // #12
+  bool Radio13ItemB = true;   // item 1 of #13 (item 0 is always enabled)
+  bool Check14Items = false;  // items 0 and 1 of #14, and #14's selectability
+  bool DerButton = false;     // #16
 };
 
 TDialogExpect Expect(const TDialogSources& s);
@@ -45,6 +45,7 @@ std::string CompareWithModel(const tv::TGroup* dialog);
 // The same for what the screen shows: disabled controls and items in their
 // disabled colours, the history icon and the label's highlight. The screen
 // must have been flushed.
-std::string CompareScreenWithModel(const tv::TGroup* dialog, const tv::term::THeadlessBackend& term);
+std::string CompareScreenWithModel(const tv::TGroup* dialog,
+                                   const tv::term::THeadlessBackend& term);
 
 }  // namespace tvtest

@@ -5,10 +5,10 @@
 
 #include <array>
 #include <cctype>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace tvtest {
 
@@ -55,7 +55,8 @@ TTmux::TTmux(const std::string& command, int width, int height) {
   }
   // A fixed, minimal environment: the pane's terminal type and a UTF-8 locale.
   Run("new-session -d -s t -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
-      Quote("env -i PATH=/usr/bin:/bin HOME=/tmp TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c " +
+      Quote("env -i PATH=/usr/bin:/bin HOME=/tmp TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 sh "
+            "-c " +
             Quote(command + "; exec sleep 3600")));
 }
 
@@ -102,7 +103,9 @@ int TTmux::BackgroundOf(const std::string& text) const {
         continue;
       }
       std::size_t j = i + 2;
-      while (j < line.size() && (std::isdigit(static_cast<unsigned char>(line[j])) || line[j] == ';')) ++j;
+      while (j < line.size() &&
+             (std::isdigit(static_cast<unsigned char>(line[j])) || line[j] == ';'))
+        ++j;
       if (j < line.size() && line[j] == 'm') {
         std::vector<int> codes;
         std::string param;
@@ -116,9 +119,12 @@ int TTmux::BackgroundOf(const std::string& text) const {
         }
         for (std::size_t k = 0; k < codes.size(); ++k) {
           const int c = codes[k];
-          if (c == 0 || c == 49) bg = -1;
-          else if (c >= 40 && c <= 47) bg = c - 40;
-          else if (c >= 100 && c <= 107) bg = c - 100 + 8;
+          if (c == 0 || c == 49)
+            bg = -1;
+          else if (c >= 40 && c <= 47)
+            bg = c - 40;
+          else if (c >= 100 && c <= 107)
+            bg = c - 100 + 8;
           else if ((c == 48 || c == 38) && k + 2 < codes.size() && codes[k + 1] == 5) {
             if (c == 48) bg = codes[k + 2];
             k += 2;

@@ -60,8 +60,9 @@ TTmuxTerm::TTmuxTerm(const std::string& script, int width, int height) {
   }
   // `run` execs the program from a child shell that wrote its own pid first,
   // so the pid is the program's.
-  const std::string prelude = "D=" + ShellQuote(Scratch) +
-                              "; run() { sh -c 'echo $$ > \"$0/pid\"; exec \"$@\"' \"$D\" \"$@\"; }; ";
+  const std::string prelude =
+      "D=" + ShellQuote(Scratch) +
+      "; run() { sh -c 'echo $$ > \"$0/pid\"; exec \"$@\"' \"$D\" \"$@\"; }; ";
   Tmux("new-session -d -s t -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
        ShellQuote("env -i PATH=/usr/bin:/bin HOME=/tmp TERM=tmux-256color LANG=C.UTF-8 "
                   "LC_ALL=C.UTF-8 sh -c " +

@@ -38,15 +38,15 @@ TEST(TInputDecoderRobust, OverlongSequencesDecodeTheSameWhereverAReadEnds) {
   const std::string digits(TInputDecoder::MaxSequence + 5, '1');
   // Each ends in a key that must come through, whichever read brought it.
   const std::vector<std::string> cases = {
-      "\x1b[" + digits + "Ax",           // params, final
-      "\x1b[" + digits + "$x",           // rxvt's '$' as the final byte
-      "\x1b[" + digits + " !Ax",         // with intermediates
-      "\x1b[" + digits + " 1x",          // a parameter after intermediates ends it
-      "\x1b[" + digits + "\rx",          // a control byte ends it and counts
-      "\x1b[<0;" + digits + ";1Mx",      // an absurd mouse report
-      "\x1bO" + digits + "Px",           // SS3 with an endless modifier
-      "\x1bO" + digits + ";x",           // SS3 cut by a byte that is no final
-      "\x1b\x1b[" + digits + "Ax",       // with an Alt prefix
+      "\x1b[" + digits + "Ax",       // params, final
+      "\x1b[" + digits + "$x",       // rxvt's '$' as the final byte
+      "\x1b[" + digits + " !Ax",     // with intermediates
+      "\x1b[" + digits + " 1x",      // a parameter after intermediates ends it
+      "\x1b[" + digits + "\rx",      // a control byte ends it and counts
+      "\x1b[<0;" + digits + ";1Mx",  // an absurd mouse report
+      "\x1bO" + digits + "Px",       // SS3 with an endless modifier
+      "\x1bO" + digits + ";x",       // SS3 cut by a byte that is no final
+      "\x1b\x1b[" + digits + "Ax",   // with an Alt prefix
   };
   for (const std::string& c : cases) {
     const std::string whole = Decode({c});
@@ -61,7 +61,10 @@ TEST(TInputDecoderRobust, OverlongSequencesDecodeTheSameWhereverAReadEnds) {
 TEST(TInputDecoderRobust, APastedMegabyteStaysTypedTextAndHoldsNothingBack) {
   // Text with line ends, tabs and stray Esc bytes, as pasted from a file.
   std::string chunk;
-  for (int i = 0; i < 16; ++i) chunk += "Zeile \xc3\xbc" "ber\tden\x1b Rand\r\n";
+  for (int i = 0; i < 16; ++i)
+    chunk +=
+        "Zeile \xc3\xbc"
+        "ber\tden\x1b Rand\r\n";
   TInputDecoder d;
   d.Feed("\x1b[200~", 6, kT0);
   std::size_t fed = 0, keys = 0;
@@ -81,7 +84,10 @@ TEST(TInputDecoderRobust, APastedMegabyteStaysTypedTextAndHoldsNothingBack) {
   }
   // Each chunk holds 16 lines of "Zeile über" "den" " Rand": 18 characters
   // (ü is one) and a space, the tab, Esc, CR and LF dropped.
-  EXPECT_EQ(keys, rounds * 16 * std::string("Zeile \x81" "berden Rand").size());
+  EXPECT_EQ(keys, rounds * 16 *
+                      std::string("Zeile \x81"
+                                  "berden Rand")
+                          .size());
   d.Feed("\x1b[201~q", 7, kT0);
   TInput in;
   ASSERT_TRUE(d.Next(in));

@@ -21,7 +21,8 @@ int Count(const std::string& s, const std::string& what) {
 }
 
 // A screen whose rows are given as code page 437 text and one attribute each.
-THeadlessBackend Screen(const std::vector<std::string>& rows, const std::vector<std::uint8_t>& attrs) {
+THeadlessBackend Screen(const std::vector<std::string>& rows,
+                        const std::vector<std::uint8_t>& attrs) {
   THeadlessBackend t(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
   for (std::size_t y = 0; y < rows.size(); ++y) {
     std::vector<TCell> cells;
@@ -39,8 +40,10 @@ TEST(ScreenSvg, BackgroundRunsMergeAcrossRowsAndTheCommonColourIsOneRect) {
     for (int x = 2; x < 4; ++x) t.Draw(x, y, &cyan, 1);
   const std::string svg = tvsvg::RenderSvg(tvsvg::FromHeadless(t));
   EXPECT_EQ(Count(svg, "<rect"), 2) << svg;
-  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"54\" height=\"54\" class=\"c1\"/>"), std::string::npos);
-  EXPECT_NE(svg.find("<rect x=\"18\" y=\"0\" width=\"18\" height=\"36\" class=\"c3\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"54\" height=\"54\" class=\"c1\"/>"),
+            std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"18\" y=\"0\" width=\"18\" height=\"36\" class=\"c3\"/>"),
+            std::string::npos);
   // The two rows over cyan split where the foreground changes (ab, xx, ef);
   // the last row is one run.
   EXPECT_EQ(Count(svg, "<text"), 7) << svg;
@@ -61,22 +64,26 @@ TEST(ScreenSvg, BlockElementsArePaintedAsRectanglesNotText) {
   const std::string svg = tvsvg::RenderSvg(tvsvg::FromHeadless(t));
   EXPECT_EQ(Count(svg, "<text"), 0) << svg;
   for (const char* rect : {"x=\"0\" y=\"0\" width=\"18\" height=\"18\"",   // two full blocks
-                           "x=\"18\" y=\"0\" width=\"9\" height=\"9\"",     // upper half
-                           "x=\"27\" y=\"9\" width=\"9\" height=\"9\"",     // lower half
-                           "x=\"36\" y=\"0\" width=\"4\" height=\"18\"",    // left half
-                           "x=\"49\" y=\"0\" width=\"5\" height=\"18\""})   // right half
-    EXPECT_NE(svg.find(std::string("<rect ") + rect + " class=\"c14\"/>"), std::string::npos) << rect;
+                           "x=\"18\" y=\"0\" width=\"9\" height=\"9\"",    // upper half
+                           "x=\"27\" y=\"9\" width=\"9\" height=\"9\"",    // lower half
+                           "x=\"36\" y=\"0\" width=\"4\" height=\"18\"",   // left half
+                           "x=\"49\" y=\"0\" width=\"5\" height=\"18\""})  // right half
+    EXPECT_NE(svg.find(std::string("<rect ") + rect + " class=\"c14\"/>"), std::string::npos)
+        << rect;
 }
 
 TEST(ScreenSvg, FrameLinesAreStrokesAndSplitTheTextAroundThem) {
   // "a╔═╗ b│c" in black on grey: the lines are one path, the letters three
   // texts, and no line glyph is left in any text.
-  THeadlessBackend t = Screen({"a\xC9\xCD\xBB b\xB3" "c"}, {0x70});
+  THeadlessBackend t = Screen({"a\xC9\xCD\xBB b\xB3"
+                               "c"},
+                              {0x70});
   const std::string svg = tvsvg::RenderSvg(tvsvg::FromHeadless(t));
   EXPECT_EQ(Count(svg, "<path"), 1) << svg;
   EXPECT_NE(svg.find("class=\"s0\""), std::string::npos) << svg;
   EXPECT_EQ(Count(svg, "<text"), 3) << svg;
-  for (const char* glyph : {"╔", "═", "╗", "│"}) EXPECT_EQ(svg.find(glyph), std::string::npos) << glyph;
+  for (const char* glyph : {"╔", "═", "╗", "│"})
+    EXPECT_EQ(svg.find(glyph), std::string::npos) << glyph;
   // The double corner: the outer line turns at the left, the inner one
   // inside it, both running to the bottom edge.
   EXPECT_NE(svg.find("M18 6.5H11.5V18M18 10.5H15.5V18"), std::string::npos) << svg;
@@ -86,7 +93,8 @@ TEST(ScreenSvg, TheCursorIsAnUnderlineOnlyWhenVisibleAndWanted) {
   THeadlessBackend t = Screen({"abc"}, {0x07});
   t.SetCursor(1, 0, true, false);
   tvsvg::TSvgOptions options;
-  EXPECT_NE(tvsvg::RenderSvg(tvsvg::FromHeadless(t), options).find("<rect x=\"9\" y=\"16\" width=\"9\" height=\"2\""),
+  EXPECT_NE(tvsvg::RenderSvg(tvsvg::FromHeadless(t), options)
+                .find("<rect x=\"9\" y=\"16\" width=\"9\" height=\"2\""),
             std::string::npos);
   options.ShowCursor = false;
   EXPECT_EQ(Count(tvsvg::RenderSvg(tvsvg::FromHeadless(t), options), "<rect"), 1);
@@ -95,8 +103,9 @@ TEST(ScreenSvg, TheCursorIsAnUnderlineOnlyWhenVisibleAndWanted) {
 }
 
 TEST(ScreenSvg, ADumpReadsBackAsTheScreenItWasMadeFrom) {
-  THeadlessBackend t = Screen({"\xC9\xCD[\xFE]\xCD\xBB", "\xBA Ja  \xBA", "\xB0\xB1\xB2\xDB\x81\xE1\x7F"},
-                              {0x7F, 0x70, 0x1B});
+  THeadlessBackend t =
+      Screen({"\xC9\xCD[\xFE]\xCD\xBB", "\xBA Ja  \xBA", "\xB0\xB1\xB2\xDB\x81\xE1\x7F"},
+             {0x7F, 0x70, 0x1B});
   TCell odd{'*', 0x4E};
   t.Draw(3, 1, &odd, 1);
   t.SetCursor(2, 1, true, false);

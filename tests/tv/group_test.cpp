@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Event routing in groups, Message, focus order and focus broadcasts.
+#include "tv/group.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/support/headless_env.h"
-#include "tv/group.h"
 
 namespace {
 
@@ -153,14 +154,14 @@ TEST(TGroupFocus, SelectNextFollowsInsertionOrderAndSkipsTheUnfit) {
     g.Insert(p);
     v.push_back(p);
   };
-  add(new TSelectable);                        // 0
-  add(new TSelectable(0, 0));                  // 1: not selectable
-  add(new TSelectable);                        // 2
-  add(new TSelectable(sfDisabled));            // 3: disabled
-  add(new TSelectable);                        // 4
-  add(new TSelectable);                        // 5: hidden below
+  add(new TSelectable);              // 0
+  add(new TSelectable(0, 0));        // 1: not selectable
+  add(new TSelectable);              // 2
+  add(new TSelectable(sfDisabled));  // 3: disabled
+  add(new TSelectable);              // 4
+  add(new TSelectable);              // 5: hidden below
   v[5]->Hide();
-  add(new TSelectable(sfDisabled));            // 6: the last inserted, current
+  add(new TSelectable(sfDisabled));  // 6: the last inserted, current
   // Each insertion of a selectable view made it current, disabled or not.
   ASSERT_EQ(g.Current, v[6]);
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The low-memory safety pool and the refusal of views built on it.
+#include "tv/memory.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/support/headless_env.h"
 #include "tv/desktop.h"
-#include "tv/memory.h"
 #include "tv/window.h"
 
 namespace {
@@ -27,7 +28,8 @@ struct TBigDialog : TDialog {
 class TLowMemory : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not ours to limit here";
+    if (!tvtest::CountingAllocatorActive())
+      GTEST_SKIP() << "allocations are not ours to limit here";
     saved = LowMemSize;
     LowMemSize = 4096;  // 64 KiB
     TBigDialog::Destroyed = 0;
@@ -59,8 +61,7 @@ TEST_F(TLowMemory, DialogBuiltOnTheReserveIsDestroyedUnseenAndLaterOneRuns) {
   EXPECT_FALSE(LowMemory());
   bool shown = false;
   env.Term().PushCheckpoint([&] {
-    shown = TProgram::DeskTop->Current != nullptr &&
-            tvtest::FindText(env.Term(), "Big").X >= 0;
+    shown = TProgram::DeskTop->Current != nullptr && tvtest::FindText(env.Term(), "Big").X >= 0;
   });
   env.Term().PushKey(kbEsc);
   EXPECT_EQ(app.ExecuteDialog(new TBigDialog(10), nullptr), cmCancel);

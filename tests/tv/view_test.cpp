@@ -107,10 +107,12 @@ TEST(TViewDraw, ShadowDarkensTheCellsBelowAndRight) {
   // Characters stay; only their colour changes.
   std::string attrs;
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 8; ++x) attrs += env.Term().At(x, y).Attr == TScreen::ShadowAttr ? 's' : '-';
-  EXPECT_EQ(attrs, "--------"
-                   "----ss--"
-                   "---sss--");
+    for (int x = 0; x < 8; ++x)
+      attrs += env.Term().At(x, y).Attr == TScreen::ShadowAttr ? 's' : '-';
+  EXPECT_EQ(attrs,
+            "--------"
+            "----ss--"
+            "---sss--");
 }
 
 TEST(TScreenOutput, SendsOnlyTheCellsThatChanged) {

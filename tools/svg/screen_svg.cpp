@@ -47,14 +47,22 @@ struct TBox {
   char32_t Glyph;
   int U, D, L, R;
 };
-constexpr std::array<TBox, 17> kBoxes = {{{U'\u2500', 0, 0, 1, 1}, {U'\u2502', 1, 1, 0, 0},
-                                          {U'\u250C', 0, 1, 0, 1}, {U'\u2510', 0, 1, 1, 0},
-                                          {U'\u2514', 1, 0, 0, 1}, {U'\u2518', 1, 0, 1, 0},
-                                          {U'\u251C', 1, 1, 0, 1}, {U'\u2524', 1, 1, 1, 0},
-                                          {U'\u252C', 0, 1, 1, 1}, {U'\u2534', 1, 0, 1, 1},
-                                          {U'\u253C', 1, 1, 1, 1}, {U'\u2550', 0, 0, 2, 2},
-                                          {U'\u2551', 2, 2, 0, 0}, {U'\u2554', 0, 2, 0, 2},
-                                          {U'\u2557', 0, 2, 2, 0}, {U'\u255A', 2, 0, 0, 2},
+constexpr std::array<TBox, 17> kBoxes = {{{U'\u2500', 0, 0, 1, 1},
+                                          {U'\u2502', 1, 1, 0, 0},
+                                          {U'\u250C', 0, 1, 0, 1},
+                                          {U'\u2510', 0, 1, 1, 0},
+                                          {U'\u2514', 1, 0, 0, 1},
+                                          {U'\u2518', 1, 0, 1, 0},
+                                          {U'\u251C', 1, 1, 0, 1},
+                                          {U'\u2524', 1, 1, 1, 0},
+                                          {U'\u252C', 0, 1, 1, 1},
+                                          {U'\u2534', 1, 0, 1, 1},
+                                          {U'\u253C', 1, 1, 1, 1},
+                                          {U'\u2550', 0, 0, 2, 2},
+                                          {U'\u2551', 2, 2, 0, 0},
+                                          {U'\u2554', 0, 2, 0, 2},
+                                          {U'\u2557', 0, 2, 2, 0},
+                                          {U'\u255A', 2, 0, 0, 2},
                                           {U'\u255D', 2, 0, 2, 0}}};
 
 const TBox* BoxOf(char32_t g) {
@@ -96,7 +104,8 @@ void AppendBox(std::string& d, const TBox& b, int x0, int y0, int cw, int ch) {
       const double ex = b.L ? x0 : x1, ey = b.U ? y0 : y1;
       const double dx = b.R ? 1 : -1, dy = b.D ? 1 : -1;
       for (double k : {-1.0, 1.0})
-        d += "M" + Num(ex) + " " + Num(cy + k * dy * g) + "H" + Num(cx + k * dx * g) + "V" + Num(ey);
+        d +=
+            "M" + Num(ex) + " " + Num(cy + k * dy * g) + "H" + Num(cx + k * dx * g) + "V" + Num(ey);
     }
     return;
   }
@@ -106,9 +115,15 @@ void AppendBox(std::string& d, const TBox& b, int x0, int y0, int cw, int ch) {
 
 void AppendEscaped(std::string& out, char32_t g) {
   switch (g) {
-    case U'&': out += "&amp;"; break;
-    case U'<': out += "&lt;"; break;
-    case U'>': out += "&gt;"; break;
+    case U'&':
+      out += "&amp;";
+      break;
+    case U'<':
+      out += "&lt;";
+      break;
+    case U'>':
+      out += "&gt;";
+      break;
     default:
       // XML has no place for control characters.
       tv::term::AppendUtf8(out, g < 0x20 ? U' ' : g);
@@ -124,11 +139,11 @@ void Rect(std::ostringstream& out, int x, int y, int w, int h, int colour) {
 bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& cp) {
   if (i >= s.size()) return false;
   const auto b0 = static_cast<unsigned char>(s[i]);
-  const int extra = b0 < 0x80            ? 0
-                    : (b0 >> 5) == 0x06  ? 1
-                    : (b0 >> 4) == 0x0E  ? 2
-                    : (b0 >> 3) == 0x1E  ? 3
-                                         : -1;
+  const int extra = b0 < 0x80           ? 0
+                    : (b0 >> 5) == 0x06 ? 1
+                    : (b0 >> 4) == 0x0E ? 2
+                    : (b0 >> 3) == 0x1E ? 3
+                                        : -1;
   if (extra < 0 || s.size() - i <= static_cast<std::size_t>(extra)) return false;
   cp = extra == 0 ? b0 : b0 & (0x3F >> extra);
   for (int k = 1; k <= extra; ++k) {
@@ -257,7 +272,8 @@ std::string RenderSvg(const TSvgScreen& s, const TSvgOptions& o) {
   }
   const bool cursor = o.ShowCursor && s.CursorX >= 0;
   if (cursor) used[static_cast<std::size_t>(Fg(s.At(s.CursorX, s.CursorY)))] = true;
-  const int common = static_cast<int>(std::max_element(bgCount.begin(), bgCount.end()) - bgCount.begin());
+  const int common =
+      static_cast<int>(std::max_element(bgCount.begin(), bgCount.end()) - bgCount.begin());
 
   std::ostringstream out;
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
@@ -315,7 +331,11 @@ std::string RenderSvg(const TSvgScreen& s, const TSvgOptions& o) {
       int e = x + 1;
       if (b->W == 2) {
         while (e < s.Width && BlockOf(s.At(e, y).Glyph) == b && Fg(s.At(e, y)) == fg) ++e;
-        Rect(out, x * cw, y * ch + b->Y * hh, (e - x) * cw, b->H == 2 ? ch : b->Y ? ch - hh : hh, fg);
+        Rect(out, x * cw, y * ch + b->Y * hh, (e - x) * cw,
+             b->H == 2 ? ch
+             : b->Y    ? ch - hh
+                       : hh,
+             fg);
       } else {
         Rect(out, x * cw + b->X * hw, y * ch, b->X ? cw - hw : hw, ch, fg);
       }

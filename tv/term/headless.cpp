@@ -8,7 +8,8 @@
 namespace tv::term {
 
 THeadlessBackend::THeadlessBackend(int width, int height)
-    : W(std::max(width, 1)), H(std::max(height, 1)),
+    : W(std::max(width, 1)),
+      H(std::max(height, 1)),
       Cells(static_cast<std::size_t>(W) * H, TCell{' ', 0x07}) {}
 
 void THeadlessBackend::Enqueue(TItem item) {

@@ -64,7 +64,9 @@ class THeadlessBackend : public TBackend {
   void Restore() override { WasRestored = true; }
 
  private:
-  struct TPause { std::uint32_t Ms; };
+  struct TPause {
+    std::uint32_t Ms;
+  };
   using TItem = std::variant<TInput, std::function<void()>, TPause>;
   void Enqueue(TItem item);
   std::deque<TItem> Queue;
