@@ -39,3 +39,27 @@ pictures: $(BUILD)/CMakeCache.txt
 # Installs into a temporary prefix, then builds and runs the example against it.
 package-check: build
 	examples/check_package.sh $(BUILD)
+
+.PHONY: test-sanitize fuzz valgrind
+
+# Robustness. The whole suite again in a second tree built with
+# AddressSanitizer and UndefinedBehaviorSanitizer: any finding or leak fails.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+$(SANITIZE_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCTL_SANITIZE=ON
+
+test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The fuzz targets (clang's libFuzzer), FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 600
+fuzz:
+	fuzz/run.sh $(FUZZ_SECONDS)
+
+# The headless end-to-end tests under valgrind's memcheck.
+valgrind: build
+	tools/valgrind.sh $(BUILD)
