@@ -131,7 +131,7 @@ void ExpectLayout(const TTmuxTerm& term, int width, int height) {
     std::istringstream in(term.Capture());
     for (std::string line; std::getline(in, line);) rows.push_back(line);
     return static_cast<int>(rows.size()) == height &&
-           rows.front().find("Drücke F1 für Test") != std::string::npos &&
+           rows.front().find("Drücke F1") != std::string::npos &&
            rows.back().find("Alt-X Exit") != std::string::npos;
   };
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -181,9 +181,10 @@ TEST(RealTerminalResize, ADialogLargerThanTheScreenIsClippedWorksAndCloses) {
   term.Resize(20, 5);
   ASSERT_TRUE(term.WaitFor("Alt-X Exit")) << term.Capture();
   term.Keys("F1");
-  // Three desktop rows show the middle of the dialog, cut at every side.
-  ASSERT_TRUE(term.WaitFor("║", false, std::chrono::seconds(2)) || true);
-  ASSERT_TRUE(term.WaitFor("Alt-X Exit")) << term.Capture();
+  // The dialog covers all three desktop rows, cut at every side; menu bar
+  // and status line stay.
+  ASSERT_TRUE(term.WaitFor("░", false)) << term.Capture();
+  ExpectLayout(term, 20, 5);
   term.Text("Wort");
   term.Resize(80, 25);
   // Grown again, the dialog shows what was typed into its first line.
