@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tv/term/cp437.h"
@@ -120,54 +122,80 @@ struct TNcursesBackend::TState {
   int Cols = 80;
   int Rows = 25;
   enum class TColours { Mono, Eight, Sixteen } Colours = TColours::Mono;
-  // Curses attributes and colour pair of each classic attribute, made on
-  // first use: pairs are few on some terminals.
-  bool Known[256] = {};
-  attr_t Attrs[256] = {};
-  short Pairs[256] = {};
-  short PairOf[256] = {};  // colour combination -> pair, 0 = none yet
-  int NextPair = 1;
-  std::vector<cchar_t> Run;
   struct {
     int X = 0, Y = 0;
     bool Visible = false, Block = false;
   } Cursor;
-  int CursorShape = -1;  // what curs_set last got
   struct sigaction Old[kSignalCount];
   bool Installed[kSignalCount] = {};
   bool HangupHandled = false;
 
-  void Style(std::uint8_t attr) {
-    const int fg = attr & 0x0F, bg = attr >> 4;
-    attr_t a = A_NORMAL;
-    int cfg = fg, cbg = bg;
-    switch (Colours) {
-      case TColours::Sixteen:
-        break;
-      case TColours::Eight:
-        // Bright foregrounds become bold, bright backgrounds their dark colour.
-        if (fg >= 8) a |= A_BOLD;
-        cfg = fg & 7;
-        cbg = bg & 7;
-        break;
-      case TColours::Mono:
-        if (bg == 7 || bg >= 8) a |= A_REVERSE;
-        if (fg >= 8 && bg < 8) a |= A_BOLD;
-        Known[attr] = true;
-        Attrs[attr] = a;
-        Pairs[attr] = 0;
-        return;
-    }
-    const int combo = cfg * 16 + cbg;
-    if (PairOf[combo] == 0 && NextPair < COLOR_PAIRS && NextPair <= 256) {
-      if (init_pair(static_cast<short>(NextPair), kCursesColour[cfg], kCursesColour[cbg]) == OK)
-        PairOf[combo] = static_cast<short>(NextPair++);
-    }
-    // Out of pairs (a very small terminal): the default colours, not a wrong pair.
-    Known[attr] = true;
-    Attrs[attr] = a;
-    Pairs[attr] = PairOf[combo];
+  // The output is ours, not ncurses': only what changed, in one write, and
+  // no reset of the colours at the end of every update. Want is what the
+  // screen is to show, Shown what the terminal shows; per row, the span of
+  // columns drawn since the last update.
+  std::vector<TCell> Want, Shown;
+  std::vector<int> DirtyLo, DirtyHi;
+  bool ShownKnown = false;
+  std::string Out;
+  int OutX = -1, OutY = -1;  // the terminal's cursor; -1: not known
+  int OutAttr = -1;          // the attribute it writes with; -1: not known
+  int CursorShape = -1;      // 0 hidden, 1 normal, 2 block; -1: not known
+  // While input is already waiting, output waits too (at most kMaxDeferMs):
+  // a burst of keys then costs one update, not one per key.
+  bool Deferred = false;
+  std::uint32_t DeferredSince = 0;
+  static constexpr std::uint32_t kMaxDeferMs = 40;
+
+  // The terminal's sequences. Ansi: its moves and colours are the standard
+  // ones, so they are formatted here, combined and shortened.
+  bool Ansi = false, AnsiSgr = false, AnsiColumn = false, AnsiRow = false;
+  bool AutoMargin = false, EatNewline = false;
+  std::string Cup, Cub1, Ich1, Sgr0, Op, Civis, Cnorm, Cvvis;
+  // Per classic attribute: the parameters of its look (Ansi), or else the
+  // whole sequence that sets it from any state.
+  struct TLook {
+    bool Bold = false, Reverse = false;
+    std::string Fg, Bg;
+  } Looks[256];
+  std::string Full[256];
+  char Glyph[256][4] = {};
+  std::uint8_t GlyphLen[256] = {};
+
+  void Resize(int cols, int rows) {
+    Cols = cols;
+    Rows = rows;
+    const auto n = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows);
+    Want.assign(n, TCell{' ', 0x07});
+    Shown.assign(n, TCell{' ', 0x07});
+    DirtyLo.resize(static_cast<std::size_t>(rows));
+    DirtyHi.resize(static_cast<std::size_t>(rows));
+    Forget();
   }
+
+  // What the terminal shows and how it is set are unknown: the next update
+  // sends every cell.
+  void Forget() {
+    ShownKnown = false;
+    OutX = OutY = OutAttr = CursorShape = -1;
+    std::fill(DirtyLo.begin(), DirtyLo.end(), 0);
+    std::fill(DirtyHi.begin(), DirtyHi.end(), Cols);
+  }
+
+  // Plain colours and a normal cursor for whatever runs next; ncurses does
+  // not know what was drawn, so it would not reset them.
+  void Leave() {
+    Deferred = false;
+    Out = Sgr0 + Op + Cnorm;
+    WriteAll(STDOUT_FILENO, Out.data(), Out.size());
+    Out.clear();
+    Forget();
+  }
+
+  void LoadCapabilities();
+  void MoveTo(int x, int y);
+  void SetAttr(std::uint8_t attr);
+  void Emit();
 
   void InstallSignals() {
     struct sigaction sa;
@@ -218,6 +246,243 @@ struct TNcursesBackend::TState {
 };
 
 namespace {
+
+// A capability as plain bytes: "$<5>" padding means nothing to a modern
+// terminal and would show as text when written raw.
+std::string Cap(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  std::string out;
+  for (const char* p = s; *p != '\0'; ++p) {
+    const char* end = p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
+    if (end != nullptr)
+      p = end;
+    else
+      out += *p;
+  }
+  return out;
+}
+
+std::string Param(const std::string& cap, int a, int b = 0) {
+  const char* s = cap.empty() ? nullptr : tiparm(cap.c_str(), a, b);
+  return s != nullptr ? std::string(s) : std::string();
+}
+
+// The parameters of a standard colour sequence ("\x1b[97m" gives "97");
+// false for anything else.
+bool SgrParams(const std::string& s, std::string& params) {
+  if (s.size() < 4 || s.compare(0, 2, "\x1b[") != 0 || s.back() != 'm') return false;
+  params = s.substr(2, s.size() - 3);
+  return params.find_first_not_of("0123456789;") == std::string::npos;
+}
+
+// ESC [ row ; column H, ESC [ column G or ESC [ row d, without printf.
+int FormatMove(char* out, int a, int b, char final) {
+  char* p = out;
+  *p++ = '\x1b';
+  *p++ = '[';
+  p = std::to_chars(p, p + 6, a).ptr;
+  if (b >= 0) {
+    *p++ = ';';
+    p = std::to_chars(p, p + 6, b).ptr;
+  }
+  *p++ = final;
+  return static_cast<int>(p - out);
+}
+
+}  // namespace
+
+void TNcursesBackend::TState::LoadCapabilities() {
+  Cup = Cap("cup");
+  Cub1 = Cap("cub1");
+  Ich1 = Cap("ich1");
+  Sgr0 = Cap("sgr0");
+  Op = Cap("op");
+  Civis = Cap("civis");
+  Cnorm = Cap("cnorm");
+  Cvvis = Cap("cvvis");
+  AutoMargin = tigetflag("am") > 0;
+  EatNewline = tigetflag("xenl") > 0;
+  Ansi = Param(Cup, 9, 19) == "\x1b[10;20H";
+  AnsiColumn = Ansi && Param(Cap("hpa"), 19) == "\x1b[20G";
+  AnsiRow = Ansi && Param(Cap("vpa"), 9) == "\x1b[10d";
+
+  const std::string setaf = Cap("setaf"), setab = Cap("setab"), bold = Cap("bold"),
+                    rev = Cap("rev");
+  const int colours = tigetnum("colors"), pairs = tigetnum("pairs");
+  if (!setaf.empty() && !setab.empty() && colours >= 16 && pairs > 16)
+    Colours = TColours::Sixteen;
+  else if (!setaf.empty() && !setab.empty() && colours >= 8)
+    Colours = TColours::Eight;
+  else
+    Colours = TColours::Mono;
+  std::string fg[16], bg[16];
+  if (Colours != TColours::Mono) {
+    for (int c = 0; c < (Colours == TColours::Sixteen ? 16 : 8); ++c) {
+      fg[c] = Param(setaf, kCursesColour[c]);
+      bg[c] = Param(setab, kCursesColour[c]);
+    }
+  }
+  AnsiSgr = true;
+  for (int a = 0; a < 256; ++a) {
+    const int f = a & 0x0F, b = a >> 4;
+    TLook& look = Looks[a];
+    std::string fgSeq, bgSeq;
+    switch (Colours) {
+      case TColours::Sixteen:
+        fgSeq = fg[f];
+        bgSeq = bg[b];
+        break;
+      case TColours::Eight:
+        // Bright foregrounds become bold, bright backgrounds their dark colour.
+        look.Bold = f >= 8;
+        fgSeq = fg[f & 7];
+        bgSeq = bg[b & 7];
+        break;
+      case TColours::Mono:
+        look.Reverse = b == 7 || b >= 8;
+        look.Bold = f >= 8 && b < 8;
+        break;
+    }
+    Full[a] = Sgr0 + (look.Bold ? bold : "") + (look.Reverse ? rev : "") + fgSeq + bgSeq;
+    if (!fgSeq.empty() && !SgrParams(fgSeq, look.Fg)) AnsiSgr = false;
+    if (!bgSeq.empty() && !SgrParams(bgSeq, look.Bg)) AnsiSgr = false;
+    if ((look.Bold && bold != "\x1b[1m") || (look.Reverse && rev != "\x1b[7m")) AnsiSgr = false;
+  }
+  for (int c = 0; c < 256; ++c) {
+    std::string utf8;
+    AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    GlyphLen[c] = static_cast<std::uint8_t>(std::min<std::size_t>(utf8.size(), 4));
+    std::memcpy(Glyph[c], utf8.data(), GlyphLen[c]);
+  }
+}
+
+void TNcursesBackend::TState::MoveTo(int x, int y) {
+  if (x == OutX && y == OutY) return;
+  if (!Ansi) {
+    Out += Param(Cup, y, x);
+  } else {
+    // The shortest of: the absolute move, the column or row alone, a few
+    // backspaces, or writing the unchanged cells in between again.
+    char best[24];
+    int len = FormatMove(best, y + 1, x + 1, 'H');
+    if (y == OutY && OutX >= 0) {
+      if (AnsiColumn) len = FormatMove(best, x + 1, -1, 'G');
+      const int back = OutX - x;
+      if (back > 0 && !Cub1.empty() && back * static_cast<int>(Cub1.size()) < len) {
+        for (int i = 0; i < back; ++i) Out += Cub1;
+        OutX = x;
+        return;
+      }
+      if (back < 0 && ShownKnown && -back < len) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
+        int bytes = 0;
+        for (int i = OutX; i < x && bytes < len; ++i) {
+          const TCell& c = Shown[row + static_cast<std::size_t>(i)];
+          bytes = c.Attr == OutAttr ? bytes + GlyphLen[c.Ch] : len;
+        }
+        if (bytes < len) {
+          for (int i = OutX; i < x; ++i) {
+            const TCell& c = Shown[row + static_cast<std::size_t>(i)];
+            Out.append(Glyph[c.Ch], GlyphLen[c.Ch]);
+          }
+          OutX = x;
+          return;
+        }
+      }
+    } else if (x == OutX && AnsiRow) {
+      len = FormatMove(best, y + 1, -1, 'd');
+    }
+    Out.append(best, static_cast<std::size_t>(len));
+  }
+  OutX = x;
+  OutY = y;
+}
+
+void TNcursesBackend::TState::SetAttr(std::uint8_t attr) {
+  if (attr == OutAttr) return;
+  const int from = OutAttr;
+  OutAttr = attr;
+  if (!AnsiSgr) {
+    Out += Full[attr];
+    return;
+  }
+  // Only the parts that differ; bold and reverse go off only with a reset.
+  const TLook& to = Looks[attr];
+  const TLook* was = from >= 0 ? &Looks[from] : nullptr;
+  if (was != nullptr && ((was->Bold && !to.Bold) || (was->Reverse && !to.Reverse))) was = nullptr;
+  const std::size_t mark = Out.size();
+  Out += "\x1b[";
+  const std::size_t start = Out.size();
+  const auto add = [&](std::string_view p) {
+    if (Out.size() > start) Out += ';';
+    Out += p;
+  };
+  if (was == nullptr) add("0");
+  if (to.Bold && !(was != nullptr && was->Bold)) add("1");
+  if (to.Reverse && !(was != nullptr && was->Reverse)) add("7");
+  if (!to.Fg.empty() && !(was != nullptr && was->Fg == to.Fg)) add(to.Fg);
+  if (!to.Bg.empty() && !(was != nullptr && was->Bg == to.Bg)) add(to.Bg);
+  if (Out.size() == start)
+    Out.resize(mark);  // two attributes that look the same here
+  else
+    Out += 'm';
+}
+
+void TNcursesBackend::TState::Emit() {
+  Deferred = false;
+  for (int y = 0; y < Rows; ++y) {
+    const auto yi = static_cast<std::size_t>(y);
+    const int lo = DirtyLo[yi], hi = DirtyHi[yi];
+    if (lo >= hi) continue;
+    DirtyLo[yi] = Cols;
+    DirtyHi[yi] = 0;
+    const std::size_t row = yi * static_cast<std::size_t>(Cols);
+    for (int x = lo; x < hi; ++x) {
+      const TCell& want = Want[row + static_cast<std::size_t>(x)];
+      TCell& shown = Shown[row + static_cast<std::size_t>(x)];
+      if (ShownKnown && want == shown) continue;
+      if (y == Rows - 1 && x == Cols - 1 && AutoMargin && !EatNewline) {
+        // Writing the last cell would scroll the screen: write it one to
+        // the left and push it into place by inserting the cell before.
+        if (Ich1.empty() || x == 0) continue;
+        const TCell& before = Want[row + static_cast<std::size_t>(x - 1)];
+        MoveTo(x - 1, y);
+        SetAttr(want.Attr);
+        Out.append(Glyph[want.Ch], GlyphLen[want.Ch]);
+        OutX = x;
+        MoveTo(x - 1, y);
+        Out += Ich1;
+        SetAttr(before.Attr);
+        Out.append(Glyph[before.Ch], GlyphLen[before.Ch]);
+        Shown[row + static_cast<std::size_t>(x - 1)] = before;
+        shown = want;
+        OutX = -1;
+        continue;
+      }
+      MoveTo(x, y);
+      SetAttr(want.Attr);
+      Out.append(Glyph[want.Ch], GlyphLen[want.Ch]);
+      shown = want;
+      // At the right margin the cursor waits to wrap: no place to move from.
+      OutX = x + 1 < Cols ? x + 1 : -1;
+    }
+  }
+  ShownKnown = true;
+  const int shape = Cursor.Visible ? (Cursor.Block ? 2 : 1) : 0;
+  if (shape != 0) MoveTo(Cursor.X, Cursor.Y);
+  if (shape != CursorShape) {
+    // Not every terminal has a block cursor; then the normal one will do.
+    Out += shape == 0 ? Civis : Cnorm;
+    if (shape == 2) Out += Cvvis;
+    CursorShape = shape;
+  }
+  if (Out.empty()) return;
+  WriteAll(STDOUT_FILENO, Out.data(), Out.size());
+  Out.clear();
+}
+
+namespace {
 TNcursesBackend* gInstance = nullptr;
 }  // namespace
 
@@ -266,21 +531,12 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  // Never cut an update short because input is waiting: the screen would
-  // stay stale until the next event.
-  typeahead(-1);
-  leaveok(stdscr, TRUE);
-  scrollok(stdscr, FALSE);
   keypad(stdscr, TRUE);  // keypad transmit mode; the keys are decoded here
-  if (has_colors()) {
-    start_color();
-    if (COLORS >= 16 && COLOR_PAIRS > 16)
-      S->Colours = TState::TColours::Sixteen;
-    else if (COLORS >= 8)
-      S->Colours = TState::TColours::Eight;
-  }
-  S->Cols = std::max(COLS, 1);
-  S->Rows = std::max(LINES, 1);
+  // ncurses sets up and restores the terminal; drawing is done here, so no
+  // colour pairs are needed.
+  S->LoadCapabilities();
+  S->Resize(std::max(COLS, 1), std::max(LINES, 1));
+  S->Out.reserve(16384);
   WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
 }
 
@@ -297,17 +553,11 @@ void TNcursesBackend::Draw(int x, int y, const TCell* cells, int count) {
   }
   count = std::min(count, S->Cols - x);
   if (count <= 0) return;
-  S->Run.resize(static_cast<std::size_t>(count) + 1);
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t attr = cells[i].Attr;
-    if (!S->Known[attr]) S->Style(attr);
-    const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cells[i].Ch)), L'\0'};
-    setcchar(&S->Run[static_cast<std::size_t>(i)], text, S->Attrs[attr], S->Pairs[attr], nullptr);
-  }
-  const wchar_t none[1] = {L'\0'};
-  setcchar(&S->Run[static_cast<std::size_t>(count)], none, A_NORMAL, 0, nullptr);
-  // The n-string form neither wraps nor scrolls, even in the bottom right cell.
-  mvwadd_wchnstr(stdscr, y, x, S->Run.data(), count);
+  const auto row = static_cast<std::size_t>(y) * static_cast<std::size_t>(S->Cols);
+  std::copy(cells, cells + count, S->Want.begin() + static_cast<std::ptrdiff_t>(row + x));
+  const auto yi = static_cast<std::size_t>(y);
+  S->DirtyLo[yi] = std::min(S->DirtyLo[yi], x);
+  S->DirtyHi[yi] = std::max(S->DirtyHi[yi], x + count);
 }
 
 void TNcursesBackend::SetCursor(int x, int y, bool visible, bool block) {
@@ -319,20 +569,17 @@ void TNcursesBackend::SetCursor(int x, int y, bool visible, bool block) {
 
 void TNcursesBackend::Flush() {
   if (!Active) return;
-  const int shape = S->Cursor.Visible ? (S->Cursor.Block ? 2 : 1) : 0;
-  if (shape != 0) {
-    leaveok(stdscr, FALSE);
-    wmove(stdscr, S->Cursor.Y, S->Cursor.X);
-  } else {
-    // No cursor to place: ncurses may leave it wherever output ended.
-    leaveok(stdscr, TRUE);
+  if (Decoder.Queued() > 0) {
+    // The next event has already been read: its update will include this
+    // one. ReadEvent sends what is held back before it waits.
+    const std::uint32_t now = NowMs();
+    if (!S->Deferred) {
+      S->Deferred = true;
+      S->DeferredSince = now;
+    }
+    if (now - S->DeferredSince < TState::kMaxDeferMs) return;
   }
-  if (shape != S->CursorShape) {
-    // Not every terminal has a block cursor; then the normal one will do.
-    if (curs_set(shape) == ERR && shape == 2) curs_set(1);
-    S->CursorShape = shape;
-  }
-  wrefresh(stdscr);
+  S->Emit();
 }
 
 std::uint32_t TNcursesBackend::NowMs() {
@@ -361,6 +608,8 @@ bool TNcursesBackend::ReadEvent(TInput& input, int timeoutMs) {
     // Wake for a lone Esc too, so that it arrives without the next key.
     const int pending = Decoder.TimeoutMs(now);
     if (pending >= 0 && (wait < 0 || pending < wait)) wait = pending;
+    // Never wait with output held back.
+    if (wait != 0 && S->Deferred) S->Emit();
 
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {S->WakeRead, POLLIN, 0}};
     const int ready = poll(fds, 2, wait);
@@ -414,6 +663,7 @@ bool TNcursesBackend::HandleWakeups(TInput& input) {
 }
 
 void TNcursesBackend::Suspend() {
+  S->Leave();
   WriteAll(STDOUT_FILENO, kModesOff, sizeof kModesOff - 1);
   curs_set(1);
   endwin();
@@ -433,17 +683,16 @@ void TNcursesBackend::ReEnter() {
   reset_prog_mode();
   keypad(stdscr, TRUE);
   WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
-  S->CursorShape = -1;
-  // Whatever the terminal shows now is unknown: the next refresh repaints all.
-  clearok(curscr, TRUE);
+  // Whatever the terminal shows now is unknown: the next update repaints all.
+  S->Forget();
 }
 
 void TNcursesBackend::UpdateSize() {
   struct winsize ws;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
   if (ws.ws_col != S->Cols || ws.ws_row != S->Rows) resizeterm(ws.ws_row, ws.ws_col);
-  S->Cols = std::max(COLS, 1);
-  S->Rows = std::max(LINES, 1);
+  const int cols = std::max(COLS, 1), rows = std::max(LINES, 1);
+  if (cols != S->Cols || rows != S->Rows) S->Resize(cols, rows);
 }
 
 void TNcursesBackend::TerminalGone() {
@@ -457,6 +706,7 @@ void TNcursesBackend::Restore() {
   if (!Active) return;
   Active = false;
   gActive = 0;
+  S->Leave();
   WriteAll(STDOUT_FILENO, kModesOff, sizeof kModesOff - 1);
   curs_set(1);
   keypad(stdscr, FALSE);
