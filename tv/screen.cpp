@@ -2,6 +2,7 @@
 #include "tv/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tv {
 
@@ -41,9 +42,14 @@ void TScreen::SetCursor(int x, int y, bool visible, bool block) {
 }
 
 void TScreen::Flush() {
+  static_assert(sizeof(TCell) == 2, "cells are compared as memory");
   bool drawn = false;
   for (int y = 0; y < H; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * W;
+    // Most rows have not changed: one comparison of memory tells.
+    if (ShownValid &&
+        std::memcmp(&Cells[row], &Shown[row], static_cast<std::size_t>(W) * sizeof(TCell)) == 0)
+      continue;
     int x = 0;
     while (x < W) {
       if (ShownValid && Cells[row + x] == Shown[row + x]) {
