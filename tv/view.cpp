@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <new>
 
 #include "tv/group.h"
 #include "tv/program.h"
@@ -10,6 +12,17 @@
 namespace tv {
 
 namespace {
+
+// Room for one row of cells, made only as far as they are used: a
+// TDrawBuffer sets up all of its cells (2 KiB) where it is declared, which
+// costs more than writing the few cells of a short text.
+class TRowCells {
+ public:
+  TCell* Data() { return std::launder(reinterpret_cast<TCell*>(Raw)); }
+
+ private:
+  alignas(TCell) std::byte Raw[TDrawBuffer::MaxWidth * sizeof(TCell)];
+};
 
 TCommandSet InitialCommands() {
   TCommandSet set;
@@ -392,17 +405,25 @@ void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
 void TView::WriteChar(int x, int y, char c, std::uint8_t color, int count) {
   if (count <= 0 || !Exposed()) return;
   count = std::min(count, TDrawBuffer::MaxWidth);
-  TDrawBuffer b;
-  b.MoveChar(0, c, MapColor(color), count);
-  WriteLevel(this, y, x, x + count, b.Data, x, false);
+  TRowCells row;
+  // As TDrawBuffer::MoveChar on a fresh buffer: no character is a blank.
+  const std::uint8_t attr = MapColor(color);
+  std::fill_n(
+      row.Data(), count,
+      TCell{static_cast<std::uint8_t>(c != 0 ? c : ' '), attr != 0 ? attr : std::uint8_t{0x07}});
+  WriteLevel(this, y, x, x + count, row.Data(), x, false);
 }
 
 void TView::WriteStr(int x, int y, std::string_view str, std::uint8_t color) {
   if (str.empty() || !Exposed()) return;
   const int n = std::min(static_cast<int>(str.size()), TDrawBuffer::MaxWidth);
-  TDrawBuffer b;
-  b.MoveStr(0, str.substr(0, static_cast<std::size_t>(n)), MapColor(color));
-  WriteLevel(this, y, x, x + n, b.Data, x, false);
+  TRowCells row;
+  TCell* cells = row.Data();
+  const std::uint8_t attr = MapColor(color);
+  for (int i = 0; i < n; ++i)
+    cells[i] = TCell{static_cast<std::uint8_t>(str[static_cast<std::size_t>(i)]),
+                     attr != 0 ? attr : std::uint8_t{0x07}};
+  WriteLevel(this, y, x, x + n, cells, x, false);
 }
 
 void TView::SetCursor(int x, int y) { Cursor = {x, y}; }
