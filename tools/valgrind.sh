@@ -21,8 +21,11 @@ fi
 
 filter=${VALGRIND_FILTER:-'*ShellOpen.*:*ShellClose.*:Shell.*:*ShellLowMemory.*:TestDialog.*:TestDialogRandom.*:*TestDialogGates.*:*TestDialogChoice.*:TestDialogGolden.*:RobustResize.*:*RobustSmallScreen.*'}
 log=$build/valgrind.log
+# The tests replace operator new and delete with a counting allocator over
+# malloc and free; memcheck is told to leave those alone (nouserintercepts)
+# and watch malloc and free, or it would mix its own in and see mismatches.
 rc=0
-valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
+valgrind --tool=memcheck --soname-synonyms=somalloc=nouserintercepts --error-exitcode=99 --leak-check=full \
   --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
   --track-origins=yes --num-callers=30 --log-file="$log" \
   "$binary" --gtest_filter="$filter" --gtest_brief=1 >"$build/valgrind.out" 2>&1 || rc=$?
