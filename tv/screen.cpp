@@ -25,7 +25,8 @@ void TScreen::Put(int x, int y, const TCell* cells, int count) {
   if (y < 0 || y >= H) return;
   const int from = std::max(x, 0), to = std::min(x + count, W);
   if (from >= to) return;
-  std::copy(cells + (from - x), cells + (to - x), Cells.begin() + (static_cast<std::ptrdiff_t>(y) * W + from));
+  std::copy(cells + (from - x), cells + (to - x),
+            Cells.begin() + (static_cast<std::ptrdiff_t>(y) * W + from));
 }
 
 void TScreen::PutShadow(int x, int y, int count) {
