@@ -95,14 +95,6 @@ void TTmuxTerm::Resize(int width, int height) {
 
 std::string TTmuxTerm::Capture() const { return Tmux("capture-pane -p -t t"); }
 
-std::string TTmuxTerm::Row(int y) const {
-  std::istringstream in(Capture());
-  std::string line;
-  for (int i = 0; std::getline(in, line); ++i)
-    if (i == y) return line;
-  return "";
-}
-
 bool TTmuxTerm::WaitFor(const std::string& text, bool present,
                         std::chrono::milliseconds timeout) const {
   const auto end = std::chrono::steady_clock::now() + timeout;

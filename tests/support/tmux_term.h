@@ -28,8 +28,6 @@ class TTmuxTerm {
   void Paste(const std::string& text);
   void Resize(int width, int height);
   std::string Capture() const;
-  // One row of the pane, or "" beyond it.
-  std::string Row(int y) const;
   bool WaitFor(const std::string& text, bool present = true,
                std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
   // A tmux format for the pane ("#{cursor_flag}").
