@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Arbitrary bytes as keys, mouse events, resizes and pauses for the demo's
-// test dialog on the headless backend. After every event the program must
+// Arbitrary bytes as keys, mouse events, raw terminal input, resizes and
+// pauses for the demo's test dialog on the headless backend. After every event the program must
 // still stand, the layout must fit the screen, and every control's enabled
 // state and what the screen shows of it must agree with the model of the
 // dialog's wiring.
@@ -18,6 +18,7 @@
 #include "tv/menu.h"
 #include "tv/status_line.h"
 #include "tv/term/headless.h"
+#include "tv/term/input_decoder.h"
 
 namespace {
 
@@ -143,6 +144,22 @@ void Step(TRun& run) {
       case 15:
         t.PushPause(run.Byte() * 10u);
         break;
+      case 7: {
+        // Raw terminal bytes through the decoder, as the real backend reads
+        // them: mouse reports far outside the screen reach the program too.
+        const std::size_t n = 1 + run.Byte() % 24;
+        std::string bytes;
+        for (std::size_t i = 0; i < n && run.At < run.Size; ++i) bytes += static_cast<char>(run.Byte());
+        term::TInputDecoder decoder;
+        decoder.Feed(bytes.data(), bytes.size(), 0);
+        decoder.Expire(10 * term::TInputDecoder::PasteIdleMs);
+        for (TInput in; decoder.Next(in);) {
+          const bool closes = in.What == TInput::Kind::Key && (in.KeyCode == kbEsc || in.KeyCode == kbAltF3);
+          const bool onIcon = in.What == TInput::Kind::MouseDown && OnCloseIcon(in.X, in.Y);
+          if (!closes && !onIcon) t.Push(in);
+        }
+        break;
+      }
       default:
         t.PushKey(kKeys[run.Byte() % std::size(kKeys)]);
         break;
