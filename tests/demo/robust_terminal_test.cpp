@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -121,6 +122,35 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadStart{"OutputIntoAPipe", "{ %s; echo EXIT=$? >&2; } | cat > \"$D/out\"",
                                 "terminal"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Terminals that are known but poor (no colour, eight colours, no
+// alternate screen) get a working program, and their modes back.
+class LimitedTerminal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LimitedTerminal, WorksAndGivesTheModesBack) {
+  if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+  TTmuxTerm term(std::string("stty -a > \"$D/before\"; TERM=") + GetParam() + " run " + kBinary +
+                 "; echo EXIT=$?; stty -a > \"$D/after\"; echo ALL-DONE");
+  ASSERT_TRUE(term.WaitFor("Alt-X Exit")) << term.Capture();
+  term.Keys("F1");
+  ASSERT_TRUE(term.WaitFor("Ein Test")) << term.Capture();
+  term.Text("Wort");
+  ASSERT_TRUE(term.WaitFor("Wort")) << term.Capture();
+  term.Keys("Escape");
+  ASSERT_TRUE(term.WaitFor("Ein Test", false)) << term.Capture();
+  term.Keys("M-x");
+  ASSERT_TRUE(term.WaitFor("ALL-DONE")) << term.Capture();
+  EXPECT_NE(term.Capture().find("EXIT=0"), std::string::npos) << term.Capture();
+  EXPECT_EQ(term.Format(kModes), kShellModes);
+  EXPECT_EQ(term.File("after"), term.File("before")) << "the terminal settings changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, LimitedTerminal, ::testing::Values("xterm-mono", "linux", "vt100"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 // The layout after the last resize: menu bar on top, status line at the
 // bottom. Polled: the program may still be working through the resizes.
