@@ -149,12 +149,14 @@ void Step(TRun& run) {
         // them: mouse reports far outside the screen reach the program too.
         const std::size_t n = 1 + run.Byte() % 24;
         std::string bytes;
-        for (std::size_t i = 0; i < n && run.At < run.Size; ++i) bytes += static_cast<char>(run.Byte());
+        for (std::size_t i = 0; i < n && run.At < run.Size; ++i)
+          bytes += static_cast<char>(run.Byte());
         term::TInputDecoder decoder;
         decoder.Feed(bytes.data(), bytes.size(), 0);
         decoder.Expire(10 * term::TInputDecoder::PasteIdleMs);
         for (TInput in; decoder.Next(in);) {
-          const bool closes = in.What == TInput::Kind::Key && (in.KeyCode == kbEsc || in.KeyCode == kbAltF3);
+          const bool closes =
+              in.What == TInput::Kind::Key && (in.KeyCode == kbEsc || in.KeyCode == kbAltF3);
           const bool onIcon = in.What == TInput::Kind::MouseDown && OnCloseIcon(in.X, in.Y);
           if (!closes && !onIcon) t.Push(in);
         }
