@@ -15,6 +15,7 @@ import argparse
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 CYCLE = ["a", "b", "c", "BSpace", "BSpace", "BSpace", "Tab", "x", "Tab", "Tab", "Space",
@@ -73,11 +74,12 @@ def cells(capture):
 
 def run(binary, term, keys, settle):
     sock = "cmp-%d-%d" % (os.getpid(), time.time_ns() % 1000000)
-    conf = "/tmp/%s.conf" % sock
+    conf = os.path.join(tempfile.gettempdir(), sock + ".conf")
     with open(conf, "w") as f:
         f.write("set -g status off\nset -g escape-time 0\nset -g remain-on-exit on\n")
     tmux = ["tmux", "-L", sock, "-f", conf]
-    env = "env -i PATH=/usr/bin:/bin HOME=/tmp TERM=%s LANG=C.UTF-8 LC_ALL=C.UTF-8 " % term
+    env = "env -i PATH=/usr/bin:/bin HOME=%s TERM=%s LANG=C.UTF-8 LC_ALL=C.UTF-8 " % (
+        tempfile.gettempdir(), term)
     subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "25", env + binary], check=True)
     shots = []
     try:
