@@ -5,11 +5,11 @@
 
 #include <thread>
 
-#include "tests/support/tmux.h"
+#include "tests/support/tmux_term.h"
 
 namespace {
 
-using tvtest::TTmux;
+using tvtest::TTmuxTerm;
 
 // The dialog's colours on the terminal: buttons are green while enabled and
 // take the grey of the dialog while disabled.
@@ -18,8 +18,8 @@ constexpr int kGreen = 2, kGrey = 7;
 class RealDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TTmux::Available()) GTEST_SKIP() << "tmux is not installed";
-    tmux = std::make_unique<TTmux>(std::string(LINKCTL_DEMO_BINARY));
+    if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+    tmux = std::make_unique<TTmuxTerm>(std::string(LINKCTL_DEMO_BINARY));
     ASSERT_TRUE(tmux->WaitFor("Press F1 to test")) << tmux->Capture();
     tmux->Keys("F1");
     ASSERT_TRUE(tmux->WaitFor("Ein Test")) << tmux->Capture();
@@ -32,7 +32,7 @@ class RealDialog : public ::testing::Test {
     }
     return false;
   }
-  std::unique_ptr<TTmux> tmux;
+  std::unique_ptr<TTmuxTerm> tmux;
 };
 
 TEST_F(RealDialog, TypingSwitchesHalloByTheXorOfTheTopLines) {

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tests/support/tmux.h"
+#include "tests/support/tmux_term.h"
 
 namespace {
 
-using tvtest::TTmux;
+using tvtest::TTmuxTerm;
 
 const std::string kBinary = LINKCTL_DEMO_BINARY;
 
 TEST(RealTerminal, OpensAndClosesTheDialogAndQuitsRestoringTheScreen) {
-  if (!TTmux::Available()) GTEST_SKIP() << "tmux is not installed";
-  TTmux tmux("echo BEFORE-THE-PROGRAM; " + kBinary + "; echo EXIT=$?");
+  if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+  TTmuxTerm tmux("echo BEFORE-THE-PROGRAM; " + kBinary + "; echo EXIT=$?");
   ASSERT_TRUE(tmux.WaitFor("Drücke F1 für Test / Press F1 to test")) << tmux.Capture();
   EXPECT_TRUE(tmux.WaitFor("Alt-X Exit")) << tmux.Capture();
   tmux.Keys("F1");

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace tvtest {
 
@@ -89,11 +91,70 @@ void TTmuxTerm::Paste(const std::string& text) {
   Tmux("paste-buffer -p -d -b p -t t");
 }
 
+void TTmuxTerm::Click(int x, int y) {
+  const std::string pos = std::to_string(x + 1) + ";" + std::to_string(y + 1);
+  Tmux("send-keys -t t -l " + ShellQuote("\x1b[<0;" + pos + "M"));
+  Tmux("send-keys -t t -l " + ShellQuote("\x1b[<0;" + pos + "m"));
+}
+
 void TTmuxTerm::Resize(int width, int height) {
   Tmux("resize-window -t t -x " + std::to_string(width) + " -y " + std::to_string(height));
 }
 
 std::string TTmuxTerm::Capture() const { return Tmux("capture-pane -p -t t"); }
+
+int TTmuxTerm::BackgroundOf(const std::string& text) const {
+  std::string lines = Tmux("capture-pane -p -e -t t");
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    const std::string line = lines.substr(start, end - start);
+    start = end + 1;
+    const std::size_t at = line.find(text);
+    if (at == std::string::npos) continue;
+    // Replays the line's colour changes up to the text.
+    int bg = -1;
+    for (std::size_t i = 0; i < at;) {
+      if (line.compare(i, 2, "\x1b[") != 0) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i + 2;
+      while (j < line.size() &&
+             (std::isdigit(static_cast<unsigned char>(line[j])) || line[j] == ';'))
+        ++j;
+      if (j < line.size() && line[j] == 'm') {
+        std::vector<int> codes;
+        std::string param;
+        for (std::size_t k = i + 2; k <= j; ++k) {
+          if (k == j || line[k] == ';') {
+            codes.push_back(param.empty() ? 0 : std::atoi(param.c_str()));
+            param.clear();
+          } else {
+            param += line[k];
+          }
+        }
+        for (std::size_t k = 0; k < codes.size(); ++k) {
+          const int c = codes[k];
+          if (c == 0 || c == 49)
+            bg = -1;
+          else if (c >= 40 && c <= 47)
+            bg = c - 40;
+          else if (c >= 100 && c <= 107)
+            bg = c - 100 + 8;
+          else if ((c == 48 || c == 38) && k + 2 < codes.size() && codes[k + 1] == 5) {
+            if (c == 48) bg = codes[k + 2];
+            k += 2;
+          }
+        }
+      }
+      i = j + 1;
+    }
+    return bg;
+  }
+  return -2;
+}
 
 bool TTmuxTerm::WaitFor(const std::string& text, bool present,
                         std::chrono::milliseconds timeout) const {

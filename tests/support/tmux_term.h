@@ -26,8 +26,13 @@ class TTmuxTerm {
   void Text(const std::string& text);
   // Pastes text as a terminal does, in brackets if the program asked.
   void Paste(const std::string& text);
+  // A left click at the 0-based cell (x, y), as an SGR mouse report.
+  void Click(int x, int y);
   void Resize(int width, int height);
   std::string Capture() const;
+  // The background colour (0..15, or -1 for the default) of the first cell
+  // of text on the pane, from the pane's colours; -2 when text is not shown.
+  int BackgroundOf(const std::string& text) const;
   bool WaitFor(const std::string& text, bool present = true,
                std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
   // A tmux format for the pane ("#{cursor_flag}").
