@@ -79,10 +79,10 @@ TEST(TestDialog, OpensInItsInitialState) {
     EXPECT_EQ(Text(1), "");
     EXPECT_EQ(Text(2), "");
     EXPECT_EQ(FocusedControl(), 1);
-    // #  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16
-    const std::vector<bool> enabled = {true, true, false, false, true, false, true,  true,
-                                       true, true, false, false, true, true,  false, false};
-    for (int n = 1; n <= 16; ++n) EXPECT_EQ(On(n), enabled[n - 1]) << "#" << n;
+    // Controls #1 to #16: + enabled, - disabled. The gates are always
+    // disabled; the label and history are enabled views, inert by their line.
+    const std::string enabled = "++--+-++++--++--";
+    for (int n = 1; n <= 16; ++n) EXPECT_EQ(On(n), enabled[n - 1] == '+') << "#" << n;
     EXPECT_EQ(Cluster(5)->Value, 0);
     EXPECT_EQ(Cluster(9)->Value, 0);
     EXPECT_EQ(Cluster(13)->Value, 0);
