@@ -11,29 +11,13 @@
 #include <new>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "linkctl/linkctl.h"
 #include "tv/desktop.h"
 #include "tv/group.h"
 #include "tv/program.h"
 #include "tv/term/headless.h"
 #include "tv/window.h"
-
-// A counting global allocator: the benchmark is single-threaded.
-namespace {
-std::uint64_t Allocations = 0;
-void* Allocate(std::size_t n) {
-  ++Allocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -65,13 +49,13 @@ void Followers(benchmark::State& state, bool flip) {
   for (std::size_t i = 0; i < n; ++i)
     group.Insert(new TDepInputLine(TRect(0, 1, 20, 2), 8, 1, 1, source));
   std::int32_t value = 0;
-  const std::uint64_t before = Allocations;
+  const std::uint64_t before = bench::Allocations();
   for (auto _ : state) {
     if (flip) value ^= 1;
     source->Value = value;
     Message(&group, evBroadcast, cmLinkState, &source->Info);
   }
-  Report(state, group.Count(), group.Count(), Allocations - before);
+  Report(state, group.Count(), group.Count(), bench::Allocations() - before);
 }
 
 void BM_AnnounceSwitchingAll(benchmark::State& state) { Followers(state, true); }
@@ -93,13 +77,13 @@ void BM_GateChain(benchmark::State& state) {
   }
   group.Insert(new TDepInputLine(TRect(0, 1, 20, 2), 8, 1, 1, last));
   std::int32_t value = 0;
-  const std::uint64_t before = Allocations;
+  const std::uint64_t before = bench::Allocations();
   for (auto _ : state) {
     source->Value = value ^= 1;
     Message(&group, evBroadcast, cmLinkState, &source->Info);
   }
   // Deliveries: the source's own and one per gate, each over every subview.
-  Report(state, group.Count(), group.Count() * (n + 1), Allocations - before);
+  Report(state, group.Count(), group.Count() * (n + 1), bench::Allocations() - before);
 }
 
 // A dialog like the demo's on the desktop of a running headless
@@ -123,12 +107,12 @@ void BM_AnnounceInDialog(benchmark::State& state) {
       TRect(1, 11, 20, 13), NewSItem("Feld ~A~", NewSItem("Feld ~B~", nullptr)), 1, 3, box));
   TProgram::DeskTop->Insert(dialog);
   std::int32_t value = 0;
-  const std::uint64_t before = Allocations;
+  const std::uint64_t before = bench::Allocations();
   for (auto _ : state) {
     box->Value = value ^= 1;
     Message(dialog, evBroadcast, cmLinkState, &box->Info);
   }
-  Report(state, dialog->Count(), dialog->Count(), Allocations - before);
+  Report(state, dialog->Count(), dialog->Count(), bench::Allocations() - before);
   app.reset();
 }
 

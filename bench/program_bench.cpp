@@ -20,28 +20,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "demo/test_app.h"
 #include "tv/program.h"
 #include "tv/term/backend.h"
 #include "tv/term/cp437.h"
 #include "tv/term/keys.h"
-
-// A counting global allocator: the benchmark is single-threaded.
-namespace {
-std::uint64_t Allocations = 0;
-void* Allocate(std::size_t n) {
-  ++Allocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -144,7 +128,7 @@ void RunProgram(benchmark::State& state, int width, int height, std::vector<TInp
     if (!ended) {
       if (!timing) {
         timing = true;
-        allocs0 = Allocations;
+        allocs0 = bench::Allocations();
         cells0 = term->Cells;
         runs0 = term->Runs;
         glyphs0 = term->GlyphBytes;
@@ -160,7 +144,7 @@ void RunProgram(benchmark::State& state, int width, int height, std::vector<TInp
         return true;
       }
       ended = true;
-      allocs = Allocations - allocs0;
+      allocs = bench::Allocations() - allocs0;
       cells = term->Cells - cells0;
       runs = term->Runs - runs0;
       glyphs = term->GlyphBytes - glyphs0;
