@@ -89,31 +89,26 @@ bool CanTakeFocus(const TView* p) {
 
 }  // namespace
 
-void TGroup::SelectNext(bool forwards) {
-  if (Current == nullptr || Views.empty()) return;
+PView TGroup::FindNext(bool forwards) const {
+  if (Current == nullptr || Views.empty()) return nullptr;
   const std::size_t n = Views.size();
-  std::size_t i = IndexOf(Current);
-  if (i >= n) return;
+  const std::size_t i = IndexOf(Current);
+  if (i >= n) return nullptr;
   for (std::size_t k = 1; k < n; ++k) {
     // Forwards runs against insertion order, as Shift-Tab does.
     const std::size_t j = forwards ? (i + n - k) % n : (i + k) % n;
-    if (CanTakeFocus(Views[j])) {
-      Views[j]->Select();
-      return;
-    }
+    if (CanTakeFocus(Views[j])) return Views[j];
   }
+  return nullptr;
+}
+
+void TGroup::SelectNext(bool forwards) {
+  if (PView p = FindNext(forwards)) p->Select();
 }
 
 bool TGroup::FocusNext(bool forwards) {
-  if (Current == nullptr || Views.empty()) return true;
-  const std::size_t n = Views.size();
-  const std::size_t i = IndexOf(Current);
-  if (i >= n) return true;
-  for (std::size_t k = 1; k < n; ++k) {
-    const std::size_t j = forwards ? (i + n - k) % n : (i + k) % n;
-    if (CanTakeFocus(Views[j])) return Views[j]->Focus();
-  }
-  return true;
+  PView p = FindNext(forwards);
+  return p == nullptr || p->Focus();
 }
 
 void TGroup::FocusView(PView p, bool enable) {

@@ -85,6 +85,8 @@ class TGroup : public TView {
   void DestroySubViews();
 
  private:
+  // The view SelectNext and FocusNext move to, or null.
+  PView FindNext(bool forwards) const;
   void DoHandleEvent(PView p, TEvent& event);
   void FocusView(PView p, bool enable);
   std::vector<PView> Views;

@@ -281,13 +281,9 @@ std::uint16_t TProgram::ExecuteDialog(PDialog d, void* data) {
 }
 
 PView TProgram::InsertWindow(PView w) {
+  // ValidView has checked memory and Valid(cmValid) already.
   PView p = ValidView(w);
-  if (p == nullptr) return nullptr;
-  if (!p->Valid(cmValid)) {
-    Destroy(p);
-    return nullptr;
-  }
-  DeskTop->Insert(p);
+  if (p != nullptr) DeskTop->Insert(p);
   return p;
 }
 

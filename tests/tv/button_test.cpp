@@ -162,8 +162,9 @@ TEST_F(TButtonInDialog, IsPressedByMouseKeysAndDefaultAndIssuesTheCommandAfterRe
     if (c.Log.size() == 2) {
       EXPECT_EQ(Rec->Infos, (std::vector<void*>{nullptr, Button}));
     }
-    if (c.Name == std::string("plain letter while a line has the focus goes into the line"))
+    if (c.Name == std::string("plain letter while a line has the focus goes into the line")) {
       EXPECT_STREQ(Line->Data, "h");
+    }
     Clear();
   }
 }

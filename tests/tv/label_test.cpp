@@ -152,7 +152,9 @@ TEST_F(TLabelInDialog, ClickOrHotKeyFocusesTheLinkWhenItCanTakeTheFocus) {
     }
     EXPECT_EQ(Dialog->Current == Link, c.LinkFocused);
     EXPECT_EQ(cleared, c.Cleared);
-    if (c.Way == TWay::Letter && !c.ButtonFocused) EXPECT_STREQ(Line->Data, "n");
+    if (c.Way == TWay::Letter && !c.ButtonFocused) {
+      EXPECT_STREQ(Line->Data, "n");
+    }
     Clear();
   }
 }
