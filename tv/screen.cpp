@@ -29,10 +29,11 @@ void TScreen::Put(int x, int y, const TCell* cells, int count) {
             Cells.begin() + (static_cast<std::ptrdiff_t>(y) * W + from));
 }
 
-void TScreen::PutShadow(int x, int y, int count) {
+void TScreen::PutShadow(int x, int y, const TCell* cells, int count) {
   if (y < 0 || y >= H) return;
   const int from = std::max(x, 0), to = std::min(x + count, W);
-  for (int i = from; i < to; ++i) Cells[static_cast<std::size_t>(y) * W + i].Attr = ShadowAttr;
+  TCell* row = &Cells[static_cast<std::size_t>(y) * W];
+  for (int i = from; i < to; ++i) row[i] = TCell{cells[i - x].Ch, ShadowAttr};
 }
 
 void TScreen::SetCursor(int x, int y, bool visible, bool block) {

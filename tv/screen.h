@@ -21,8 +21,9 @@ class TScreen {
   void Resize(int width, int height);
   // count cells on row y from column x; the caller has clipped them.
   void Put(int x, int y, const TCell* cells, int count);
-  // Changes only the attribute: the shadow a window casts.
-  void PutShadow(int x, int y, int count);
+  // As Put, in the shadow's colour: a window's shadow shows the characters
+  // of the views behind it, dimmed.
+  void PutShadow(int x, int y, const TCell* cells, int count);
   const TCell& At(int x, int y) const { return Cells[static_cast<std::size_t>(y) * W + x]; }
   void SetCursor(int x, int y, bool visible, bool block);
   // Sends the changed cells and the cursor; everything after a Resize.

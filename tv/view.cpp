@@ -84,8 +84,9 @@ void WriteLevel(const TView* v, int y, int x1, int x2, const TCell* src, int off
     if (y >= screen->Height()) return;
     x2 = std::min(x2, screen->Width());
     if (x1 >= x2) return;
+    // In a shadow the cell is what the view behind writes, dimmed.
     if (shadow)
-      screen->PutShadow(x1, y, x2 - x1);
+      screen->PutShadow(x1, y, src + (x1 - off), x2 - x1);
     else
       screen->Put(x1, y, src + (x1 - off), x2 - x1);
     return;

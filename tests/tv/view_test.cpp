@@ -2,6 +2,9 @@
 // Palettes through owners, clipping of writes, shadows and the screen output.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "tests/support/headless_env.h"
 #include "tv/group.h"
 
@@ -113,6 +116,74 @@ TEST(TViewDraw, ShadowDarkensTheCellsBelowAndRight) {
             "--------"
             "----ss--"
             "---sss--");
+}
+
+// The cells under a shadow show what the views behind draw there now, never
+// what the screen held before: a blank screen, the box's own old place, an
+// older picture of the view behind.
+TEST(TViewDraw, ShadowShowsWhatTheViewsBehindDrawNow) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TProgram&, TFill& back, TView& box)> Change;
+    const char* Text;
+    const char* Shadow;
+  };
+  const TCase cases[] = {
+      {"full redraw of a blank screen",
+       [](TProgram& app, TFill&, TView&) {
+         TProgram::Screen->Resize(8, 4);
+         app.Redraw();
+       },
+       ".###...."
+       ".###...."
+       "........",
+       "--------"
+       "----ss--"
+       "---sss--"},
+      {"the view behind draws anew",
+       [](TProgram&, TFill& back, TView&) {
+         back.Ch = ',';
+         back.DrawView();
+       },
+       ",###,,,,"
+       ",###,,,,"
+       ",,,,,,,,",
+       "--------"
+       "----ss--"
+       "---sss--"},
+      {"the box moves onto its own shadow's place",
+       [](TProgram&, TFill&, TView& box) { box.MoveTo(0, 0); },
+       "###....."
+       "###....."
+       "........",
+       "--------"
+       "---ss---"
+       "--sss---"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(8, 3);
+    TProgram& app = env.Start<TBareProgram>();
+    // The view behind sits in a group of its own: the shadow reaches into it.
+    auto* group = new TGroup(TRect(0, 0, 8, 3));
+    auto* back = new TFill(TRect(0, 0, 8, 3), '.', 0x1E);
+    group->Insert(back);
+    app.Insert(group);
+    auto* box = new TFill(TRect(1, 0, 4, 2), '#', 0x70);
+    box->State |= sfShadow;
+    app.Insert(box);
+    env.Flush();
+    c.Change(app, *back, *box);
+    env.Flush();
+    std::string text, shadow;
+    for (int y = 0; y < 3; ++y) {
+      text += tvtest::RowText(env.Term(), y);
+      for (int x = 0; x < 8; ++x)
+        shadow += env.Term().At(x, y).Attr == TScreen::ShadowAttr ? 's' : '-';
+    }
+    EXPECT_EQ(text, c.Text);
+    EXPECT_EQ(shadow, c.Shadow);
+  }
 }
 
 TEST(TScreenOutput, SendsOnlyTheCellsThatChanged) {
