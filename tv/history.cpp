@@ -99,18 +99,30 @@ void THistory::RecordHistory(std::string_view s) { HistoryAdd(HistoryId, s); }
 
 namespace {
 
-// Below the line when there is room for one entry there, else above it;
-// always inside the owner.
-TRect HistoryBounds(const TRect& link, const TRect& icon, const TRect& extent) {
+// The full window below the line if it fits there, else above it if it
+// fits there, else cut to the side with more room (below on a tie). Always
+// inside the area given, so never over the owner's frame.
+TRect HistoryBounds(const TRect& link, const TRect& icon, const TRect& area) {
   const int left = std::min(link.A.X, icon.A.X) - 1;
   const int right = std::max(link.B.X, icon.B.X) + 1;
-  TRect below(left, link.B.Y, right, link.B.Y + kWindowEntries + 2);
-  below.Intersect(extent);
-  TRect above(left, link.A.Y - kWindowEntries - 2, right, link.A.Y);
-  above.Intersect(extent);
-  const int belowRows = below.B.Y - below.A.Y;
+  const int rows = kWindowEntries + 2;
+  TRect below(left, link.B.Y, right, link.B.Y + rows);
+  below.Intersect(area);
+  TRect above(left, link.A.Y - rows, right, link.A.Y);
+  above.Intersect(area);
+  const int belowRows = below.B.Y - below.A.Y;  // an empty cut has B = A
   const int aboveRows = above.B.Y - above.A.Y;
-  return belowRows >= 3 || belowRows >= aboveRows ? below : above;
+  if (belowRows == rows) return below;
+  if (aboveRows == rows) return above;
+  return belowRows >= aboveRows ? below : above;
+}
+
+// What a window may cover of its owner: all of it but a frame.
+TRect OwnerInterior(PGroup owner) {
+  TRect r = owner->GetExtent();
+  const auto* window = dynamic_cast<const TWindow*>(owner);
+  if (window != nullptr && window->Frame != nullptr) r.Grow(-1, -1);
+  return r;
 }
 
 }  // namespace
@@ -130,7 +142,7 @@ void THistory::HandleEvent(TEvent& event) {
     // Recorded first, so the list offers the text the line holds now and
     // the viewer can start on the entry before it.
     RecordHistory(Link->Data);
-    const TRect r = HistoryBounds(Link->GetBounds(), GetBounds(), Owner->GetExtent());
+    const TRect r = HistoryBounds(Link->GetBounds(), GetBounds(), OwnerInterior(Owner));
     if (r.B.X - r.A.X < 3 || r.B.Y - r.A.Y < 3) return;
     PHistoryWindow window = nullptr;
     try {

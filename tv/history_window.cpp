@@ -16,6 +16,14 @@ THistoryViewer::THistoryViewer(const TRect& bounds, PScrollBar hScrollBar, PScro
   FocusItemNum(0);
 }
 
+void THistoryViewer::Draw() {
+  TListViewer::Draw();
+  if (Range > 0 || Size.X < 2 || Size.Y < 1) return;
+  // Where the first entry's text would stand, in the list's own colour.
+  const std::uint8_t color = GetState(sfSelected | sfActive) ? 1 : 2;
+  WriteStr(1, 0, EmptyHint.substr(0, static_cast<std::size_t>(Size.X - 1)), color);
+}
+
 PPalette THistoryViewer::GetPalette() const {
   // Normal and focused list colours only: the window has no others.
   static const TPalette palette{6, 6, 7, 6, 6};

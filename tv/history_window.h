@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "tv/list_viewer.h"
 #include "tv/window.h"
@@ -23,6 +24,12 @@ class THistoryViewer : public TListViewer {
                  std::uint8_t historyId);
   std::uint8_t HistoryId;
 
+  // Shown in the first row of an empty list. Only drawn: it is no entry,
+  // so nothing can focus, choose or copy it.
+  static constexpr std::string_view EmptyHint = "(no entries)";
+
+  // The entries, or EmptyHint when there are none.
+  void Draw() override;
   // Entries 6 and 7 of the history window.
   PPalette GetPalette() const override;
   std::string GetText(int item, int maxLen) override;

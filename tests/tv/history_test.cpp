@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -115,13 +116,14 @@ struct THistoryIcon : ::testing::Test {
   }
   void TearDown() override { ClearHistory(); }
 
-  void Build(TRect line) {
-    Dialog = new TDialog(TRect(0, 0, 40, 14), "Test");
+  void Build(TRect line, TPoint size = {40, 14}) {
+    Dialog = new TDialog(TRect(0, 0, size.X, size.Y), "Test");
     Line = new TInputLine(line, 30);
     Dialog->Insert(Line);
     History = new THistory(TRect(line.B.X, line.A.Y, line.B.X + 3, line.B.Y), Line, 1);
     Dialog->Insert(History);
-    Other = new TInputLine(TRect(25, 10, 38, 11), 30);
+    const int otherRow = std::min(10, size.Y - 2);
+    Other = new TInputLine(TRect(25, otherRow, 38, otherRow + 1), 30);
     Dialog->Insert(Other);
     TProgram::DeskTop->Insert(Dialog);
     Line->Focus();
@@ -334,34 +336,140 @@ TEST_F(THistoryIcon, NothingOpensForADisabledLineAndAnEmptyListOffersNothing) {
   EXPECT_STREQ(Line->Data, "");
 }
 
-TEST_F(THistoryIcon, TheWindowSitsBelowTheLineOrAboveItAndInsideTheDialog) {
+TEST_F(THistoryIcon, AnEmptyListShowsAHintThatNothingCanTake) {
   struct TCase {
     const char* Name;
-    TRect Line;
-    TRect Expected;
+    std::function<void()> Script;  // after Down opened the window
   };
-  // The dialog is 40 by 14; the window is the line and the icon with a
-  // frame around them, nine rows high where there is room.
+  // The hint stands where the first entry would, in the list's rows.
+  const auto hintRow = [&] { return At(3, Line->Origin.Y + 2); };
   const TCase cases[] = {
-      {"room below", TRect(2, 2, 20, 3), TRect(1, 3, 24, 12)},
-      {"cut by the bottom", TRect(2, 9, 20, 10), TRect(1, 10, 24, 14)},
-      {"no room below: above", TRect(2, 12, 20, 13), TRect(1, 3, 24, 12)},
-      {"cut by the right edge", TRect(25, 2, 37, 3), TRect(24, 3, 40, 12)},
-      {"cut by the left edge", TRect(0, 2, 10, 3), TRect(0, 3, 14, 12)},
+      {"Enter", [&] { Env.Term().PushKey(kbEnter); }},
+      {"Space", [&] { Env.Term().PushKey(kbSpace); }},
+      {"Down, End and Ctrl-PgDn, then Enter",
+       [&] {
+         for (std::uint16_t k : {kbDown, kbEnd, kbCtrlPgDn, kbEnter}) Env.Term().PushKey(k);
+       }},
+      {"a click on the hint, then Enter",
+       [&] {
+         Env.Term().PushClick(hintRow().X, hintRow().Y);
+         Env.Term().PushKey(kbEnter);
+       }},
+      {"a double click on the hint", [&] { Env.Term().PushDoubleClick(hintRow().X, hintRow().Y); }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TProgram::DeskTop->Remove(Dialog);
-    delete Dialog;
-    Build(c.Line);
-    TRect bounds;
-    ClickIcon();
+    ClearHistory();
+    SetText(Line, "");
+    Line->Focus();
+    std::string hint, hintAfter;
+    std::uint8_t hintAttr = 0, rowAttr = 0;
+    int range = -1;
+    Env.Term().PushKey(kbDown);
     Env.Term().PushCheckpoint([&] {
-      if (Window() != nullptr) bounds = Window()->GetBounds();
+      PHistoryWindow w = Window();
+      if (w == nullptr) return;
+      const TPoint p = w->Viewer->MakeGlobal({0, 0});
+      hint = RowText(Env.Term(), p.Y, p.X, 14);
+      hintAttr = Env.Term().At(p.X + 1, p.Y).Attr;
+      rowAttr = Env.Term().At(p.X + 1, p.Y + 1).Attr;
+    });
+    c.Script();
+    Env.Term().PushCheckpoint([&] {
+      PHistoryWindow w = Window();
+      if (w == nullptr) return;
+      range = w->Viewer->Range;
+      const TPoint p = w->Viewer->MakeGlobal({0, 0});
+      hintAfter = RowText(Env.Term(), p.Y, p.X, 14);
+      EXPECT_EQ(w->GetSelection(), "");
     });
     Env.Term().PushKey(kbEsc);
     Env.Run();
-    EXPECT_EQ(bounds, c.Expected);
+    EXPECT_EQ(hint, " (no entries) ");
+    // The list's plain colour: the hint never looks like the focused entry.
+    EXPECT_EQ(hintAttr, rowAttr);
+    if (range >= 0) {
+      EXPECT_EQ(range, 0);
+      EXPECT_EQ(hintAfter, hint);
+    }
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_STREQ(Line->Data, "");
+    EXPECT_EQ(HistoryCount(1), 0);
+  }
+}
+
+// The dialog's frame as drawn: its top and bottom rows, its side columns.
+std::string FrameText(const term::THeadlessBackend& term, PDialog dialog) {
+  const TPoint a = dialog->MakeGlobal({0, 0});
+  const int w = dialog->Size.X, h = dialog->Size.Y;
+  std::string out = RowText(term, a.Y, a.X, w) + "|" + RowText(term, a.Y + h - 1, a.X, w) + "|";
+  for (int y = 1; y < h - 1; ++y)
+    out += RowText(term, a.Y + y, a.X, 1) + RowText(term, a.Y + y, a.X + w - 1, 1);
+  return out;
+}
+
+TEST_F(THistoryIcon, TheWindowOpensInsideTheDialogsFrameBelowOrAboveTheLine) {
+  struct TCase {
+    const char* Name;
+    TPoint Dialog;
+    TRect Line;
+    TRect Expected;  // empty: nothing opens
+  };
+  // The window is the line and the icon with a frame around them, nine rows
+  // high where there is room. A 40 by 14 dialog has rows 1..12 inside its
+  // frame: nine rows fit below a line up to row 3 and above one from row 10.
+  const TCase cases[] = {
+      {"near the top: below", {40, 14}, TRect(2, 1, 20, 2), TRect(1, 2, 24, 11)},
+      {"room below", {40, 14}, TRect(2, 2, 20, 3), TRect(1, 3, 24, 12)},
+      {"middle, more room below: below, cut", {40, 14}, TRect(2, 4, 20, 5), TRect(1, 5, 24, 13)},
+      {"middle, more room above: above, cut", {40, 14}, TRect(2, 9, 20, 10), TRect(1, 1, 24, 9)},
+      {"only above fits", {40, 14}, TRect(2, 10, 20, 11), TRect(1, 1, 24, 10)},
+      {"near the bottom: above", {40, 14}, TRect(2, 11, 20, 12), TRect(1, 2, 24, 11)},
+      {"on the last row inside: above", {40, 14}, TRect(2, 12, 20, 13), TRect(1, 3, 24, 12)},
+      {"small dialog, only above fits", {30, 12}, TRect(2, 10, 20, 11), TRect(1, 1, 24, 10)},
+      {"small dialog, neither fits, more below", {30, 10}, TRect(2, 4, 20, 5), TRect(1, 5, 24, 9)},
+      {"small dialog, neither fits, more above", {30, 10}, TRect(2, 5, 20, 6), TRect(1, 1, 24, 5)},
+      {"small dialog, even room: below", {30, 11}, TRect(2, 5, 20, 6), TRect(1, 6, 24, 10)},
+      {"small dialog, one entry shown", {30, 9}, TRect(2, 4, 20, 5), TRect(1, 5, 24, 8)},
+      {"no room for one entry: nothing opens", {30, 6}, TRect(2, 2, 20, 3), TRect()},
+      {"cut by the right edge", {40, 14}, TRect(25, 2, 37, 3), TRect(24, 3, 39, 12)},
+      {"cut by the left edge", {40, 14}, TRect(1, 2, 10, 3), TRect(1, 3, 14, 12)},
+  };
+  for (const TCase& c : cases) {
+    // What the list holds changes what the window shows, not where it goes.
+    for (const bool filled : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (filled ? ", three entries" : ", empty list"));
+      TProgram::DeskTop->Remove(Dialog);
+      delete Dialog;
+      ClearHistory();
+      if (filled) {
+        for (const char* s : {"alpha", "beta", "gamma"}) HistoryAdd(1, s);
+      }
+      Build(c.Line, c.Dialog);
+      Env.Flush();
+      const std::string frame = FrameText(Env.Term(), Dialog);
+      TRect bounds;
+      std::string frameOpen, firstRow;
+      ClickIcon();
+      Env.Term().PushCheckpoint([&] {
+        frameOpen = FrameText(Env.Term(), Dialog);
+        PHistoryWindow w = Window();
+        if (w == nullptr) return;
+        bounds = w->GetBounds();
+        // Texts start after one blank and leave the viewer's last column free.
+        const TPoint p = w->Viewer->MakeGlobal({1, 0});
+        firstRow = RowText(Env.Term(), p.Y, p.X, w->Viewer->Size.X - 2);
+      });
+      Env.Term().PushKey(kbEsc);
+      Env.Run();
+      EXPECT_EQ(bounds, c.Expected);
+      EXPECT_TRUE(frameOpen == frame) << "the frame, open: " << frameOpen << "\nbefore: " << frame;
+      if (!c.Expected.Empty()) {
+        std::string shown = filled ? "gamma" : "(no entries)";
+        shown.resize(firstRow.size(), ' ');
+        EXPECT_EQ(firstRow, shown);
+      }
+    }
   }
 }
 
