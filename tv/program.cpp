@@ -192,6 +192,9 @@ void TProgram::GetEvent(TEvent& event) {
   if (Pending.What != evNothing) {
     event = Pending;
     Pending.What = evNothing;
+  } else if (!TrackingMouse && !Kept.empty()) {
+    event = Kept.front();
+    Kept.pop_front();
   } else {
     for (;;) {
       Idle();
@@ -199,7 +202,7 @@ void TProgram::GetEvent(TEvent& event) {
       if (ReadInput(event, -1)) break;
     }
   }
-  if (StatusLine != nullptr) {
+  if (StatusLine != nullptr && !TrackingMouse) {
     if ((event.What & evKeyDown) || ((event.What & evMouseDown) && FirstThat([&](PView v) {
                                                                      return v->ContainsMouse(event);
                                                                    }) == StatusLine))
@@ -209,6 +212,10 @@ void TProgram::GetEvent(TEvent& event) {
 
 bool TProgram::PeekEvent(TEvent& event) {
   if (Pending.What == evNothing) {
+    if (!TrackingMouse && !Kept.empty()) {
+      event = Kept.front();
+      return true;
+    }
     TEvent e;
     if (!ReadInput(e, 0)) return false;
     Pending = e;
@@ -218,6 +225,8 @@ bool TProgram::PeekEvent(TEvent& event) {
 }
 
 void TProgram::PutEvent(TEvent& event) { Pending = event; }
+
+void TProgram::KeepEvent(const TEvent& event) { Kept.push_back(event); }
 
 void TProgram::HandleEvent(TEvent& event) {
   if (event.What == evKeyDown) {
