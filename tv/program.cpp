@@ -141,18 +141,21 @@ bool TProgram::ReadInput(TEvent& event, int timeoutMs) {
     return true;
   }
   event = TEvent{};
-  const auto clampToScreen = [this](int x, int y) {
-    return TPoint{std::clamp(x, 0, std::max(Size.X - 1, 0)),
-                  std::clamp(y, 0, std::max(Size.Y - 1, 0))};
-  };
+  // A report outside the screen names no cell: it comes while a resize is
+  // on its way (the terminal is larger already) or from a coordinate the
+  // terminal could not express. Presses and moves there are dropped; a
+  // release still ends the press, just outside the screen, where no view
+  // takes it for its own.
+  const bool onScreen = in.X >= 0 && in.Y >= 0 && in.X < Screen->Width() && in.Y < Screen->Height();
   switch (in.What) {
     case term::TInput::Kind::Key:
       event.SetKey(in.KeyCode, in.Shift);
       if (in.CharCode != 0) event.CharCode = in.CharCode;
       return true;
     case term::TInput::Kind::MouseDown: {
+      if (!onScreen) return false;
       event.What = evMouseDown;
-      event.Where = clampToScreen(in.X, in.Y);
+      event.Where = TPoint{in.X, in.Y};
       event.Buttons = in.Buttons != 0 ? in.Buttons : in.Button;
       event.Double = LastDownTime != 0 && in.TimeMs - LastDownTime <= DoubleDelayMs &&
                      event.Where == LastDownWhere;
@@ -165,15 +168,19 @@ bool TProgram::ReadInput(TEvent& event, int timeoutMs) {
       return true;
     }
     case term::TInput::Kind::MouseUp:
+      if (!onScreen && HeldButtons == 0) return false;
       event.What = evMouseUp;
-      event.Where = clampToScreen(in.X, in.Y);
+      event.Where = onScreen ? TPoint{in.X, in.Y}
+                             : TPoint{std::clamp(in.X, -1, Screen->Width()),
+                                      std::clamp(in.Y, -1, Screen->Height())};
       event.Buttons = in.Buttons;
       HeldButtons = in.Buttons;
-      LastMouse = event.Where;
+      if (onScreen) LastMouse = event.Where;
       return true;
     case term::TInput::Kind::MouseMove:
+      if (!onScreen) return false;
       event.What = evMouseMove;
-      event.Where = clampToScreen(in.X, in.Y);
+      event.Where = TPoint{in.X, in.Y};
       event.Buttons = in.Buttons;
       HeldButtons = in.Buttons;
       if (event.Where == LastMouse && HeldButtons == 0) return false;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Mouse tracking: every tracking loop keeps the keys that come while the
+// Mouse input through the program: reports outside the screen act on
+// nothing, and every tracking loop keeps the keys that come while the
 // button is held and lets no press on the status line nest inside it.
 #include <gtest/gtest.h>
 
@@ -21,12 +22,95 @@
 namespace {
 
 using namespace tv;
-using term::THeadlessBackend;
-using term::TInput;
 using tvtest::MoveTo;
 using tvtest::Press;
 using tvtest::Release;
 using tvtest::TLoggingApp;
+
+// Keeps where the presses and releases that reach it were.
+class TMouseProbe : public TView {
+ public:
+  explicit TMouseProbe(const TRect& bounds) : TView(bounds) { EventMask |= evMouseUp; }
+  void HandleEvent(TEvent& event) override {
+    if (event.What == evMouseDown || event.What == evMouseUp) {
+      Seen.push_back((event.What == evMouseDown ? "down " : "up ") + std::to_string(event.Where.X) +
+                     "," + std::to_string(event.Where.Y));
+      ClearEvent(event);
+    }
+  }
+  std::vector<std::string> Seen;
+};
+
+// On 80 x 25 the probe covers rows 0 to 23; the status line is row 24 with
+// "Alt-X Exit" at columns 0 to 11.
+TEST(MouseInput, ReportsOutsideTheScreenActOnNothing) {
+  struct TCase {
+    int X, Y;
+    bool Seen;  // the probe hears the click
+    bool Quit;  // "Alt-X Exit" takes it
+  };
+  const TCase cases[] = {
+      {3, 24, false, true},      // the last row is the status line
+      {3, 25, false, false},     // one row below the screen
+      {3, 59, false, false},     //
+      {3, 999, false, false},    //
+      {79, 10, true, false},     // the last column
+      {80, 10, false, false},    // one column beyond it
+      {1000, 10, false, false},  //
+      {0, 0, true, false},       // the first cell
+      {-1, 10, false, false},    // a zero coordinate in the report
+      {10, -1, false, false},    //
+      {80, 25, false, false},    // beyond both
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
+    tvtest::THeadlessEnv env(80, 25);
+    auto& app = env.Start<TLoggingApp>();
+    auto* probe = new TMouseProbe(TRect(0, 0, 80, 24));
+    app.Insert(probe);
+    auto& t = env.Term();
+    t.PushClick(c.X, c.Y);
+    t.PushKey(kbF2);
+    env.Run();
+    EXPECT_EQ(env.Quit(), c.Quit);
+    const std::string at = std::to_string(c.X) + "," + std::to_string(c.Y);
+    const std::vector<std::string> seen =
+        c.Seen ? std::vector<std::string>{"down " + at, "up " + at} : std::vector<std::string>{};
+    EXPECT_EQ(probe->Seen, seen);
+    EXPECT_EQ(app.Line->Presses, c.Y == 24 ? 1 : 0);
+    if (!c.Quit) {
+      EXPECT_EQ(app.Log, std::vector<std::string>{TLoggingApp::KeyLog(kbF2)});
+    }
+  }
+}
+
+TEST(MouseInput, AReleaseOutsideTheScreenEndsThePressAndChoosesNothing) {
+  tvtest::THeadlessEnv env(80, 25);
+  auto& app = env.Start<TLoggingApp>();
+  auto& t = env.Term();
+  Press(t, 3, 24);
+  MoveTo(t, 3, 30);  // not followed: the item stays shown
+  Release(t, 3, 30);
+  t.PushKey(kbF2);
+  env.Run();
+  EXPECT_FALSE(env.Quit());
+  EXPECT_EQ(app.Line->Presses, 1);
+  EXPECT_EQ(app.Log, std::vector<std::string>{TLoggingApp::KeyLog(kbF2)});
+}
+
+TEST(MouseInput, ARowBeyondTheScreenCountsOnceTheResizeHasArrived) {
+  tvtest::THeadlessEnv env(80, 25);
+  auto& app = env.Start<TLoggingApp>();
+  auto& t = env.Term();
+  // The terminal has grown to 30 rows; the resize is still on its way.
+  t.PushClick(3, 29);
+  t.PushKey(kbF2);
+  t.PushResize(80, 30);
+  t.PushClick(3, 29);
+  env.Run();
+  EXPECT_TRUE(env.Quit());
+  EXPECT_EQ(app.Log, std::vector<std::string>{TLoggingApp::KeyLog(kbF2)});
+}
 
 // A dialog on the desktop with one control of each kind that follows the
 // mouse. The dialog lies at (5, 2) on the desktop, 40 x 14.
