@@ -360,9 +360,12 @@ std::uint16_t TMenuView::Execute() {
         break;
       }
       case evCommand:
-        // F10 again leaves the menu.
+        // F10 again leaves the menu. Any other command (a status line key
+        // or click) closes every level and is carried out after them.
         if (e.Command == cmMenu)
           action = ParentMenu != nullptr ? TAction::PassBack : TAction::Leave;
+        else
+          action = TAction::PassBack;
         break;
       default:
         break;

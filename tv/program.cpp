@@ -141,18 +141,21 @@ bool TProgram::ReadInput(TEvent& event, int timeoutMs) {
     return true;
   }
   event = TEvent{};
-  const auto clampToScreen = [this](int x, int y) {
-    return TPoint{std::clamp(x, 0, std::max(Size.X - 1, 0)),
-                  std::clamp(y, 0, std::max(Size.Y - 1, 0))};
-  };
+  // A report outside the screen names no cell: it comes while a resize is
+  // on its way (the terminal is larger already) or from a coordinate the
+  // terminal could not express. Presses and moves there are dropped; a
+  // release still ends the press, just outside the screen, where no view
+  // takes it for its own.
+  const bool onScreen = in.X >= 0 && in.Y >= 0 && in.X < Screen->Width() && in.Y < Screen->Height();
   switch (in.What) {
     case term::TInput::Kind::Key:
       event.SetKey(in.KeyCode, in.Shift);
       if (in.CharCode != 0) event.CharCode = in.CharCode;
       return true;
     case term::TInput::Kind::MouseDown: {
+      if (!onScreen) return false;
       event.What = evMouseDown;
-      event.Where = clampToScreen(in.X, in.Y);
+      event.Where = TPoint{in.X, in.Y};
       event.Buttons = in.Buttons != 0 ? in.Buttons : in.Button;
       event.Double = LastDownTime != 0 && in.TimeMs - LastDownTime <= DoubleDelayMs &&
                      event.Where == LastDownWhere;
@@ -165,15 +168,19 @@ bool TProgram::ReadInput(TEvent& event, int timeoutMs) {
       return true;
     }
     case term::TInput::Kind::MouseUp:
+      if (!onScreen && HeldButtons == 0) return false;
       event.What = evMouseUp;
-      event.Where = clampToScreen(in.X, in.Y);
+      event.Where = onScreen ? TPoint{in.X, in.Y}
+                             : TPoint{std::clamp(in.X, -1, Screen->Width()),
+                                      std::clamp(in.Y, -1, Screen->Height())};
       event.Buttons = in.Buttons;
       HeldButtons = in.Buttons;
-      LastMouse = event.Where;
+      if (onScreen) LastMouse = event.Where;
       return true;
     case term::TInput::Kind::MouseMove:
+      if (!onScreen) return false;
       event.What = evMouseMove;
-      event.Where = clampToScreen(in.X, in.Y);
+      event.Where = TPoint{in.X, in.Y};
       event.Buttons = in.Buttons;
       HeldButtons = in.Buttons;
       if (event.Where == LastMouse && HeldButtons == 0) return false;
@@ -192,6 +199,9 @@ void TProgram::GetEvent(TEvent& event) {
   if (Pending.What != evNothing) {
     event = Pending;
     Pending.What = evNothing;
+  } else if (!TrackingMouse && !Kept.empty()) {
+    event = Kept.front();
+    Kept.pop_front();
   } else {
     for (;;) {
       Idle();
@@ -199,7 +209,7 @@ void TProgram::GetEvent(TEvent& event) {
       if (ReadInput(event, -1)) break;
     }
   }
-  if (StatusLine != nullptr) {
+  if (StatusLine != nullptr && !TrackingMouse) {
     if ((event.What & evKeyDown) || ((event.What & evMouseDown) && FirstThat([&](PView v) {
                                                                      return v->ContainsMouse(event);
                                                                    }) == StatusLine))
@@ -209,6 +219,10 @@ void TProgram::GetEvent(TEvent& event) {
 
 bool TProgram::PeekEvent(TEvent& event) {
   if (Pending.What == evNothing) {
+    if (!TrackingMouse && !Kept.empty()) {
+      event = Kept.front();
+      return true;
+    }
     TEvent e;
     if (!ReadInput(e, 0)) return false;
     Pending = e;
@@ -218,6 +232,8 @@ bool TProgram::PeekEvent(TEvent& event) {
 }
 
 void TProgram::PutEvent(TEvent& event) { Pending = event; }
+
+void TProgram::KeepEvent(const TEvent& event) { Kept.push_back(event); }
 
 void TProgram::HandleEvent(TEvent& event) {
   if (event.What == evKeyDown) {

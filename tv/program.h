@@ -3,6 +3,7 @@
 // event loop, and the application that starts and stops the services.
 #pragma once
 
+#include <deque>
 #include <memory>
 
 #include "tv/group.h"
@@ -51,6 +52,14 @@ class TProgram : public TGroup {
   // The next event if one is waiting, without blocking; it stays pending.
   bool PeekEvent(TEvent& event);
   void PutEvent(TEvent& event) override;
+  // True while a view reads the events of its mouse tracking (MouseEvent).
+  // GetEvent then leaves the status line out, so that a press on it cannot
+  // start a second tracking inside the first, and hands out no kept event.
+  bool TrackingMouse = false;
+  // Keeps a key or command that came while a view tracked the mouse; once
+  // the tracking has ended, GetEvent returns the kept events in order,
+  // after whatever the tracking put.
+  void KeepEvent(const TEvent& event);
   void HandleEvent(TEvent& event) override;
   PPalette GetPalette() const override;
   // Runs while no event waits: updates the status line, announces a changed
@@ -88,6 +97,7 @@ class TProgram : public TGroup {
   std::unique_ptr<term::TBackend> Backend;
   std::unique_ptr<TScreen> OwnScreen;
   TEvent Pending;
+  std::deque<TEvent> Kept;
   std::uint8_t HeldButtons = 0;
   TPoint LastMouse;
   TPoint LastDownWhere{-1, -1};

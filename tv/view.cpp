@@ -315,13 +315,43 @@ bool TView::EventAvail() {
   return true;
 }
 
+namespace {
+
+// Marks the reads of a tracking loop for the program, also when the read
+// ends in an exception.
+class TTrackingRead {
+ public:
+  explicit TTrackingRead(TProgram* program)
+      : Program(program), Saved(program != nullptr && program->TrackingMouse) {
+    if (Program != nullptr) Program->TrackingMouse = true;
+  }
+  ~TTrackingRead() {
+    if (Program != nullptr) Program->TrackingMouse = Saved;
+  }
+  TTrackingRead(const TTrackingRead&) = delete;
+  TTrackingRead& operator=(const TTrackingRead&) = delete;
+
+ private:
+  TProgram* Program;
+  bool Saved;
+};
+
+}  // namespace
+
 bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
-  do {
-    GetEvent(event);
+  TProgram* const program = TProgram::Application;
+  for (;;) {
+    {
+      const TTrackingRead tracking(program);
+      GetEvent(event);
+    }
     // No program above this view: no further events will ever come.
     if (event.What == evNothing) return false;
-  } while (!(event.What & (mask | evMouseUp)));
-  return event.What != evMouseUp;
+    if (event.What & (mask | evMouseUp)) return event.What != evMouseUp;
+    // Keys and commands wait for the end of the tracking; further presses
+    // belong to no one while the first is held.
+    if (!(event.What & evMouse) && program != nullptr) program->KeepEvent(event);
+  }
 }
 
 void TView::KeyEvent(TEvent& event) {

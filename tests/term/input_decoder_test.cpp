@@ -399,7 +399,11 @@ TEST(TInputDecoder, WheelOddAndAbsurdMouseReports) {
   EXPECT_EQ(DecodeText("\x1b[<64;1;1M\x1b[<65;1;1M"), "");  // wheel
   EXPECT_EQ(DecodeText("\x1b[<128;1;1M"), "");              // extra buttons
   EXPECT_EQ(DecodeText("\x1b[<0;1M\x1b[<0;1;1;1M\x1b[<;;M"), "");
-  EXPECT_EQ(DecodeText("\x1b[<0;0;0M"), Mouse(K::MouseDown, 0, 0, mbLeftButton, mbLeftButton));
+  // No position: outside the screen, not its first cell.
+  EXPECT_EQ(DecodeText("\x1b[<0;0;0M"), Mouse(K::MouseDown, -1, -1, mbLeftButton, mbLeftButton));
+  EXPECT_EQ(DecodeText("\x1b[<0;0;7M\x1b[<0;7;0m"),
+            Mouse(K::MouseDown, -1, 6, mbLeftButton, mbLeftButton) +
+                Mouse(K::MouseUp, 6, -1, 0, mbLeftButton));
   // Huge numbers saturate rather than overflow.
   const auto huge = Decode({"\x1b[<0;99999999999999999999;4294967297M"});
   ASSERT_EQ(huge.size(), 1u);
@@ -528,8 +532,8 @@ TEST(TInputDecoder, RecoversFromRandomInput) {
       t += static_cast<std::uint32_t>(rng() % 40);
       ASSERT_LE(d.PendingBytes(), TInputDecoder::MaxSequence + 16);
       for (const TInput& in : Drain(d)) {
-        ASSERT_GE(in.X, 0);
-        ASSERT_GE(in.Y, 0);
+        ASSERT_GE(in.X, -1);
+        ASSERT_GE(in.Y, -1);
         ASSERT_EQ(in.CharCode, in.KeyCode & 0xFF);
       }
     }

@@ -275,6 +275,64 @@ TEST(TMenuBar, LeavingAndDisabledItemsIssueNothing) {
   });
 }
 
+TEST(TMenuBar, KeysWhileAStatusLineClickIsHeldReachTheOpenMenu) {
+  // The status line is row 14; its blank part issues nothing.
+  RunCases({
+      {"in the box",
+       [](auto& t) {
+         t.PushKey(kbAltF);
+         Press(t, {30, 14});
+         t.PushKey(kbUp);
+         Release(t, {30, 14});
+         t.PushKey(kbEnter);
+       },
+       {cmCloseAll}},
+      {"on the bar",
+       [](auto& t) {
+         t.PushKey(kbF10);
+         Press(t, {30, 14});
+         t.PushKey(kbRight);
+         t.PushKey(kbDown);
+         Release(t, {30, 14});
+         t.PushKey(kbEnter);
+       },
+       {cmAbout}},
+  });
+}
+
+TEST(TMenuBar, ACommandFromTheStatusLineClosesTheMenuAndIsCarriedOut) {
+  const TMenuCase cases[] = {
+      {"Alt-X on the bar",
+       [](auto& t) {
+         t.PushKey(kbF10);
+         t.PushKey(kbAltX);
+       },
+       {}},
+      {"Alt-X in a box",
+       [](auto& t) {
+         t.PushKey(kbAltF);
+         t.PushKey(kbAltX);
+       },
+       {}},
+      {"Alt-X Exit clicked with a box open",
+       [](auto& t) {
+         Click(t, kFile);
+         Click(t, {3, 14});
+       },
+       {}},
+  };
+  for (const TMenuCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(60, 15);
+    auto& app = env.Start<TMenuApp>();
+    c.Script(env.Term());
+    env.Run();
+    EXPECT_TRUE(env.Quit());
+    EXPECT_TRUE(MenuClosed());
+    EXPECT_EQ(app.Commands, c.Commands);
+  }
+}
+
 TEST(TMenuBar, EscClosesOneLevelAtATime) {
   tvtest::THeadlessEnv env(60, 15);
   env.Start<TMenuApp>();

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/support/headless_env.h"
+#include "tests/tv/mouse_fixture.h"
 #include "tv/desktop.h"
 #include "tv/window.h"
 
@@ -123,6 +125,89 @@ TEST(TStatusLine, DisabledCommandIsDrawnGreyAndItsKeyAndClickDoNothing) {
   // Application entry 3, for the whole item.
   EXPECT_EQ(text, 0x78);
   EXPECT_EQ(shortcut, 0x78);
+}
+
+using tvtest::Press;
+using tvtest::Release;
+using tvtest::TLoggingApp;
+constexpr auto KeyLog = &TLoggingApp::KeyLog;
+constexpr auto CommandLog = &TLoggingApp::CommandLog;
+
+TEST(TStatusLine, KeysWhileAPressIsHeldAreHandledInOrderOnceItIsReleased) {
+  struct TCase {
+    const char* Name;
+    std::function<void(THeadlessBackend&)> Script;
+    bool Quit;
+    std::vector<std::string> Log;
+  };
+  const TCase cases[] = {
+      {"keys and a hidden item's key",
+       [](auto& t) {
+         Press(t, 30, kRow);
+         t.PushKey(kbF2);
+         t.PushKey(kbF10);
+         t.PushKey(kbF3);
+         Release(t, 30, kRow);
+       },
+       false,
+       {KeyLog(kbF2), CommandLog(cmMenu), KeyLog(kbF3)}},
+      {"Alt-X quits after the release",
+       [](auto& t) {
+         Press(t, 30, kRow);
+         t.PushKey(kbAltX);
+         t.PushKey(kbF1);
+         Release(t, 30, kRow);
+       },
+       true,
+       {}},
+      {"further presses while held start nothing",
+       [](auto& t) {
+         Press(t, 30, kRow);
+         for (int i = 0; i < 5; ++i) Press(t, 30 - i, kRow);
+         t.PushKey(kbF2);
+         Release(t, 20, kRow);
+         t.PushKey(kbF3);
+       },
+       false,
+       {KeyLog(kbF2), KeyLog(kbF3)}},
+      {"the item's command comes first, the keys after it",
+       [](auto& t) {
+         Press(t, 3, kRow);
+         t.PushKey(kbF2);
+         Release(t, 30, kRow);
+         Press(t, 30, kRow);
+         t.PushKey(kbF3);
+         Release(t, 3, kRow);
+       },
+       true,
+       {KeyLog(kbF2)}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 10);
+    auto& app = env.Start<TLoggingApp>();
+    c.Script(env.Term());
+    env.Run();
+    EXPECT_EQ(env.Quit(), c.Quit);
+    EXPECT_EQ(app.Log, c.Log);
+    EXPECT_EQ(app.Line->MaxDepth, 1);
+  }
+}
+
+TEST(TStatusLine, PressesWhileTrackingNeverNest) {
+  // Enough presses to exhaust the stack if each started a loop of its own.
+  constexpr int kPresses = 100000;
+  tvtest::THeadlessEnv env(40, 10);
+  auto& app = env.Start<TLoggingApp>();
+  auto& t = env.Term();
+  for (int i = 0; i < kPresses; ++i) Press(t, 3 + i % 20, kRow);
+  t.PushKey(kbF2);
+  Release(t, 30, kRow);
+  t.PushKey(kbAltX);
+  env.Run();
+  EXPECT_TRUE(env.Quit());
+  EXPECT_EQ(app.Line->MaxDepth, 1);
+  EXPECT_EQ(app.Log, std::vector<std::string>{KeyLog(kbF2)});
 }
 
 // A program with only the status line under test and one selectable view

@@ -33,7 +33,8 @@ struct TInput {
   std::uint16_t KeyCode = 0;
   std::uint8_t CharCode = 0;
   std::uint8_t Shift = 0;
-  // Mouse: cell position (0-based) and the buttons held after the event;
+  // Mouse: cell position (0-based; -1 where the report gave none, and
+  // possibly beyond the screen) and the buttons held after the event;
   // for MouseDown and MouseUp, Button is the one that changed (mb* bits).
   int X = 0;
   int Y = 0;

@@ -511,8 +511,10 @@ void TInputDecoder::Mouse(int code, int x, int y, bool release) {
   // Wheel and the extra buttons are not used.
   if (code < 0 || (code & (64 | 128)) != 0) return;
   TInput in;
-  in.X = std::max(x, 1) - 1;
-  in.Y = std::max(y, 1) - 1;
+  // One-based; a zero (no position the report could carry) becomes -1,
+  // outside the screen, rather than the first row or column.
+  in.X = std::max(x, 0) - 1;
+  in.Y = std::max(y, 0) - 1;
   in.Shift = static_cast<std::uint8_t>(((code & 4) ? kbShift : 0) | ((code & 8) ? kbAltShift : 0) |
                                        ((code & 16) ? kbCtrlShift : 0));
   static constexpr std::uint8_t kButton[4] = {mbLeftButton, mbMiddleButton, mbRightButton, 0};
