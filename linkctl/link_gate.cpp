@@ -26,6 +26,19 @@ TLinkGate::TLinkGate(std::int32_t op, std::int32_t aux, PView source1, PView sou
   AskLinkSource(Source2, this);
 }
 
+void TLinkGate::Announce() {
+  // Without an owner nobody hears it.
+  if (Owner == nullptr || Announcing) return;
+  // Cleared on the way out even when a follower throws, or the gate would
+  // stay mute for good.
+  struct TGuard {
+    bool& Flag;
+    ~TGuard() { Flag = false; }
+  } guard{Announcing};
+  Announcing = true;
+  SendLinkState(Owner, Info);
+}
+
 std::size_t TLinkGate::DataSize() { return 0; }
 
 void TLinkGate::Draw() {}
@@ -36,6 +49,8 @@ void TLinkGate::SetData(void*) {}
 
 // The input line's handler is never called: the gate edits nothing.
 void TLinkGate::HandleEvent(TEvent& event) {
+  ForgetRemoved(event, Source1);
+  ForgetRemoved(event, Source2);
   const TLinkInfo* info = LinkState(event);
   if (info != nullptr && (info->Source == Source1 || info->Source == Source2)) {
     // Both sources are evaluated with Aux as match, so the combination code
@@ -58,8 +73,10 @@ void TLinkGate::HandleEvent(TEvent& event) {
     }
     // Announced changed or not, and while the source's announcement is
     // still being delivered: followers of the gate are updated within it.
-    // The incoming event stays uncleared for the other views.
-    SendLinkState(Owner, Info);
+    // An announcement that reaches the gate inside its own (a cycle) is
+    // evaluated but not announced again, so a cycle ends. The incoming
+    // event stays uncleared for the other views.
+    Announce();
   }
   if (IsLinkQuery(event)) {
     // Answered with the current Result; the sources are not asked again.
