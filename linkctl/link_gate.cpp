@@ -24,11 +24,15 @@ TLinkGate::TLinkGate(std::int32_t op, std::int32_t aux, PView source1, PView sou
   // nowhere, since the gate has no owner yet.
   AskLinkSource(Source1, this);
   AskLinkSource(Source2, this);
+  // Whoever asks from now on learns this Result; nobody has heard another.
+  Announced = Result;
 }
 
 void TLinkGate::Announce() {
-  // Without an owner nobody hears it.
+  // Without an owner nobody hears it, and nothing counts as announced.
   if (Owner == nullptr || Announcing) return;
+  if (AnnounceChangesOnly && Result == Announced) return;
+  Announced = Result;
   // Cleared on the way out even when a follower throws, or the gate would
   // stay mute for good.
   struct TGuard {
@@ -71,11 +75,11 @@ void TLinkGate::HandleEvent(TEvent& event) {
       default:
         break;
     }
-    // Announced changed or not, and while the source's announcement is
-    // still being delivered: followers of the gate are updated within it.
-    // An announcement that reaches the gate inside its own (a cycle) is
-    // evaluated but not announced again, so a cycle ends. The incoming
-    // event stays uncleared for the other views.
+    // Announced changed or not (unless AnnounceChangesOnly), and while the
+    // source's announcement is still being delivered: followers of the gate
+    // are updated within it. An announcement that reaches the gate inside
+    // its own (a cycle) is evaluated but not announced again, so a cycle
+    // ends. The incoming event stays uncleared for the other views.
     Announce();
   }
   if (IsLinkQuery(event)) {

@@ -128,6 +128,11 @@ class TLinkGate : public TInputLine {
   bool Result = true;  // what followers of the gate see
   bool State1 = true;  // the last outcome on Source1
   bool State2 = true;  // the last outcome on Source2
+  // Off (the default): the gate announces after every announcement of
+  // either source, changed or not. On: only when Result differs from the
+  // one it last announced to an owner, which keeps graphs of many gates
+  // cheap (see docs/link-protocol.md).
+  bool AnnounceChangesOnly = false;
 
   std::size_t DataSize() override;   // 0: the gate is not part of the data record
   void Draw() override;              // nothing
@@ -138,10 +143,12 @@ class TLinkGate : public TInputLine {
   void SetData(void* rec) override;  // nothing
 
  private:
-  // Sends Info to the owner unless the gate is already announcing: a cycle
-  // of links led back to it.
+  // Sends Info to the owner unless the gate is already announcing (a cycle
+  // of links led back to it) or, with AnnounceChangesOnly, Result is the
+  // one last announced.
   void Announce();
   bool Announcing = false;  // its own announcement is being delivered
+  bool Announced = true;    // the Result last announced to an owner
 };
 
 // ---- Dependent controls --------------------------------------------------

@@ -4,6 +4,7 @@
 // real changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -269,6 +270,110 @@ TEST_F(TGoing, ADialogTakenOutKeepsItsOwnLinks) {
   SetWord(*S, 0);
   EXPECT_TRUE(Line->GetState(sfDisabled));
   TProgram::DeskTop->Insert(Dialog);
+}
+
+// ---- Announcing only real changes ----------------------------------------
+
+using TChangesOnly = TCycles;
+
+TEST_F(TChangesOnly, AGateAnnouncesEveryTimeByDefaultAndOnlyChangesWhenAsked) {
+  // OR over A and B, both clear: Result false. A button follows each gate.
+  auto* plain = Add(new TLinkGate(2, 1, A, B));
+  auto* quiet = Add(new TLinkGate(2, 1, A, B));
+  quiet->AnnounceChangesOnly = true;
+  auto* plainButton = Add(new TDepButton(TRect(1, 5, 12, 7), "~P~", 101, bfNormal, 1, 1, plain));
+  auto* quietButton = Add(new TDepButton(TRect(13, 5, 24, 7), "~Q~", 101, bfNormal, 1, 1, quiet));
+  Listen();
+  struct TStep {
+    const char* What;
+    PLinkCheckBoxes Box;
+    std::uint16_t Value;
+    bool Result;
+    int QuietAnnouncements;
+  };
+  const TStep steps[] = {
+      {"A set to what it was", A, 0, false, 0},
+      {"B ticked", B, 1, true, 1},
+      {"A ticked as well", A, 1, true, 0},
+      {"B cleared, A holds it", B, 0, true, 0},
+      {"A cleared", A, 0, false, 1},
+      {"A cleared again", A, 0, false, 0},
+  };
+  auto count = [&](PView gate) {
+    return static_cast<int>(std::count(Recorder->Sources.begin(), Recorder->Sources.end(), gate));
+  };
+  for (const TStep& s : steps) {
+    SCOPED_TRACE(s.What);
+    Recorder->Clear();
+    SetWord(*s.Box, s.Value);
+    EXPECT_EQ(plain->Result, s.Result);
+    EXPECT_EQ(quiet->Result, s.Result);
+    EXPECT_EQ(count(plain), 1);
+    EXPECT_EQ(count(quiet), s.QuietAnnouncements);
+    EXPECT_EQ(plainButton->Active, s.Result);
+    EXPECT_EQ(quietButton->Active, s.Result);
+  }
+}
+
+// A change that nobody heard, because the gate had no owner yet, counts as
+// not announced: the next announcement of a source brings it out even when
+// it changes nothing more.
+TEST_F(TChangesOnly, AChangeMadeWithoutAnOwnerIsAnnouncedLater) {
+  auto* gate = new TLinkGate(2, 1, A, B);
+  gate->AnnounceChangesOnly = true;
+  auto* line = new TDepInputLine(TRect(1, 5, 12, 6), 8, 1, 1, gate);
+  EXPECT_TRUE(line->GetState(sfDisabled));
+  A->Value = 1;
+  Message(gate, evBroadcast, cmLinkState, &A->Info);  // heard alone, told nobody
+  EXPECT_TRUE(gate->Result);
+  Add(gate);
+  Add(line);
+  EXPECT_TRUE(line->GetState(sfDisabled));
+  SetWord(*A, 1);
+  EXPECT_FALSE(line->GetState(sfDisabled));
+}
+
+// The shapes whose cost explodes by default: a ladder of gates (each
+// following the two before it) and a chain of gates with a label each. Per
+// change of the source, the quiet gates announce once each.
+TEST_F(TChangesOnly, LaddersAndChainsCostOneAnnouncementPerGate) {
+  constexpr int n = 12;
+  for (bool labels : {false, true}) {
+    for (bool quiet : {false, true}) {
+      SCOPED_TRACE(std::string(labels ? "chain with labels" : "ladder") +
+                   (quiet ? ", changes only" : ", by default"));
+      auto* group = Add(new TGroup(TRect(0, 0, 1, 1)));
+      auto* source = new TLinkCheckBoxes(TRect(0, 0, 1, 1), Items({"s"}));
+      group->Insert(source);
+      std::vector<PView> gates{source, source};
+      for (int i = 0; i < n; ++i) {
+        PView a = gates[gates.size() - 1];
+        PView b = labels ? a : gates[gates.size() - 2];
+        auto* gate = new TLinkGate(1, 1, a, b);
+        gate->AnnounceChangesOnly = quiet;
+        group->Insert(gate);
+        if (labels) group->Insert(new TDepLabel(TRect(0, 0, 1, 1), "g", gate));
+        gates.push_back(gate);
+      }
+      auto* last = new TDepInputLine(TRect(0, 0, 1, 1), 8, 1, 1, gates.back());
+      group->Insert(last);
+      auto* recorder = new TLinkRecorder;
+      group->Insert(recorder);
+      for (std::uint16_t value : {1, 0}) {
+        recorder->Clear();
+        SetWord(*source, value);
+        EXPECT_EQ(last->GetState(sfDisabled), value == 0);
+        if (quiet) {
+          EXPECT_EQ(recorder->Sources.size(), static_cast<std::size_t>(n + 1));
+        } else {
+          // Exponential in n: 2^n for the chain and about 1.6^n for the
+          // ladder, hundreds here against the quiet gates' thirteen.
+          EXPECT_GT(recorder->Sources.size(), static_cast<std::size_t>(40 * (n + 1)));
+        }
+      }
+      delete group;
+    }
+  }
 }
 
 }  // namespace
