@@ -28,6 +28,7 @@ void SetUpDependent(TDep& self, std::int32_t match, std::int32_t itemMask, PView
 
 template <class TDep>
 void FollowSource(TDep& self, const TEvent& event) {
+  ForgetRemoved(event, self.Source);
   const TLinkInfo* info = LinkStateFrom(event, self.Source);
   if (info == nullptr) return;
   const bool was = self.Active;

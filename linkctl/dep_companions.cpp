@@ -31,14 +31,25 @@ PPalette TDepLabel::GetPalette() const {
 }
 
 void TDepLabel::HandleEvent(TEvent& event) {
+  // Before anything looks at the link: it may be freed next.
+  ForgetRemoved(event, Link);
   // The label sees nothing while its link is disabled: no click or hot key
   // can focus it, and Light keeps its last value.
   if (!Disabled(Link)) TLabel::HandleEvent(event);
   if (!IsLinkStateEvent(event)) return;
   // The link first, whatever the source: the dialog may not have reached
   // it yet, and the label is to show the link's new state. A fresh event,
-  // so nothing the link does to it touches the dialog's delivery.
-  Message(Link, evBroadcast, cmLinkState, event.InfoPtr);
+  // so nothing the link does to it touches the dialog's delivery. Not again
+  // while passing one on: a link that is the label's own dialog, or that
+  // leads back to the label, would hand it straight back, without end.
+  if (!Forwarding) {
+    struct TGuard {
+      bool& Flag;
+      ~TGuard() { Flag = false; }
+    } guard{Forwarding};
+    Forwarding = true;
+    Message(Link, evBroadcast, cmLinkState, event.InfoPtr);
+  }
   Draw();
 }
 
@@ -51,6 +62,7 @@ void TDepHistory::Draw() {
 }
 
 void TDepHistory::HandleEvent(TEvent& event) {
+  ForgetRemoved(event, Link);
   // While the line is disabled no list opens and nothing is recorded.
   if (!Disabled(Link)) THistory::HandleEvent(event);
   if (!IsLinkStateEvent(event)) return;

@@ -43,6 +43,7 @@ PPalette TDepInputLine::GetPalette() const {
 
 void TDepInputLine::HandleEvent(TEvent& event) {
   TInputLine::HandleEvent(event);
+  ForgetRemoved(event, Source);
   const TLinkInfo* info = LinkStateFrom(event, Source);
   if (info == nullptr) return;
   const bool was = Active;
@@ -82,6 +83,7 @@ void TDepButton::HandleEvent(TEvent& event) {
   // cmCommandSetChanged by taking its state from the command set, which
   // would switch an inactive dependent back on.
   if (Active) TButton::HandleEvent(event);
+  ForgetRemoved(event, Source);
   const TLinkInfo* info = LinkStateFrom(event, Source);
   if (info == nullptr) return;
   const bool was = Active;

@@ -24,6 +24,23 @@ TLinkGate::TLinkGate(std::int32_t op, std::int32_t aux, PView source1, PView sou
   // nowhere, since the gate has no owner yet.
   AskLinkSource(Source1, this);
   AskLinkSource(Source2, this);
+  // Whoever asks from now on learns this Result; nobody has heard another.
+  Announced = Result;
+}
+
+void TLinkGate::Announce() {
+  // Without an owner nobody hears it, and nothing counts as announced.
+  if (Owner == nullptr || Announcing) return;
+  if (AnnounceChangesOnly && Result == Announced) return;
+  Announced = Result;
+  // Cleared on the way out even when a follower throws, or the gate would
+  // stay mute for good.
+  struct TGuard {
+    bool& Flag;
+    ~TGuard() { Flag = false; }
+  } guard{Announcing};
+  Announcing = true;
+  SendLinkState(Owner, Info);
 }
 
 std::size_t TLinkGate::DataSize() { return 0; }
@@ -36,6 +53,8 @@ void TLinkGate::SetData(void*) {}
 
 // The input line's handler is never called: the gate edits nothing.
 void TLinkGate::HandleEvent(TEvent& event) {
+  ForgetRemoved(event, Source1);
+  ForgetRemoved(event, Source2);
   const TLinkInfo* info = LinkState(event);
   if (info != nullptr && (info->Source == Source1 || info->Source == Source2)) {
     // Both sources are evaluated with Aux as match, so the combination code
@@ -56,10 +75,12 @@ void TLinkGate::HandleEvent(TEvent& event) {
       default:
         break;
     }
-    // Announced changed or not, and while the source's announcement is
-    // still being delivered: followers of the gate are updated within it.
-    // The incoming event stays uncleared for the other views.
-    SendLinkState(Owner, Info);
+    // Announced changed or not (unless AnnounceChangesOnly), and while the
+    // source's announcement is still being delivered: followers of the gate
+    // are updated within it. An announcement that reaches the gate inside
+    // its own (a cycle) is evaluated but not announced again, so a cycle
+    // ends. The incoming event stays uncleared for the other views.
+    Announce();
   }
   if (IsLinkQuery(event)) {
     // Answered with the current Result; the sources are not asked again.

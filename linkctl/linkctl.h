@@ -128,13 +128,27 @@ class TLinkGate : public TInputLine {
   bool Result = true;  // what followers of the gate see
   bool State1 = true;  // the last outcome on Source1
   bool State2 = true;  // the last outcome on Source2
+  // Off (the default): the gate announces after every announcement of
+  // either source, changed or not. On: only when Result differs from the
+  // one it last announced to an owner, which keeps graphs of many gates
+  // cheap (see docs/link-protocol.md).
+  bool AnnounceChangesOnly = false;
 
   std::size_t DataSize() override;   // 0: the gate is not part of the data record
   void Draw() override;              // nothing
   void GetData(void* rec) override;  // nothing
-  // Recombines and announces on a source's cmLinkState; answers queries.
+  // Recombines and announces on a source's cmLinkState; answers queries;
+  // forgets a source that leaves the tree.
   void HandleEvent(TEvent& event) override;
   void SetData(void* rec) override;  // nothing
+
+ private:
+  // Sends Info to the owner unless the gate is already announcing (a cycle
+  // of links led back to it) or, with AnnounceChangesOnly, Result is the
+  // one last announced.
+  void Announce();
+  bool Announcing = false;  // its own announcement is being delivered
+  bool Announced = true;    // the Result last announced to an owner
 };
 
 // ---- Dependent controls --------------------------------------------------
@@ -142,7 +156,9 @@ class TLinkGate : public TInputLine {
 // state comes from Match > 0; the query it sends as the last step of its
 // constructor corrects that before the constructor returns. Afterwards only
 // an announcement of its own Source whose outcome differs from Active moves
-// it. The low 16 bits of Match are the condition's argument.
+// it. The low 16 bits of Match are the condition's argument. A Source that
+// leaves the tree (cmViewRemoved) is forgotten: Source becomes nil and the
+// state stays as it is.
 
 // An input line enabled or disabled as a whole. Active is the condition's
 // outcome; Sense > 0 enables the line while it holds, Sense < 0 while it does
@@ -217,7 +233,7 @@ class TDepRadioButtons : public TRadioButtons {
 // A companion passes every announcement on to its Link first and then
 // redraws from the link's new state. While the link is disabled it is inert.
 // A nil Link counts as a link that is never disabled, and nothing is passed
-// on to it.
+// on to it; a link that leaves the tree (cmViewRemoved) becomes nil.
 
 // A label that neither focuses a disabled link nor highlights its hot letter.
 class TDepLabel : public TLabel {
@@ -226,8 +242,13 @@ class TDepLabel : public TLabel {
   // By the link's state: the label's colours, or the hot letter unhighlighted.
   PPalette GetPalette() const override;
   // The label's handling only while the link is enabled; then passes any
-  // cmLinkState on to the link and redraws.
+  // cmLinkState on to the link and redraws. An announcement that comes
+  // back while the label is passing one on (its link is its own dialog, or
+  // a label linked back to it) is not passed on again.
   void HandleEvent(TEvent& event) override;
+
+ private:
+  bool Forwarding = false;
 };
 
 // A history icon that shows three blanks and ignores the user while its

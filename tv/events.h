@@ -46,6 +46,10 @@ constexpr std::uint16_t cmScrollBarChanged = 53;
 constexpr std::uint16_t cmScrollBarClicked = 54;
 constexpr std::uint16_t cmSelectWindowNum = 55;
 constexpr std::uint16_t cmListItemSelected = 56;
+// A view has been taken out of its group (InfoPtr: that view), told to the
+// whole tree the group is in, so that no view keeps a pointer to it or into
+// it past its destruction.
+constexpr std::uint16_t cmViewRemoved = 57;
 constexpr std::uint16_t cmRecordHistory = 60;
 constexpr std::uint16_t cmGrabDefault = 61;
 constexpr std::uint16_t cmReleaseDefault = 62;

@@ -10,7 +10,12 @@ TGroup::TGroup(const TRect& bounds) : TView(bounds) {
   EventMask = 0xFFFF;
 }
 
-TGroup::~TGroup() { DestroySubViews(); }
+TGroup::~TGroup() {
+  // Out of the owner first, while the subviews still exist: views that
+  // point into this group hear it go and can still look at where they point.
+  if (Owner != nullptr) Owner->Remove(this);
+  DestroySubViews();
+}
 
 void TGroup::DestroySubViews() {
   Current = nullptr;
@@ -67,6 +72,10 @@ void TGroup::Remove(PView p) {
   if (Current == p) Current = nullptr;
   p->Owner = nullptr;
   if (saveState & sfVisible) p->State |= sfVisible;
+  // A pointer to p may be held anywhere in the tree, not only in this group.
+  PGroup top = this;
+  while (top->Owner != nullptr) top = top->Owner;
+  Message(top, evBroadcast, cmViewRemoved, p);
 }
 
 void TGroup::BringToFront(PView p) {
@@ -218,7 +227,10 @@ void TGroup::HandleEvent(TEvent& event) {
     Phase = phFocused;
     DoHandleEvent(FirstThat([&](PView v) { return v->ContainsMouse(event); }), event);
   } else {
+    // A broadcast may be sent from inside another phase of this group.
+    const TPhase saved = Phase;
     forEach(phFocused);
+    Phase = saved;
   }
 }
 

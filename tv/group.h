@@ -16,7 +16,8 @@ enum class TSelectMode { Normal, Enter, Leave };
 class TGroup : public TView {
  public:
   explicit TGroup(const TRect& bounds);
-  // Destroys the subviews, front to back, without sending events.
+  // Leaves its owner (see Remove), then destroys the subviews, front to
+  // back, without sending events.
   ~TGroup() override;
 
   // Subviews from back to front: index 0 is the one inserted first.
@@ -33,7 +34,8 @@ class TGroup : public TView {
   void Insert(PView p);
   // Puts p directly in front of target (target null: behind all others).
   void InsertBefore(PView p, PView target);
-  // Takes p out again without destroying it.
+  // Takes p out again without destroying it, then broadcasts cmViewRemoved
+  // with p to the topmost group of the tree (p itself no longer hears it).
   void Remove(PView p);
   // Moves p in front of all others and redraws.
   void BringToFront(PView p);
