@@ -535,6 +535,9 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   // ncurses sets up and restores the terminal; drawing is done here, so no
   // colour pairs are needed.
   S->LoadCapabilities();
+  // As in other curses programs: over a slow connection the Esc of an Alt
+  // key can come long before its letter.
+  Decoder.SetEscDelay(TInputDecoder::EscDelayFrom(std::getenv("ESCDELAY")));
   S->Resize(std::max(COLS, 1), std::max(LINES, 1));
   S->Out.reserve(16384);
   WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
