@@ -348,10 +348,10 @@ TEST(TInputDecoder, EscDelayFromTheEnvironmentValue) {
     const char* Value;
     std::uint32_t Ms;
   } cases[] = {
-      {nullptr, def}, {"", def},       {"0", 0},           {"300", 300},         {"0500", 500},
-      {"10000", max}, {"10001", max},  {"99999999999999999999", max},             {"-5", def},
-      {"+5", def},    {" 300", def},   {"300 ", def},      {"300ms", def},       {"1.5", def},
-      {"abc", def},   {"0x10", def},
+      {nullptr, def}, {"", def},      {"0", 0},       {"300", 300},
+      {"0500", 500},  {"10000", max}, {"10001", max}, {"99999999999999999999", max},
+      {"-5", def},    {"+5", def},    {" 300", def},  {"300 ", def},
+      {"300ms", def}, {"1.5", def},   {"abc", def},   {"0x10", def},
   };
   for (const auto& c : cases)
     EXPECT_EQ(TInputDecoder::EscDelayFrom(c.Value), c.Ms) << (c.Value ? c.Value : "(unset)");
