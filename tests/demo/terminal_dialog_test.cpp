@@ -3,6 +3,7 @@
 // its links by keys and by the mouse, read from the pane's text and colours.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "tests/support/tmux_term.h"
@@ -81,6 +82,25 @@ TEST_F(RealDialog, EscClosesAndReopeningShowsTheInitialState) {
   EXPECT_EQ(tmux->Capture().find("abc"), std::string::npos);
   tmux->Keys("Escape");
   tmux->Keys("M-x");
+}
+
+// Over a slow connection the letter of an Alt key comes long after its Esc;
+// ESCDELAY says how long to wait for it, as for other curses programs.
+TEST(RealDialogSlowLink, EscDelayKeepsAltWhenTheLetterComesLate) {
+  if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+  TTmuxTerm tmux("ESCDELAY=3000 run " + std::string(LINKCTL_DEMO_BINARY));
+  ASSERT_TRUE(tmux.WaitFor("Press F1 to test")) << tmux.Capture();
+  tmux.Keys("F1");
+  ASSERT_TRUE(tmux.WaitFor("[ ] einschalten")) << tmux.Capture();
+  // Far beyond the default delay, well inside the one set.
+  tmux.Keys("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.Text("e");
+  EXPECT_TRUE(tmux.WaitFor("[X] einschalten")) << tmux.Capture();
+  // A lone Esc still closes the dialog, once the delay has passed.
+  tmux.Keys("Escape");
+  EXPECT_TRUE(tmux.WaitFor("Ein Test", false)) << tmux.Capture();
+  tmux.Keys("M-x");
 }
 
 }  // namespace

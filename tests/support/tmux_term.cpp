@@ -3,8 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -103,57 +103,175 @@ void TTmuxTerm::Resize(int width, int height) {
 
 std::string TTmuxTerm::Capture() const { return Tmux("capture-pane -p -t t"); }
 
-int TTmuxTerm::BackgroundOf(const std::string& text) const {
-  std::string lines = Tmux("capture-pane -p -e -t t");
-  std::size_t start = 0;
-  while (start < lines.size()) {
-    std::size_t end = lines.find('\n', start);
-    if (end == std::string::npos) end = lines.size();
-    const std::string line = lines.substr(start, end - start);
-    start = end + 1;
-    const std::size_t at = line.find(text);
-    if (at == std::string::npos) continue;
-    // Replays the line's colour changes up to the text.
-    int bg = -1;
-    for (std::size_t i = 0; i < at;) {
-      if (line.compare(i, 2, "\x1b[") != 0) {
-        ++i;
-        continue;
-      }
-      std::size_t j = i + 2;
-      while (j < line.size() &&
-             (std::isdigit(static_cast<unsigned char>(line[j])) || line[j] == ';'))
+std::string TPaneStyle::Describe() const {
+  static const char* const kNames[8] = {"black", "red",     "green", "yellow",
+                                        "blue",  "magenta", "cyan",  "white"};
+  const auto colour = [](int c) {
+    if (c < 8) return std::string(kNames[c]);
+    if (c < 16) return "bright " + std::string(kNames[c - 8]);
+    return "colour " + std::to_string(c);
+  };
+  std::string out;
+  const auto add = [&out](const std::string& word) { out += (out.empty() ? "" : " ") + word; };
+  if (Bold) add("bold");
+  if (Dim) add("dim");
+  if (Italic) add("italic");
+  if (Underline) add("underline");
+  if (Blink) add("blink");
+  if (Reverse) add("reverse");
+  if (Fg >= 0) add(colour(Fg));
+  if (Bg >= 0) add("on " + colour(Bg));
+  return out.empty() ? "plain" : out;
+}
+
+namespace {
+
+// Applies one SGR sequence's parameters (between ESC [ and m).
+void ApplySgr(const std::string& params, TPaneStyle& st) {
+  std::vector<int> codes;
+  std::size_t at = 0;
+  while (at <= params.size()) {
+    std::size_t end = params.find_first_of(";:", at);
+    if (end == std::string::npos) end = params.size();
+    codes.push_back(std::atoi(params.substr(at, end - at).c_str()));
+    at = end + 1;
+  }
+  for (std::size_t k = 0; k < codes.size(); ++k) {
+    const int c = codes[k];
+    if (c == 0) {
+      st = TPaneStyle{};
+    } else if (c == 1) {
+      st.Bold = true;
+    } else if (c == 2) {
+      st.Dim = true;
+    } else if (c == 3) {
+      st.Italic = true;
+    } else if (c == 4) {
+      st.Underline = true;
+    } else if (c == 5) {
+      st.Blink = true;
+    } else if (c == 7) {
+      st.Reverse = true;
+    } else if (c == 22) {
+      st.Bold = st.Dim = false;
+    } else if (c == 23) {
+      st.Italic = false;
+    } else if (c == 24) {
+      st.Underline = false;
+    } else if (c == 25) {
+      st.Blink = false;
+    } else if (c == 27) {
+      st.Reverse = false;
+    } else if (c >= 30 && c <= 37) {
+      st.Fg = c - 30;
+    } else if (c == 39) {
+      st.Fg = -1;
+    } else if (c >= 40 && c <= 47) {
+      st.Bg = c - 40;
+    } else if (c == 49) {
+      st.Bg = -1;
+    } else if (c >= 90 && c <= 97) {
+      st.Fg = c - 90 + 8;
+    } else if (c >= 100 && c <= 107) {
+      st.Bg = c - 100 + 8;
+    } else if ((c == 38 || c == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
+      (c == 38 ? st.Fg : st.Bg) = codes[k + 2];
+      k += 2;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::vector<TPaneCell>> ParsePane(const std::string& captured) {
+  std::vector<std::vector<TPaneCell>> rows(1);
+  TPaneStyle st;
+  for (std::size_t i = 0; i < captured.size();) {
+    const auto b = static_cast<unsigned char>(captured[i]);
+    if (b == '\n') {
+      rows.emplace_back();
+      ++i;
+    } else if (b == 0x1B) {
+      // Only SGR sequences are expected; anything else is skipped whole.
+      std::size_t j = i + 1;
+      if (j < captured.size() && captured[j] == '[') {
         ++j;
-      if (j < line.size() && line[j] == 'm') {
-        std::vector<int> codes;
-        std::string param;
-        for (std::size_t k = i + 2; k <= j; ++k) {
-          if (k == j || line[k] == ';') {
-            codes.push_back(param.empty() ? 0 : std::atoi(param.c_str()));
-            param.clear();
-          } else {
-            param += line[k];
-          }
-        }
-        for (std::size_t k = 0; k < codes.size(); ++k) {
-          const int c = codes[k];
-          if (c == 0 || c == 49)
-            bg = -1;
-          else if (c >= 40 && c <= 47)
-            bg = c - 40;
-          else if (c >= 100 && c <= 107)
-            bg = c - 100 + 8;
-          else if ((c == 48 || c == 38) && k + 2 < codes.size() && codes[k + 1] == 5) {
-            if (c == 48) bg = codes[k + 2];
-            k += 2;
-          }
-        }
+        while (j < captured.size() && (captured[j] < 0x40 || captured[j] > 0x7E)) ++j;
+        if (j < captured.size() && captured[j] == 'm')
+          ApplySgr(captured.substr(i + 2, j - i - 2), st);
       }
       i = j + 1;
+    } else {
+      std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+      len = std::min(len, captured.size() - i);
+      rows.back().push_back({captured.substr(i, len), st});
+      i += len;
     }
-    return bg;
+  }
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+std::vector<std::vector<TPaneCell>> TTmuxTerm::Cells() const {
+  return ParsePane(Tmux("capture-pane -p -e -t t"));
+}
+
+int TTmuxTerm::BackgroundOf(const std::string& text) const {
+  for (const auto& row : Cells()) {
+    std::string line;
+    std::vector<std::size_t> cellAt;  // the cell of each byte of line
+    for (std::size_t x = 0; x < row.size(); ++x) {
+      line += row[x].Ch;
+      cellAt.resize(line.size(), x);
+    }
+    const std::size_t at = line.find(text);
+    if (at != std::string::npos) return row[cellAt[at]].Style.Bg;
   }
   return -2;
+}
+
+std::string TTmuxTerm::Dump(int x, int y, int width, int height) const {
+  const auto rows = Cells();
+  std::ostringstream out;
+  out << "size " << width << "x" << height << "  cursor ";
+  const int cx = std::atoi(Format("#{cursor_x}").c_str()) - x;
+  const int cy = std::atoi(Format("#{cursor_y}").c_str()) - y;
+  if (Format("#{cursor_flag}") == "1" && cx >= 0 && cy >= 0 && cx < width && cy < height)
+    out << cx << "," << cy << " visible";
+  else
+    out << "hidden";
+  out << "\n";
+  // Styles get letters in order of first use, as in the headless dumps.
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::vector<TPaneStyle> order;
+  std::vector<std::string> text, letters;
+  for (int r = y; r < y + height; ++r) {
+    std::string t, l;
+    for (int c = x; c < x + width; ++c) {
+      const bool have = r < static_cast<int>(rows.size()) &&
+                        c < static_cast<int>(rows[static_cast<std::size_t>(r)].size());
+      // tmux leaves out the plain blanks at the end of a line.
+      const TPaneCell cell =
+          have ? rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] : TPaneCell{};
+      std::size_t k = 0;
+      while (k < order.size() && !(order[k] == cell.Style)) ++k;
+      if (k == order.size()) order.push_back(cell.Style);
+      t += cell.Ch;
+      l += k < alphabet.size() ? alphabet[k] : '?';
+    }
+    text.push_back(t);
+    letters.push_back(l);
+  }
+  for (std::size_t k = 0; k < text.size() || k < order.size(); ++k) {
+    if (k < text.size())
+      out << "|" << text[k] << "|   |" << letters[k] << "|";
+    else
+      out << std::string(static_cast<std::size_t>(width) * 2 + 7, ' ');
+    if (k < order.size())
+      out << "   " << (k < alphabet.size() ? alphabet[k] : '?') << "=" << order[k].Describe();
+    out << "\n";
+  }
+  return out.str();
 }
 
 bool TTmuxTerm::WaitFor(const std::string& text, bool present,

@@ -7,8 +7,28 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace tvtest {
+
+// How the pane shows a cell: its attributes and colours as the SGR numbers
+// (0..255, -1 for the terminal's default).
+struct TPaneStyle {
+  bool Bold = false, Dim = false, Italic = false, Underline = false, Blink = false, Reverse = false;
+  int Fg = -1, Bg = -1;
+  bool operator==(const TPaneStyle&) const = default;
+  // "plain", or the attributes and colours in words ("bold yellow on cyan").
+  std::string Describe() const;
+};
+
+struct TPaneCell {
+  std::string Ch = " ";  // UTF-8
+  TPaneStyle Style;
+};
+
+// The cells of a pane from its capture with escapes (capture-pane -p -e),
+// whose attributes carry on from one line to the next.
+std::vector<std::vector<TPaneCell>> ParsePane(const std::string& captured);
 
 class TTmuxTerm {
  public:
@@ -33,6 +53,11 @@ class TTmuxTerm {
   // The background colour (0..15, or -1 for the default) of the first cell
   // of text on the pane, from the pane's colours; -2 when text is not shown.
   int BackgroundOf(const std::string& text) const;
+  // The cells of the pane, row by row.
+  std::vector<std::vector<TPaneCell>> Cells() const;
+  // A rectangle of the pane as text, a grid of style letters with their
+  // legend, and the cursor, in the form of the headless screen dumps.
+  std::string Dump(int x, int y, int width, int height) const;
   bool WaitFor(const std::string& text, bool present = true,
                std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
   // A tmux format for the pane ("#{cursor_flag}").

@@ -315,6 +315,48 @@ TEST(TInputDecoder, EscThenKeyIsAltOnlyWithinTheDelay) {
   EXPECT_EQ(DecodeText("\x1bO"), Key(kbAltO, kbAltShift | kbShift));
 }
 
+TEST(TInputDecoder, ConfiguredEscDelayHoldsAltAcrossASlowLink) {
+  TInputDecoder d;
+  d.SetEscDelay(400);
+  EXPECT_EQ(d.EscDelay(), 400u);
+  d.Feed("\x1b", 1, kT0);
+  EXPECT_EQ(d.TimeoutMs(kT0), 400);
+  // Far later than the default delay, still Alt-E.
+  d.Expire(kT0 + 300);
+  d.Feed("e", 1, kT0 + 300);
+  EXPECT_EQ(Describe(Drain(d)), Key(kbAltE, kbAltShift));
+  // A lone Esc waits the whole configured delay, then comes alone.
+  d.Feed("\x1b", 1, kT0 + 1000);
+  d.Expire(kT0 + 1399);
+  TInput in;
+  EXPECT_FALSE(d.Next(in));
+  d.Expire(kT0 + 1400);
+  EXPECT_EQ(Describe(Drain(d)), Key(kbEsc));
+  // Zero: Esc at once, while a sequence read whole still decodes.
+  d.SetEscDelay(0);
+  d.Feed("\x1b", 1, kT0 + 2000);
+  d.Expire(kT0 + 2000);
+  d.Feed("\x1b[A", 3, kT0 + 2000);
+  EXPECT_EQ(Describe(Drain(d)), Key(kbEsc) + Key(kbUp));
+  d.SetEscDelay(999999);
+  EXPECT_EQ(d.EscDelay(), TInputDecoder::MaxEscDelayMs);
+}
+
+TEST(TInputDecoder, EscDelayFromTheEnvironmentValue) {
+  const std::uint32_t def = TInputDecoder::EscDelayMs, max = TInputDecoder::MaxEscDelayMs;
+  const struct {
+    const char* Value;
+    std::uint32_t Ms;
+  } cases[] = {
+      {nullptr, def}, {"", def},      {"0", 0},       {"300", 300},
+      {"0500", 500},  {"10000", max}, {"10001", max}, {"99999999999999999999", max},
+      {"-5", def},    {"+5", def},    {" 300", def},  {"300 ", def},
+      {"300ms", def}, {"1.5", def},   {"abc", def},   {"0x10", def},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TInputDecoder::EscDelayFrom(c.Value), c.Ms) << (c.Value ? c.Value : "(unset)");
+}
+
 TEST(TInputDecoder, InvalidUtf8IsDroppedWithoutLosingTheNextKey) {
   const std::vector<std::string> bad = {
       "\xc3",              // lead byte, then ASCII

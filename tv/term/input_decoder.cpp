@@ -166,6 +166,19 @@ struct TParams {
 
 }  // namespace
 
+std::uint32_t TInputDecoder::EscDelayFrom(const char* value) {
+  if (value == nullptr || *value == '\0') return EscDelayMs;
+  std::uint32_t ms = 0;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return EscDelayMs;
+    // Saturates, so that a long run of digits is large, not wrapped.
+    ms = std::min<std::uint32_t>(ms * 10 + static_cast<std::uint32_t>(*p - '0'), MaxEscDelayMs + 1);
+  }
+  return std::min(ms, MaxEscDelayMs);
+}
+
+void TInputDecoder::SetEscDelay(std::uint32_t ms) { Delay = std::min(ms, MaxEscDelayMs); }
+
 void TInputDecoder::Feed(const char* bytes, std::size_t n, std::uint32_t nowMs) {
   if (n == 0) return;
   // A partial sequence whose time ran out is ended first, so that its bytes
@@ -189,7 +202,7 @@ int TInputDecoder::TimeoutMs(std::uint32_t nowMs) const {
   if (Pasting)
     wait = PasteIdleMs;
   else if (!Buf.empty() || Skipping != TSkip::None)
-    wait = EscDelayMs;
+    wait = Delay;
   else
     return -1;
   const auto elapsed = static_cast<std::int32_t>(nowMs - LastByteMs);

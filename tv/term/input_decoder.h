@@ -16,13 +16,24 @@ namespace tv::term {
 // Decodes keys, mouse reports (SGR and X10) and bracketed paste.
 class TInputDecoder {
  public:
-  // How long a lone Esc, or the start of a sequence, waits for the rest.
+  // How long a lone Esc, or the start of a sequence, waits for the rest,
+  // unless SetEscDelay says otherwise. Short, for a local terminal.
   static constexpr std::uint32_t EscDelayMs = 25;
+  // The longest delay taken: beyond it a lone Esc would seem to be lost.
+  static constexpr std::uint32_t MaxEscDelayMs = 10000;
   // A paste whose end marker never comes is given up after this much quiet,
   // so that the keyboard works again.
   static constexpr std::uint32_t PasteIdleMs = 1000;
   // The longest escape sequence kept; longer ones are skipped to their end.
   static constexpr std::size_t MaxSequence = 64;
+
+  // The Esc delay an ESCDELAY value asks for, in milliseconds: a whole
+  // number from 0 up; more than MaxEscDelayMs gives MaxEscDelayMs. Anything
+  // else (none, empty, signs, spaces, other characters) gives EscDelayMs.
+  static std::uint32_t EscDelayFrom(const char* value);
+  // The delay to use from now on; at most MaxEscDelayMs.
+  void SetEscDelay(std::uint32_t ms);
+  std::uint32_t EscDelay() const { return Delay; }
 
   // Decodes bytes that arrived at nowMs. What is complete is queued at once;
   // a partial sequence is kept until more bytes come or Expire ends it.
@@ -69,6 +80,7 @@ class TInputDecoder {
   std::deque<TInput> Out;
   std::uint32_t Now = 0;         // time of the Feed being decoded
   std::uint32_t LastByteMs = 0;  // when the pending bytes last grew
+  std::uint32_t Delay = EscDelayMs;
   std::uint8_t Buttons = 0;
   bool Pasting = false;
   // Inside an overlong sequence: which part of it the skipping is in, so

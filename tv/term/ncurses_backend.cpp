@@ -155,7 +155,7 @@ struct TNcursesBackend::TState {
   // Per classic attribute: the parameters of its look (Ansi), or else the
   // whole sequence that sets it from any state.
   struct TLook {
-    bool Bold = false, Reverse = false;
+    bool Bold = false, Dim = false, Underline = false, Reverse = false;
     std::string Fg, Bg;
   } Looks[256];
   std::string Full[256];
@@ -193,6 +193,7 @@ struct TNcursesBackend::TState {
   }
 
   void LoadCapabilities();
+  static void MonoLook(int f, int b, bool canDim, bool canUnderline, TLook& look);
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
   void Emit();
@@ -290,7 +291,42 @@ int FormatMove(char* out, int a, int b, char final) {
   return static_cast<int>(p - out);
 }
 
+// Backgrounds on which black, not white, is the text colour.
+constexpr bool kLightBg[8] = {false, false, true, true, false, false, true, true};
+
 }  // namespace
+
+// Without colours, what the classic colours say is told with attributes.
+// Grey is the surface of windows, dialogs and menus, cyan that of clusters
+// and lists, black the terminal's own: they stay plain. Blue marks fields,
+// green buttons and the menu's selection: they are reversed. Dark grey text
+// is disabled: dim, or plain, never bold. Yellow and red mark hot letters:
+// underlined. White is what is focused or active: the focused item of a
+// cluster (on cyan) is reversed, the focused button, the active window and
+// the focused control's label are bold; on blue it is the field's own ink.
+void TNcursesBackend::TState::MonoLook(int f, int b, bool canDim, bool canUnderline, TLook& look) {
+  const int surface = b & 7;
+  look.Reverse = surface != 0 && surface != 7 && surface != 3;
+  if (f == b) return;
+  switch (f) {
+    case 8:
+      look.Dim = canDim;
+      break;
+    case 4:
+    case 12:
+    case 14:
+      (canUnderline ? look.Underline : look.Bold) = true;
+      break;
+    case 15:
+      if (surface == 3)
+        look.Reverse = true;
+      else if (surface != 1)
+        look.Bold = true;
+      break;
+    default:
+      look.Bold = f > 8;
+  }
+}
 
 void TNcursesBackend::TState::LoadCapabilities() {
   Cup = Cap("cup");
@@ -308,7 +344,7 @@ void TNcursesBackend::TState::LoadCapabilities() {
   AnsiRow = Ansi && Param(Cap("vpa"), 9) == "\x1b[10d";
 
   const std::string setaf = Cap("setaf"), setab = Cap("setab"), bold = Cap("bold"),
-                    rev = Cap("rev");
+                    dim = Cap("dim"), smul = Cap("smul"), rev = Cap("rev");
   const int colours = tigetnum("colors"), pairs = tigetnum("pairs");
   if (!setaf.empty() && !setab.empty() && colours >= 16 && pairs > 16)
     Colours = TColours::Sixteen;
@@ -334,20 +370,32 @@ void TNcursesBackend::TState::LoadCapabilities() {
         bgSeq = bg[b];
         break;
       case TColours::Eight:
-        // Bright foregrounds become bold, bright backgrounds their dark colour.
-        look.Bold = f >= 8;
-        fgSeq = fg[f & 7];
+        // Bright foregrounds become bold, bright backgrounds their dark
+        // colour. Bold would make disabled text stand out where the terminal
+        // does not brighten it, so dark grey is the text colour of its
+        // background, dimmed (the Linux console, whose entry says dim does
+        // not go with colours, shows dim text in its own dark grey: the
+        // colour meant). Without dim, bold is all there is.
+        if (f == 8 && !dim.empty()) {
+          look.Dim = true;
+          fgSeq = fg[kLightBg[b & 7] ? 0 : 7];
+        } else {
+          look.Bold = f >= 8;
+          fgSeq = fg[f & 7];
+        }
         bgSeq = bg[b & 7];
         break;
       case TColours::Mono:
-        look.Reverse = b == 7 || b >= 8;
-        look.Bold = f >= 8 && b < 8;
+        MonoLook(f, b, !dim.empty(), !smul.empty(), look);
         break;
     }
-    Full[a] = Sgr0 + (look.Bold ? bold : "") + (look.Reverse ? rev : "") + fgSeq + bgSeq;
+    Full[a] = Sgr0 + (look.Bold ? bold : "") + (look.Dim ? dim : "") +
+              (look.Underline ? smul : "") + (look.Reverse ? rev : "") + fgSeq + bgSeq;
     if (!fgSeq.empty() && !SgrParams(fgSeq, look.Fg)) AnsiSgr = false;
     if (!bgSeq.empty() && !SgrParams(bgSeq, look.Bg)) AnsiSgr = false;
-    if ((look.Bold && bold != "\x1b[1m") || (look.Reverse && rev != "\x1b[7m")) AnsiSgr = false;
+    if ((look.Bold && bold != "\x1b[1m") || (look.Dim && dim != "\x1b[2m") ||
+        (look.Underline && smul != "\x1b[4m") || (look.Reverse && rev != "\x1b[7m"))
+      AnsiSgr = false;
   }
   for (int c = 0; c < 256; ++c) {
     std::string utf8;
@@ -407,10 +455,12 @@ void TNcursesBackend::TState::SetAttr(std::uint8_t attr) {
     Out += Full[attr];
     return;
   }
-  // Only the parts that differ; bold and reverse go off only with a reset.
+  // Only the parts that differ; the attributes go off only with a reset.
   const TLook& to = Looks[attr];
   const TLook* was = from >= 0 ? &Looks[from] : nullptr;
-  if (was != nullptr && ((was->Bold && !to.Bold) || (was->Reverse && !to.Reverse))) was = nullptr;
+  if (was != nullptr && ((was->Bold && !to.Bold) || (was->Dim && !to.Dim) ||
+                         (was->Underline && !to.Underline) || (was->Reverse && !to.Reverse)))
+    was = nullptr;
   const std::size_t mark = Out.size();
   Out += "\x1b[";
   const std::size_t start = Out.size();
@@ -420,6 +470,8 @@ void TNcursesBackend::TState::SetAttr(std::uint8_t attr) {
   };
   if (was == nullptr) add("0");
   if (to.Bold && !(was != nullptr && was->Bold)) add("1");
+  if (to.Dim && !(was != nullptr && was->Dim)) add("2");
+  if (to.Underline && !(was != nullptr && was->Underline)) add("4");
   if (to.Reverse && !(was != nullptr && was->Reverse)) add("7");
   if (!to.Fg.empty() && !(was != nullptr && was->Fg == to.Fg)) add(to.Fg);
   if (!to.Bg.empty() && !(was != nullptr && was->Bg == to.Bg)) add(to.Bg);
@@ -535,6 +587,9 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   // ncurses sets up and restores the terminal; drawing is done here, so no
   // colour pairs are needed.
   S->LoadCapabilities();
+  // As in other curses programs: over a slow connection the Esc of an Alt
+  // key can come long before its letter.
+  Decoder.SetEscDelay(TInputDecoder::EscDelayFrom(std::getenv("ESCDELAY")));
   S->Resize(std::max(COLS, 1), std::max(LINES, 1));
   S->Out.reserve(16384);
   WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
