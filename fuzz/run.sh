@@ -51,7 +51,10 @@ echo "== regressions"
 failed=0
 for t in "${targets[@]}"; do
   mapfile -t inputs < <(find "fuzz/regressions/${t%_fuzz}" -type f 2>/dev/null | sort)
-  [ ${#inputs[@]} -gt 0 ] || continue
+  if [ ${#inputs[@]} -eq 0 ]; then
+    echo "$t: none kept"
+    continue
+  fi
   log=$build/$t.regressions.log
   if "$build/$t" "${limits[@]}" "${inputs[@]}" >"$log" 2>&1; then
     echo "$t: ${#inputs[@]} inputs, no finding"
