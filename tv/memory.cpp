@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tv/memory.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -19,7 +18,7 @@ std::new_handler PreviousHandler = nullptr;
 // the reserve gone, memory is really exhausted.
 void ReleasePool() {
   if (Pool != nullptr) {
-    std::free(Pool);
+    ::operator delete(Pool);
     Pool = nullptr;
     return;
   }
@@ -37,19 +36,22 @@ void InitMemory() {
 void DoneMemory() {
   if (!Started) return;
   std::set_new_handler(PreviousHandler);
-  std::free(Pool);
+  ::operator delete(Pool);
   Pool = nullptr;
   Started = false;
 }
 
 bool LowMemory() { return Started && Pool == nullptr; }
 
-void RefillSafetyPool() {
-  if (!Started || Pool != nullptr) return;
+bool RefillSafetyPool() {
+  if (!LowMemory()) return true;
+  // From the allocator the views use, which is the one the reserve is given
+  // back to. Failing here calls ReleasePool with no pool, which ends the try.
   const std::size_t size = static_cast<std::size_t>(LowMemSize) * 16;
-  Pool = std::malloc(size == 0 ? 1 : size);
+  Pool = ::operator new(size == 0 ? 1 : size, std::nothrow);
   // Touched, so that the reserve is real memory and not just address space.
   if (Pool != nullptr) std::memset(Pool, 0, size);
+  return Pool != nullptr;
 }
 
 }  // namespace tv

@@ -16,7 +16,9 @@ void InitMemory();
 void DoneMemory();
 // True while the reserve is gone.
 bool LowMemory();
-// Tries to take the reserve again (called when the program is idle).
-void RefillSafetyPool();
+// Tries to take the reserve again if it is gone; true while it is held.
+// Called when the program is idle and again before a new view is judged,
+// since memory may come back while the program waits for input.
+bool RefillSafetyPool();
 
 }  // namespace tv

@@ -274,7 +274,9 @@ void Destroy(PView p) {
 
 PView TProgram::ValidView(PView p) {
   if (p == nullptr) return nullptr;
-  if (LowMemory()) {
+  // Memory may have come back since the last idle turn: the reserve is
+  // taken again now, so that the view is judged on memory as it is.
+  if (!RefillSafetyPool()) {
     Destroy(p);
     OutOfMemory();
     return nullptr;

@@ -2,7 +2,8 @@
 // The low-memory refusal under a real limit on the address space: with the
 // heap full but for the program's reserve, F1 builds the dialog only by
 // eating into the reserve, so it is refused unseen and the program runs on;
-// with memory back, the idle program takes its reserve again and F1 works.
+// with memory back, the reserve is taken again as the next F1 is judged, so
+// that very F1 works.
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -151,13 +152,13 @@ TEST_F(RobustMemory, UnderARealLimitF1ShowsNothingAndWorksOnceMemoryIsBack) {
   bool refusedAgain = false;
   t.PushCheckpoint([&] { refusedAgain = Dialog() == nullptr; });
 
-  // Memory back: the limit lifted and the heap emptied. A key lets the
-  // program go idle, and so take its reserve again, before F1.
+  // Memory back: the limit lifted and the heap emptied while the program
+  // waits for input, so no idle turn comes between it and F1: the very
+  // first F1 must find the reserve taken again and open the dialog.
   t.PushCheckpoint([&] {
     balloon.Release();
     setrlimit(RLIMIT_AS, &Saved);
   });
-  t.PushKey('x');
   t.PushKey(kbF1);
   bool reopened = false, reserveBack = false;
   std::string model = "not checked";
@@ -181,7 +182,7 @@ TEST_F(RobustMemory, UnderARealLimitF1ShowsNothingAndWorksOnceMemoryIsBack) {
   EXPECT_TRUE(stillDrawn);
   EXPECT_TRUE(refusedAgain);
   EXPECT_TRUE(reserveBack);
-  EXPECT_TRUE(reopened) << "F1 did not open the dialog once memory was back";
+  EXPECT_TRUE(reopened) << "the first F1 once memory was back did not open the dialog";
   EXPECT_EQ(model, "");
   EXPECT_TRUE(env.Quit());
   RecordProperty("dialog_bytes", static_cast<int>(dialogBytes));

@@ -46,12 +46,13 @@ TEST_F(TLowMemory, DialogBuiltOnTheReserveIsDestroyedUnseenAndLaterOneRuns) {
   auto& app = env.Start<TCountingApp>();
   ASSERT_FALSE(LowMemory());
 
-  // Too little memory for the dialog: its construction eats into the reserve.
+  // Too little memory for the dialog: its construction eats into the
+  // reserve, which cannot be taken again while memory is still short.
   tvtest::SetAllocBudget(16 * 1024);
   auto* starved = new TBigDialog(500);
-  tvtest::SetAllocBudget(-1);
   EXPECT_TRUE(LowMemory());
   EXPECT_EQ(app.ExecuteDialog(starved, nullptr), cmCancel);
+  tvtest::SetAllocBudget(-1);
   EXPECT_EQ(TBigDialog::Destroyed, 1);
   EXPECT_EQ(app.OutOfMemoryCalls, 1);
   EXPECT_EQ(TProgram::DeskTop->Current, nullptr) << "nothing was inserted";
@@ -68,6 +69,24 @@ TEST_F(TLowMemory, DialogBuiltOnTheReserveIsDestroyedUnseenAndLaterOneRuns) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(TBigDialog::Destroyed, 2);
   EXPECT_EQ(app.OutOfMemoryCalls, 1);
+}
+
+// Memory that comes back between building a view and judging it, with no
+// idle turn between, counts: the reserve is taken again and the view shown.
+TEST_F(TLowMemory, ReserveTakenAgainWhenTheViewIsJudged) {
+  tvtest::THeadlessEnv env;
+  auto& app = env.Start<TCountingApp>();
+  tvtest::SetAllocBudget(16 * 1024);
+  auto* built = new TBigDialog(500);
+  tvtest::SetAllocBudget(-1);
+  ASSERT_TRUE(LowMemory());
+  bool shown = false;
+  env.Term().PushCheckpoint([&] { shown = tvtest::FindText(env.Term(), "Big").X >= 0; });
+  env.Term().PushKey(kbEsc);
+  EXPECT_EQ(app.ExecuteDialog(built, nullptr), cmCancel);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(LowMemory());
+  EXPECT_EQ(app.OutOfMemoryCalls, 0);
 }
 
 TEST_F(TLowMemory, NullDialogYieldsCancel) {
