@@ -55,7 +55,7 @@ test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
-# The fuzz targets (clang's libFuzzer), FUZZ_SECONDS each.
+# The fuzz targets (clang's libFuzzer), side by side for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 600
 fuzz:
 	fuzz/run.sh $(FUZZ_SECONDS)
