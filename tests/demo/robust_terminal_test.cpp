@@ -107,6 +107,7 @@ TEST_P(BadStart, SaysSoInOneLineAndFailsLeavingTheScreenAlone) {
   EXPECT_NE(lines[1].find(b.Says), std::string::npos) << lines[1];
   EXPECT_NE(lines[2], "EXIT=0");
   EXPECT_EQ(term.Format(kModes), kShellModes);
+  EXPECT_EQ(term.Format("#{pane_title}"), term.Format("#{host}")) << "the title changed";
   EXPECT_EQ(term.File("out"), "") << "the program wrote to its output";
 }
 
@@ -117,6 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadStart{"TermDumb", "TERM=dumb %s; echo EXIT=$?", "dumb"},
                       TBadStart{"TermUnknown", "TERM=no-such-terminal-type %s; echo EXIT=$?",
                                 "no-such-terminal-type"},
+                      // A title and a colour, shown as text.
+                      TBadStart{"TermWithControls",
+                                "TERM=\"$(printf 'x\\033]2;PWNED\\007\\033[31mRED')\" %s; "
+                                "echo EXIT=$?",
+                                "'x\\x1b]2;PWNED\\x07\\x1b[31mRED'"},
                       TBadStart{"InputNotATerminal", "%s < /dev/null; echo EXIT=$?", "terminal"},
                       TBadStart{"OutputNotATerminal", "%s > \"$D/out\"; echo EXIT=$?", "terminal"},
                       TBadStart{"OutputIntoAPipe", "{ %s; echo EXIT=$? >&2; } | cat > \"$D/out\"",
