@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The real binary in a real terminal when things go wrong: every way out
-// gives the terminal back as it was, the size changes under it hundreds of
-// times, the terminal is unusable or no terminal at all, a megabyte is
-// pasted.
+// gives the terminal back as it was (signals, memory running out), the size
+// changes under it hundreds of times, the terminal is unusable or no
+// terminal at all, a megabyte is pasted.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,11 +16,29 @@
 
 #include "tests/support/tmux_term.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LINKCTL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LINKCTL_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
+using tvtest::ShellQuote;
 using tvtest::TTmuxTerm;
 
 const std::string kBinary = LINKCTL_DEMO_BINARY;
+
+// Faults come into the real binary from a library of the tests, preloaded;
+// not beside a sanitizer, whose runtime must come first and owns the heap.
+#ifdef LINKCTL_SANITIZED
+constexpr bool kFaultsInjectable = false;
+#else
+constexpr bool kFaultsInjectable = true;
+#endif
+const std::string kFaults = "LD_PRELOAD=" + ShellQuote(LINKCTL_FAULT_INJECT) + " ";
 
 // The pane's modes that a full-screen program changes; all must be back.
 const std::string kModes =
@@ -82,6 +101,53 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalRestore,
                                            TWayOut{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
                                            TWayOut{"SIGABRT", SIGABRT, 128 + SIGABRT}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Every allocation from the N-th on fails. Whatever N is, the program ends
+// normally or with its one line and status 1, and the terminal is back.
+// When this was written: 2 failed before the terminal was looked up; about
+// 430 to 475 after it was taken, while the program was being built; from
+// about 476 F1 found no memory for the dialog, and the way out none at all.
+// (Inside ncurses' start-up, before the terminal is taken, some N end the
+// program in ncurses itself; not ours to test.)
+class ScarceMemory : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScarceMemory, EndsWithOneLineOrNormallyAndGivesTheTerminalBack) {
+  if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+  if (!kFaultsInjectable) GTEST_SKIP() << "no faults beside a sanitizer";
+  TTmuxTerm term("ulimit -c 0; stty -a > \"$D/before\"; echo TEXT-BEFORE-THE-PROGRAM; " + kFaults +
+                 "LINKCTL_FAIL_ALLOC_FROM=" + std::to_string(GetParam()) + " " + kBinary +
+                 "; echo EXIT=$?; stty -a > \"$D/after\"; echo ALL-DONE");
+  // Up, or already ended.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string screen;
+  do {
+    screen = term.Capture();
+    if (screen.find("ALL-DONE") != std::string::npos) break;
+    if (screen.find("Alt-X Exit") != std::string::npos) {
+      // The dialog, shown or refused, and out: the keys are taken in order.
+      term.Keys("F1 Escape M-x");
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < end);
+  ASSERT_TRUE(term.WaitFor("ALL-DONE")) << term.Capture();
+  const std::vector<std::string> lines = Lines(term.Capture());
+  ASSERT_GE(lines.size(), 3u) << term.Capture();
+  EXPECT_EQ(lines.front(), "TEXT-BEFORE-THE-PROGRAM");
+  if (lines.size() == 3) {
+    EXPECT_EQ(lines[1], "EXIT=0") << term.Capture();
+  } else {
+    ASSERT_EQ(lines.size(), 4u) << term.Capture();
+    EXPECT_EQ(lines[1], "ein-test: out of memory");
+    EXPECT_EQ(lines[2], "EXIT=1");
+  }
+  EXPECT_EQ(term.Format(kModes), kShellModes);
+  EXPECT_FALSE(term.File("before").empty());
+  EXPECT_EQ(term.File("after"), term.File("before")) << "the terminal settings changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(FailFrom, ScarceMemory,
+                         ::testing::Values(2, 430, 440, 450, 460, 470, 480, 495, 510, 700));
 
 struct TBadStart {
   const char* Name;

@@ -44,13 +44,17 @@ constexpr char kModesOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
 constexpr char kModesOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l";
 
 // What the signal handlers need, set up before they are installed. Only
-// async-signal-safe calls may touch it from a handler.
+// async-signal-safe calls may touch it from a handler. gActive stays set
+// until the terminal is given back, so that a signal during any way out
+// still restores it.
 volatile sig_atomic_t gActive = 0;
 int gWakeWrite = -1;
 struct termios gOrigTermios;
 // CAN first: it ends any escape sequence the program was in the middle of.
 char gLeave[512];
 std::size_t gLeaveLen = 0;
+// Memory that ncurses may need to end cleanly, and more.
+constexpr std::size_t kSpareBytes = 4096;
 
 constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGABRT, SIGBUS,  SIGFPE, SIGILL};
@@ -152,6 +156,9 @@ struct TNcursesBackend::TState {
   bool Ansi = false, AnsiSgr = false, AnsiColumn = false, AnsiRow = false;
   bool AutoMargin = false, EatNewline = false;
   std::string Cup, Cub1, Ich1, Sgr0, Op, Civis, Cnorm, Cvvis;
+  // Plain colours, a normal cursor, mouse and paste modes off: made at the
+  // start, so that leaving needs no memory.
+  std::string LeaveModes;
   // Per classic attribute: the parameters of its look (Ansi), or else the
   // whole sequence that sets it from any state.
   struct TLook {
@@ -184,11 +191,10 @@ struct TNcursesBackend::TState {
 
   // Plain colours and a normal cursor for whatever runs next; ncurses does
   // not know what was drawn, so it would not reset them.
-  void Leave() {
+  void Leave() noexcept {
     Deferred = false;
-    Out = Sgr0 + Op + Cnorm;
-    WriteAll(STDOUT_FILENO, Out.data(), Out.size());
     Out.clear();
+    WriteAll(STDOUT_FILENO, LeaveModes.data(), LeaveModes.size());
     Forget();
   }
 
@@ -224,7 +230,7 @@ struct TNcursesBackend::TState {
     }
   }
 
-  void UninstallSignals() {
+  void UninstallSignals() noexcept {
     int i = 0;
     for (int sig : kFatalSignals) {
       if (Installed[i]) sigaction(sig, &Old[i], nullptr);
@@ -236,7 +242,7 @@ struct TNcursesBackend::TState {
     }
   }
 
-  void ClosePipe() {
+  void ClosePipe() noexcept {
     const int w = gWakeWrite;
     gWakeWrite = -1;
     if (w >= 0) close(w);
@@ -534,9 +540,15 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   keypad(stdscr, TRUE);  // keypad transmit mode; the keys are decoded here
   // ncurses sets up and restores the terminal; drawing is done here, so no
   // colour pairs are needed.
-  S->LoadCapabilities();
-  S->Resize(std::max(COLS, 1), std::max(LINES, 1));
-  S->Out.reserve(16384);
+  try {
+    S->LoadCapabilities();
+    S->LeaveModes = S->Sgr0 + S->Op + S->Cnorm + kModesOff;
+    S->Resize(std::max(COLS, 1), std::max(LINES, 1));
+    S->Out.reserve(16384);
+  } catch (...) {
+    Restore();
+    throw;
+  }
   WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
 }
 
@@ -664,7 +676,6 @@ bool TNcursesBackend::HandleWakeups(TInput& input) {
 
 void TNcursesBackend::Suspend() {
   S->Leave();
-  WriteAll(STDOUT_FILENO, kModesOff, sizeof kModesOff - 1);
   curs_set(1);
   endwin();
   gActive = 0;
@@ -702,20 +713,32 @@ void TNcursesBackend::TerminalGone() {
   throw TTermError("the terminal was closed");
 }
 
-void TNcursesBackend::Restore() {
+void TNcursesBackend::Restore() noexcept {
   if (!Active) return;
   Active = false;
-  gActive = 0;
+  // Nothing here needs memory or throws: this is also the way out when
+  // memory has run out.
   S->Leave();
-  WriteAll(STDOUT_FILENO, kModesOff, sizeof kModesOff - 1);
-  curs_set(1);
-  keypad(stdscr, FALSE);
-  endwin();
-  delscreen(S->Screen);
-  S->Screen = nullptr;
+  // ncurses does not survive a lack of memory (its data may be broken
+  // already, and freeing needs memory it does not check for): then the
+  // sequences of the signal handlers give the terminal back, and its
+  // screen stays until the process ends.
+  void* volatile spare = std::malloc(kSpareBytes);
+  const bool ample = spare != nullptr;
+  std::free(spare);
+  if (ample) {
+    curs_set(1);
+    keypad(stdscr, FALSE);
+    endwin();
+  } else {
+    WriteAll(STDOUT_FILENO, gLeave, gLeaveLen);
+  }
   tcsetattr(STDIN_FILENO, TCSADRAIN, &gOrigTermios);
+  gActive = 0;
   S->UninstallSignals();
   S->ClosePipe();
+  if (ample) delscreen(S->Screen);
+  S->Screen = nullptr;
   gInstance = nullptr;
 }
 
