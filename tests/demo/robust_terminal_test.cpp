@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The real binary in a real terminal when things go wrong: every way out
-// gives the terminal back as it was (signals, memory running out), the size
-// changes under it hundreds of times, the terminal is unusable or no
-// terminal at all, a megabyte is pasted.
+// gives the terminal back as it was (signals, a stack overflow, memory
+// running out, a terminal that takes no output), the size changes under it
+// hundreds of times, the terminal is unusable or no terminal at all, a
+// megabyte is pasted.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/stalled_term.h"
 #include "tests/support/tmux_term.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -54,9 +60,16 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
+enum class TEnd : std::uint8_t {
+  Quit,          // the user quits with Alt-X
+  Signal,        // the signal is sent to the program
+  StackOverflow  // a key makes its stack overflow (the tests' fault library)
+};
+
 struct TWayOut {
   const char* Name;
-  int Signal;      // 0: the user quits with Alt-X
+  TEnd End;
+  int Signal;
   int ExitStatus;  // as the shell reports it
 };
 void PrintTo(const TWayOut& w, std::ostream* os) { *os << w.Name; }
@@ -66,21 +79,32 @@ class TerminalRestore : public ::testing::TestWithParam<TWayOut> {};
 TEST_P(TerminalRestore, GivesBackTheScreenTheCursorAndTheModes) {
   if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
   const TWayOut way = GetParam();
+  const bool overflow = way.End == TEnd::StackOverflow;
+  if (overflow && !kFaultsInjectable) GTEST_SKIP() << "no faults beside a sanitizer";
+  // Ctrl-] (29) is the key that overflows the stack.
+  const std::string run =
+      overflow ? "run env " + kFaults + "LINKCTL_OVERFLOW_ON_BYTE=29 " + kBinary : "run " + kBinary;
   // No core files from the crashes; the terminal settings around the run.
-  TTmuxTerm term("ulimit -c 0; stty -a > \"$D/before\"; echo TEXT-BEFORE-THE-PROGRAM; run " +
-                 kBinary + "; echo EXIT=$?; stty -a > \"$D/after\"; echo ALL-DONE");
+  TTmuxTerm term("ulimit -c 0; stty -a > \"$D/before\"; echo TEXT-BEFORE-THE-PROGRAM; " + run +
+                 "; echo EXIT=$?; stty -a > \"$D/after\"; echo ALL-DONE");
   ASSERT_TRUE(term.WaitFor("Alt-X Exit")) << term.Capture();
   // With the dialog open: the cursor shows in its input line, the mouse is on.
   term.Keys("F1");
   ASSERT_TRUE(term.WaitFor("Ein Test")) << term.Capture();
   EXPECT_NE(term.Format(kModes), kShellModes) << "the program did not take the terminal";
-  if (way.Signal == 0) {
-    term.Keys("Escape");
-    ASSERT_TRUE(term.WaitFor("Ein Test", false)) << term.Capture();
-    term.Keys("M-x");
-  } else {
-    ASSERT_GT(term.Pid(), 0);
-    ASSERT_EQ(kill(term.Pid(), way.Signal), 0);
+  switch (way.End) {
+    case TEnd::Quit:
+      term.Keys("Escape");
+      ASSERT_TRUE(term.WaitFor("Ein Test", false)) << term.Capture();
+      term.Keys("M-x");
+      break;
+    case TEnd::Signal:
+      ASSERT_GT(term.Pid(), 0);
+      ASSERT_EQ(kill(term.Pid(), way.Signal), 0);
+      break;
+    case TEnd::StackOverflow:
+      term.Keys("C-]");
+      break;
   }
   ASSERT_TRUE(term.WaitFor("ALL-DONE")) << term.Capture();
   const std::string screen = term.Capture();
@@ -94,12 +118,14 @@ TEST_P(TerminalRestore, GivesBackTheScreenTheCursorAndTheModes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalRestore,
-                         ::testing::Values(TWayOut{"AltX", 0, 0},
-                                           TWayOut{"SIGINT", SIGINT, 128 + SIGINT},
-                                           TWayOut{"SIGTERM", SIGTERM, 128 + SIGTERM},
-                                           TWayOut{"SIGHUP", SIGHUP, 128 + SIGHUP},
-                                           TWayOut{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
-                                           TWayOut{"SIGABRT", SIGABRT, 128 + SIGABRT}),
+                         ::testing::Values(TWayOut{"AltX", TEnd::Quit, 0, 0},
+                                           TWayOut{"SIGINT", TEnd::Signal, SIGINT, 128 + SIGINT},
+                                           TWayOut{"SIGTERM", TEnd::Signal, SIGTERM, 128 + SIGTERM},
+                                           TWayOut{"SIGHUP", TEnd::Signal, SIGHUP, 128 + SIGHUP},
+                                           TWayOut{"SIGSEGV", TEnd::Signal, SIGSEGV, 128 + SIGSEGV},
+                                           TWayOut{"SIGABRT", TEnd::Signal, SIGABRT, 128 + SIGABRT},
+                                           TWayOut{"StackOverflow", TEnd::StackOverflow, 0,
+                                                   128 + SIGSEGV}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // Every allocation from the N-th on fails. Whatever N is, the program ends
@@ -148,6 +174,40 @@ TEST_P(ScarceMemory, EndsWithOneLineOrNormallyAndGivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(FailFrom, ScarceMemory,
                          ::testing::Values(2, 430, 440, 450, 460, 470, 480, 495, 510, 700));
+
+// A terminal that takes no more output makes every write to it wait, the
+// signal handlers' too; a fatal signal must end the program all the same.
+class StalledTerminal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StalledTerminal, AFatalSignalStillEndsTheProgram) {
+  const int sig = GetParam();
+  tvtest::TStalledTerm term(kBinary, 80, 25);
+  ASSERT_GT(term.Pid(), 0);
+  if (!term.CanSeeWaits()) GTEST_SKIP() << "the kernel does not tell what a process waits in";
+  // Up and waiting for input; then stalled, and made to draw everything again.
+  ASSERT_TRUE(term.WaitUntilIdle(std::chrono::seconds(20))) << "the program did not start";
+  term.Stall();
+  term.Resize(81, 25);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!term.BlockedInWrite() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(term.BlockedInWrite()) << "the program never waited to write";
+  ASSERT_EQ(kill(term.Pid(), sig), 0);
+  // It ends at once; the wait is long only for a loaded machine.
+  const std::optional<int> status = term.WaitForEnd(std::chrono::seconds(20));
+  ASSERT_TRUE(status.has_value()) << "the program is still running";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig) << "wait status " << *status;
+  // What the terminal did not take is lost, but its settings are back.
+  const struct termios now = term.Settings(), before = term.Initial();
+  EXPECT_EQ(now.c_lflag, before.c_lflag);
+  EXPECT_EQ(now.c_iflag, before.c_iflag);
+  EXPECT_EQ(now.c_oflag, before.c_oflag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminal,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT), [](const auto& info) {
+                           return std::string("SIG") + sigabbrev_np(info.param);
+                         });
 
 struct TBadStart {
   const char* Name;

@@ -53,6 +53,14 @@ struct termios gOrigTermios;
 // CAN first: it ends any escape sequence the program was in the middle of.
 char gLeave[512];
 std::size_t gLeaveLen = 0;
+// The terminal opened once more, non-blocking, for the handlers: a write to
+// a terminal that nobody reads must not keep a dying process alive. Its own
+// open file, so standard output, shared with the shell, stays blocking.
+int gLeaveFd = -1;
+// How long a handler tries to give back a terminal that does not drain.
+constexpr int kLeaveMs = 500;
+// A stack overflow leaves no stack for the handler: it runs on this one.
+alignas(16) char gAltStack[64 * 1024];
 // Memory that ncurses may need to end cleanly, and more.
 constexpr std::size_t kSpareBytes = 4096;
 
@@ -73,11 +81,57 @@ void WriteAll(int fd, const char* data, std::size_t n) {
   }
 }
 
+int RemainingMs(const struct timespec& deadline) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long ms = (static_cast<long long>(deadline.tv_sec) - now.tv_sec) * 1000 +
+                       (deadline.tv_nsec - now.tv_nsec) / 1000000;
+  return ms <= 0 ? 0 : static_cast<int>(ms);
+}
+
+// Writes what the terminal takes within kLeaveMs.
+void WriteBounded(const char* data, std::size_t n) {
+  int fd = gLeaveFd, flags = -1;
+  if (fd < 0) {
+    // No second opening of the terminal: standard output itself, made
+    // non-blocking only for as long as this takes.
+    fd = STDOUT_FILENO;
+    flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return;
+  }
+  struct timespec deadline;
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += kLeaveMs / 1000;
+  deadline.tv_nsec += (kLeaveMs % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) {
+    ++deadline.tv_sec;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  while (n > 0) {
+    const ssize_t w = write(fd, data, n);
+    if (w > 0) {
+      data += w;
+      n -= static_cast<std::size_t>(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+    const int wait = RemainingMs(deadline);
+    if (wait == 0) break;
+    struct pollfd p = {fd, POLLOUT, 0};
+    poll(&p, 1, wait);
+  }
+  if (flags >= 0) fcntl(fd, F_SETFL, flags);
+}
+
 void LeaveFromSignal() {
   if (!gActive) return;
+  const int saved = errno;
+  WriteBounded(gLeave, gLeaveLen);
+  // Now, not once the output has drained: it may never drain.
+  tcsetattr(STDIN_FILENO, TCSANOW, &gOrigTermios);
   gActive = 0;
-  WriteAll(STDOUT_FILENO, gLeave, gLeaveLen);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &gOrigTermios);
+  errno = saved;
 }
 
 void OnFatalSignal(int sig) {
@@ -133,6 +187,7 @@ struct TNcursesBackend::TState {
   struct sigaction Old[kSignalCount];
   bool Installed[kSignalCount] = {};
   bool HangupHandled = false;
+  bool OwnAltStack = false;
 
   // The output is ours, not ncurses': only what changed, in one write, and
   // no reset of the colours at the end of every update. Want is what the
@@ -204,16 +259,26 @@ struct TNcursesBackend::TState {
   void Emit();
 
   void InstallSignals() {
+    // An alternate stack, unless the program has one already.
+    stack_t old;
+    if (sigaltstack(nullptr, &old) == 0 && (old.ss_flags & SS_DISABLE) != 0) {
+      stack_t ss;
+      std::memset(&ss, 0, sizeof ss);
+      ss.ss_sp = gAltStack;
+      ss.ss_size = sizeof gAltStack;
+      OwnAltStack = sigaltstack(&ss, nullptr) == 0;
+    }
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
-    sigemptyset(&sa.sa_mask);
     int i = 0;
     for (int sig : kFatalSignals) {
       sigaction(sig, nullptr, &Old[i]);
       // Signals the user chose to ignore (nohup) stay ignored.
       if (Old[i].sa_handler != SIG_IGN) {
         sa.sa_handler = OnFatalSignal;
-        sa.sa_flags = 0;
+        // No other signal in the middle of giving the terminal back.
+        sigfillset(&sa.sa_mask);
+        sa.sa_flags = SA_ONSTACK;
         Installed[i] = sigaction(sig, &sa, nullptr) == 0;
         if (sig == SIGHUP) HangupHandled = Installed[i];
       }
@@ -223,6 +288,7 @@ struct TNcursesBackend::TState {
       sigaction(sig, nullptr, &Old[i]);
       if (Old[i].sa_handler != SIG_IGN) {
         sa.sa_handler = OnWakeSignal;
+        sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
         Installed[i] = sigaction(sig, &sa, nullptr) == 0;
       }
@@ -240,12 +306,20 @@ struct TNcursesBackend::TState {
       if (Installed[i]) sigaction(sig, &Old[i], nullptr);
       Installed[i++] = false;
     }
+    if (OwnAltStack) {
+      stack_t off;
+      std::memset(&off, 0, sizeof off);
+      off.ss_flags = SS_DISABLE;
+      sigaltstack(&off, nullptr);
+      OwnAltStack = false;
+    }
   }
 
-  void ClosePipe() noexcept {
-    const int w = gWakeWrite;
-    gWakeWrite = -1;
+  void CloseFiles() noexcept {
+    const int w = gWakeWrite, l = gLeaveFd;
+    gWakeWrite = gLeaveFd = -1;
     if (w >= 0) close(w);
+    if (l >= 0) close(l);
     if (WakeRead >= 0) close(WakeRead);
     WakeRead = -1;
   }
@@ -518,6 +592,9 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
     throw TTermError(std::string("cannot set up terminal input: ") + std::strerror(errno));
   S->WakeRead = fds[0];
   gWakeWrite = fds[1];
+  char tty[256];
+  if (ttyname_r(STDOUT_FILENO, tty, sizeof tty) == 0)
+    gLeaveFd = open(tty, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   // Ours before newterm: ncurses then leaves these signals alone.
   S->InstallSignals();
 
@@ -526,7 +603,7 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   S->Screen = newterm(term, stdout, stdin);
   if (S->Screen == nullptr) {
     S->UninstallSignals();
-    S->ClosePipe();
+    S->CloseFiles();
     throw TTermError("cannot start the terminal (TERM=" + std::string(term) + ")");
   }
   gInstance = this;
@@ -736,7 +813,7 @@ void TNcursesBackend::Restore() noexcept {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &gOrigTermios);
   gActive = 0;
   S->UninstallSignals();
-  S->ClosePipe();
+  S->CloseFiles();
   if (ample) delscreen(S->Screen);
   S->Screen = nullptr;
   gInstance = nullptr;
