@@ -1,25 +1,50 @@
 // SPDX-License-Identifier: MIT
 // The real binary in a real terminal when things go wrong: every way out
-// gives the terminal back as it was, the size changes under it hundreds of
-// times, the terminal is unusable or no terminal at all, a megabyte is
-// pasted.
+// gives the terminal back as it was (signals, a stack overflow, memory
+// running out, a terminal that takes no output), the size changes under it
+// hundreds of times, the terminal is unusable or no terminal at all, a
+// megabyte is pasted.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/stalled_term.h"
 #include "tests/support/tmux_term.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LINKCTL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LINKCTL_SANITIZED 1
+#endif
+#endif
 
 namespace {
 
+using tvtest::ShellQuote;
 using tvtest::TTmuxTerm;
 
 const std::string kBinary = LINKCTL_DEMO_BINARY;
+
+// Faults come into the real binary from a library of the tests, preloaded;
+// not beside a sanitizer, whose runtime must come first and owns the heap.
+#ifdef LINKCTL_SANITIZED
+constexpr bool kFaultsInjectable = false;
+#else
+constexpr bool kFaultsInjectable = true;
+#endif
+const std::string kFaults = "LD_PRELOAD=" + ShellQuote(LINKCTL_FAULT_INJECT) + " ";
 
 // The pane's modes that a full-screen program changes; all must be back.
 const std::string kModes =
@@ -35,9 +60,16 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
+enum class TEnd : std::uint8_t {
+  Quit,          // the user quits with Alt-X
+  Signal,        // the signal is sent to the program
+  StackOverflow  // a key makes its stack overflow (the tests' fault library)
+};
+
 struct TWayOut {
   const char* Name;
-  int Signal;      // 0: the user quits with Alt-X
+  TEnd End;
+  int Signal;
   int ExitStatus;  // as the shell reports it
 };
 void PrintTo(const TWayOut& w, std::ostream* os) { *os << w.Name; }
@@ -47,21 +79,32 @@ class TerminalRestore : public ::testing::TestWithParam<TWayOut> {};
 TEST_P(TerminalRestore, GivesBackTheScreenTheCursorAndTheModes) {
   if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
   const TWayOut way = GetParam();
+  const bool overflow = way.End == TEnd::StackOverflow;
+  if (overflow && !kFaultsInjectable) GTEST_SKIP() << "no faults beside a sanitizer";
+  // Ctrl-] (29) is the key that overflows the stack.
+  const std::string run =
+      overflow ? "run env " + kFaults + "LINKCTL_OVERFLOW_ON_BYTE=29 " + kBinary : "run " + kBinary;
   // No core files from the crashes; the terminal settings around the run.
-  TTmuxTerm term("ulimit -c 0; stty -a > \"$D/before\"; echo TEXT-BEFORE-THE-PROGRAM; run " +
-                 kBinary + "; echo EXIT=$?; stty -a > \"$D/after\"; echo ALL-DONE");
+  TTmuxTerm term("ulimit -c 0; stty -a > \"$D/before\"; echo TEXT-BEFORE-THE-PROGRAM; " + run +
+                 "; echo EXIT=$?; stty -a > \"$D/after\"; echo ALL-DONE");
   ASSERT_TRUE(term.WaitFor("Alt-X Exit")) << term.Capture();
   // With the dialog open: the cursor shows in its input line, the mouse is on.
   term.Keys("F1");
   ASSERT_TRUE(term.WaitFor("Ein Test")) << term.Capture();
   EXPECT_NE(term.Format(kModes), kShellModes) << "the program did not take the terminal";
-  if (way.Signal == 0) {
-    term.Keys("Escape");
-    ASSERT_TRUE(term.WaitFor("Ein Test", false)) << term.Capture();
-    term.Keys("M-x");
-  } else {
-    ASSERT_GT(term.Pid(), 0);
-    ASSERT_EQ(kill(term.Pid(), way.Signal), 0);
+  switch (way.End) {
+    case TEnd::Quit:
+      term.Keys("Escape");
+      ASSERT_TRUE(term.WaitFor("Ein Test", false)) << term.Capture();
+      term.Keys("M-x");
+      break;
+    case TEnd::Signal:
+      ASSERT_GT(term.Pid(), 0);
+      ASSERT_EQ(kill(term.Pid(), way.Signal), 0);
+      break;
+    case TEnd::StackOverflow:
+      term.Keys("C-]");
+      break;
   }
   ASSERT_TRUE(term.WaitFor("ALL-DONE")) << term.Capture();
   const std::string screen = term.Capture();
@@ -75,13 +118,96 @@ TEST_P(TerminalRestore, GivesBackTheScreenTheCursorAndTheModes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalRestore,
-                         ::testing::Values(TWayOut{"AltX", 0, 0},
-                                           TWayOut{"SIGINT", SIGINT, 128 + SIGINT},
-                                           TWayOut{"SIGTERM", SIGTERM, 128 + SIGTERM},
-                                           TWayOut{"SIGHUP", SIGHUP, 128 + SIGHUP},
-                                           TWayOut{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
-                                           TWayOut{"SIGABRT", SIGABRT, 128 + SIGABRT}),
+                         ::testing::Values(TWayOut{"AltX", TEnd::Quit, 0, 0},
+                                           TWayOut{"SIGINT", TEnd::Signal, SIGINT, 128 + SIGINT},
+                                           TWayOut{"SIGTERM", TEnd::Signal, SIGTERM, 128 + SIGTERM},
+                                           TWayOut{"SIGHUP", TEnd::Signal, SIGHUP, 128 + SIGHUP},
+                                           TWayOut{"SIGSEGV", TEnd::Signal, SIGSEGV, 128 + SIGSEGV},
+                                           TWayOut{"SIGABRT", TEnd::Signal, SIGABRT, 128 + SIGABRT},
+                                           TWayOut{"StackOverflow", TEnd::StackOverflow, 0,
+                                                   128 + SIGSEGV}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Every allocation from the N-th on fails. Whatever N is, the program ends
+// normally or with its one line and status 1, and the terminal is back.
+// When this was written: 2 failed before the terminal was looked up; about
+// 430 to 475 after it was taken, while the program was being built; from
+// about 476 F1 found no memory for the dialog, and the way out none at all.
+// (Inside ncurses' start-up, before the terminal is taken, some N end the
+// program in ncurses itself; not ours to test.)
+class ScarceMemory : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScarceMemory, EndsWithOneLineOrNormallyAndGivesTheTerminalBack) {
+  if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+  if (!kFaultsInjectable) GTEST_SKIP() << "no faults beside a sanitizer";
+  TTmuxTerm term("ulimit -c 0; stty -a > \"$D/before\"; echo TEXT-BEFORE-THE-PROGRAM; " + kFaults +
+                 "LINKCTL_FAIL_ALLOC_FROM=" + std::to_string(GetParam()) + " " + kBinary +
+                 "; echo EXIT=$?; stty -a > \"$D/after\"; echo ALL-DONE");
+  // Up, or already ended.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string screen;
+  do {
+    screen = term.Capture();
+    if (screen.find("ALL-DONE") != std::string::npos) break;
+    if (screen.find("Alt-X Exit") != std::string::npos) {
+      // The dialog, shown or refused, and out: the keys are taken in order.
+      term.Keys("F1 Escape M-x");
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < end);
+  ASSERT_TRUE(term.WaitFor("ALL-DONE")) << term.Capture();
+  const std::vector<std::string> lines = Lines(term.Capture());
+  ASSERT_GE(lines.size(), 3u) << term.Capture();
+  EXPECT_EQ(lines.front(), "TEXT-BEFORE-THE-PROGRAM");
+  if (lines.size() == 3) {
+    EXPECT_EQ(lines[1], "EXIT=0") << term.Capture();
+  } else {
+    ASSERT_EQ(lines.size(), 4u) << term.Capture();
+    EXPECT_EQ(lines[1], "ein-test: out of memory");
+    EXPECT_EQ(lines[2], "EXIT=1");
+  }
+  EXPECT_EQ(term.Format(kModes), kShellModes);
+  EXPECT_FALSE(term.File("before").empty());
+  EXPECT_EQ(term.File("after"), term.File("before")) << "the terminal settings changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(FailFrom, ScarceMemory,
+                         ::testing::Values(2, 430, 440, 450, 460, 470, 480, 495, 510, 700));
+
+// A terminal that takes no more output makes every write to it wait, the
+// signal handlers' too; a fatal signal must end the program all the same.
+class StalledTerminal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StalledTerminal, AFatalSignalStillEndsTheProgram) {
+  const int sig = GetParam();
+  tvtest::TStalledTerm term(kBinary, 80, 25);
+  ASSERT_GT(term.Pid(), 0);
+  if (!term.CanSeeWaits()) GTEST_SKIP() << "the kernel does not tell what a process waits in";
+  // Up and waiting for input; then stalled, and made to draw everything again.
+  ASSERT_TRUE(term.WaitUntilIdle(std::chrono::seconds(20))) << "the program did not start";
+  term.Stall();
+  term.Resize(81, 25);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!term.BlockedInWrite() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(term.BlockedInWrite()) << "the program never waited to write";
+  ASSERT_EQ(kill(term.Pid(), sig), 0);
+  // It ends at once; the wait is long only for a loaded machine.
+  const std::optional<int> status = term.WaitForEnd(std::chrono::seconds(20));
+  ASSERT_TRUE(status.has_value()) << "the program is still running";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig) << "wait status " << *status;
+  // What the terminal did not take is lost, but its settings are back.
+  const struct termios now = term.Settings(), before = term.Initial();
+  EXPECT_EQ(now.c_lflag, before.c_lflag);
+  EXPECT_EQ(now.c_iflag, before.c_iflag);
+  EXPECT_EQ(now.c_oflag, before.c_oflag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminal,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT), [](const auto& info) {
+                           return std::string("SIG") + sigabbrev_np(info.param);
+                         });
 
 struct TBadStart {
   const char* Name;
@@ -107,6 +233,7 @@ TEST_P(BadStart, SaysSoInOneLineAndFailsLeavingTheScreenAlone) {
   EXPECT_NE(lines[1].find(b.Says), std::string::npos) << lines[1];
   EXPECT_NE(lines[2], "EXIT=0");
   EXPECT_EQ(term.Format(kModes), kShellModes);
+  EXPECT_EQ(term.Format("#{pane_title}"), term.Format("#{host}")) << "the title changed";
   EXPECT_EQ(term.File("out"), "") << "the program wrote to its output";
 }
 
@@ -117,6 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadStart{"TermDumb", "TERM=dumb %s; echo EXIT=$?", "dumb"},
                       TBadStart{"TermUnknown", "TERM=no-such-terminal-type %s; echo EXIT=$?",
                                 "no-such-terminal-type"},
+                      // A title and a colour, shown as text.
+                      TBadStart{"TermWithControls",
+                                "TERM=\"$(printf 'x\\033]2;PWNED\\007\\033[31mRED')\" %s; "
+                                "echo EXIT=$?",
+                                "'x\\x1b]2;PWNED\\x07\\x1b[31mRED'"},
                       TBadStart{"InputNotATerminal", "%s < /dev/null; echo EXIT=$?", "terminal"},
                       TBadStart{"OutputNotATerminal", "%s > \"$D/out\"; echo EXIT=$?", "terminal"},
                       TBadStart{"OutputIntoAPipe", "{ %s; echo EXIT=$? >&2; } | cat > \"$D/out\"",

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "tv/term/printable.h"
 
 namespace tv::term {
 
@@ -47,10 +50,11 @@ struct TInput {
 };
 
 // Raised by a backend that cannot start (no terminal, unusable TERM...).
-// The message is one line, meant for the user.
+// The message is one line, meant for the user; what in it came from outside
+// (TERM) cannot act on the terminal: it is kept as Printable makes it.
 class TTermError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit TTermError(std::string_view message) : std::runtime_error(Printable(message)) {}
 };
 
 // A terminal as the framework uses it.

@@ -44,13 +44,25 @@ constexpr char kModesOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
 constexpr char kModesOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l";
 
 // What the signal handlers need, set up before they are installed. Only
-// async-signal-safe calls may touch it from a handler.
+// async-signal-safe calls may touch it from a handler. gActive stays set
+// until the terminal is given back, so that a signal during any way out
+// still restores it.
 volatile sig_atomic_t gActive = 0;
 int gWakeWrite = -1;
 struct termios gOrigTermios;
 // CAN first: it ends any escape sequence the program was in the middle of.
 char gLeave[512];
 std::size_t gLeaveLen = 0;
+// The terminal opened once more, non-blocking, for the handlers: a write to
+// a terminal that nobody reads must not keep a dying process alive. Its own
+// open file, so standard output, shared with the shell, stays blocking.
+int gLeaveFd = -1;
+// How long a handler tries to give back a terminal that does not drain.
+constexpr int kLeaveMs = 500;
+// A stack overflow leaves no stack for the handler: it runs on this one.
+alignas(16) char gAltStack[64 * 1024];
+// Memory that ncurses may need to end cleanly, and more.
+constexpr std::size_t kSpareBytes = 4096;
 
 constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGABRT, SIGBUS,  SIGFPE, SIGILL};
@@ -69,11 +81,57 @@ void WriteAll(int fd, const char* data, std::size_t n) {
   }
 }
 
+int RemainingMs(const struct timespec& deadline) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long ms = (static_cast<long long>(deadline.tv_sec) - now.tv_sec) * 1000 +
+                       (deadline.tv_nsec - now.tv_nsec) / 1000000;
+  return ms <= 0 ? 0 : static_cast<int>(ms);
+}
+
+// Writes what the terminal takes within kLeaveMs.
+void WriteBounded(const char* data, std::size_t n) {
+  int fd = gLeaveFd, flags = -1;
+  if (fd < 0) {
+    // No second opening of the terminal: standard output itself, made
+    // non-blocking only for as long as this takes.
+    fd = STDOUT_FILENO;
+    flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return;
+  }
+  struct timespec deadline;
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += kLeaveMs / 1000;
+  deadline.tv_nsec += (kLeaveMs % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) {
+    ++deadline.tv_sec;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  while (n > 0) {
+    const ssize_t w = write(fd, data, n);
+    if (w > 0) {
+      data += w;
+      n -= static_cast<std::size_t>(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+    const int wait = RemainingMs(deadline);
+    if (wait == 0) break;
+    struct pollfd p = {fd, POLLOUT, 0};
+    poll(&p, 1, wait);
+  }
+  if (flags >= 0) fcntl(fd, F_SETFL, flags);
+}
+
 void LeaveFromSignal() {
   if (!gActive) return;
+  const int saved = errno;
+  WriteBounded(gLeave, gLeaveLen);
+  // Now, not once the output has drained: it may never drain.
+  tcsetattr(STDIN_FILENO, TCSANOW, &gOrigTermios);
   gActive = 0;
-  WriteAll(STDOUT_FILENO, gLeave, gLeaveLen);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &gOrigTermios);
+  errno = saved;
 }
 
 void OnFatalSignal(int sig) {
@@ -129,6 +187,7 @@ struct TNcursesBackend::TState {
   struct sigaction Old[kSignalCount];
   bool Installed[kSignalCount] = {};
   bool HangupHandled = false;
+  bool OwnAltStack = false;
 
   // The output is ours, not ncurses': only what changed, in one write, and
   // no reset of the colours at the end of every update. Want is what the
@@ -152,6 +211,9 @@ struct TNcursesBackend::TState {
   bool Ansi = false, AnsiSgr = false, AnsiColumn = false, AnsiRow = false;
   bool AutoMargin = false, EatNewline = false;
   std::string Cup, Cub1, Ich1, Sgr0, Op, Civis, Cnorm, Cvvis;
+  // Plain colours, a normal cursor, mouse and paste modes off: made at the
+  // start, so that leaving needs no memory.
+  std::string LeaveModes;
   // Per classic attribute: the parameters of its look (Ansi), or else the
   // whole sequence that sets it from any state.
   struct TLook {
@@ -184,11 +246,10 @@ struct TNcursesBackend::TState {
 
   // Plain colours and a normal cursor for whatever runs next; ncurses does
   // not know what was drawn, so it would not reset them.
-  void Leave() {
+  void Leave() noexcept {
     Deferred = false;
-    Out = Sgr0 + Op + Cnorm;
-    WriteAll(STDOUT_FILENO, Out.data(), Out.size());
     Out.clear();
+    WriteAll(STDOUT_FILENO, LeaveModes.data(), LeaveModes.size());
     Forget();
   }
 
@@ -199,16 +260,26 @@ struct TNcursesBackend::TState {
   void Emit();
 
   void InstallSignals() {
+    // An alternate stack, unless the program has one already.
+    stack_t old;
+    if (sigaltstack(nullptr, &old) == 0 && (old.ss_flags & SS_DISABLE) != 0) {
+      stack_t ss;
+      std::memset(&ss, 0, sizeof ss);
+      ss.ss_sp = gAltStack;
+      ss.ss_size = sizeof gAltStack;
+      OwnAltStack = sigaltstack(&ss, nullptr) == 0;
+    }
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
-    sigemptyset(&sa.sa_mask);
     int i = 0;
     for (int sig : kFatalSignals) {
       sigaction(sig, nullptr, &Old[i]);
       // Signals the user chose to ignore (nohup) stay ignored.
       if (Old[i].sa_handler != SIG_IGN) {
         sa.sa_handler = OnFatalSignal;
-        sa.sa_flags = 0;
+        // No other signal in the middle of giving the terminal back.
+        sigfillset(&sa.sa_mask);
+        sa.sa_flags = SA_ONSTACK;
         Installed[i] = sigaction(sig, &sa, nullptr) == 0;
         if (sig == SIGHUP) HangupHandled = Installed[i];
       }
@@ -218,6 +289,7 @@ struct TNcursesBackend::TState {
       sigaction(sig, nullptr, &Old[i]);
       if (Old[i].sa_handler != SIG_IGN) {
         sa.sa_handler = OnWakeSignal;
+        sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
         Installed[i] = sigaction(sig, &sa, nullptr) == 0;
       }
@@ -225,7 +297,7 @@ struct TNcursesBackend::TState {
     }
   }
 
-  void UninstallSignals() {
+  void UninstallSignals() noexcept {
     int i = 0;
     for (int sig : kFatalSignals) {
       if (Installed[i]) sigaction(sig, &Old[i], nullptr);
@@ -235,12 +307,20 @@ struct TNcursesBackend::TState {
       if (Installed[i]) sigaction(sig, &Old[i], nullptr);
       Installed[i++] = false;
     }
+    if (OwnAltStack) {
+      stack_t off;
+      std::memset(&off, 0, sizeof off);
+      off.ss_flags = SS_DISABLE;
+      sigaltstack(&off, nullptr);
+      OwnAltStack = false;
+    }
   }
 
-  void ClosePipe() {
-    const int w = gWakeWrite;
-    gWakeWrite = -1;
+  void CloseFiles() noexcept {
+    const int w = gWakeWrite, l = gLeaveFd;
+    gWakeWrite = gLeaveFd = -1;
     if (w >= 0) close(w);
+    if (l >= 0) close(l);
     if (WakeRead >= 0) close(WakeRead);
     WakeRead = -1;
   }
@@ -564,6 +644,9 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
     throw TTermError(std::string("cannot set up terminal input: ") + std::strerror(errno));
   S->WakeRead = fds[0];
   gWakeWrite = fds[1];
+  char tty[256];
+  if (ttyname_r(STDOUT_FILENO, tty, sizeof tty) == 0)
+    gLeaveFd = open(tty, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   // Ours before newterm: ncurses then leaves these signals alone.
   S->InstallSignals();
 
@@ -572,7 +655,7 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   S->Screen = newterm(term, stdout, stdin);
   if (S->Screen == nullptr) {
     S->UninstallSignals();
-    S->ClosePipe();
+    S->CloseFiles();
     throw TTermError("cannot start the terminal (TERM=" + std::string(term) + ")");
   }
   gInstance = this;
@@ -586,12 +669,18 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   keypad(stdscr, TRUE);  // keypad transmit mode; the keys are decoded here
   // ncurses sets up and restores the terminal; drawing is done here, so no
   // colour pairs are needed.
-  S->LoadCapabilities();
-  // As in other curses programs: over a slow connection the Esc of an Alt
-  // key can come long before its letter.
-  Decoder.SetEscDelay(TInputDecoder::EscDelayFrom(std::getenv("ESCDELAY")));
-  S->Resize(std::max(COLS, 1), std::max(LINES, 1));
-  S->Out.reserve(16384);
+  try {
+    S->LoadCapabilities();
+    S->LeaveModes = S->Sgr0 + S->Op + S->Cnorm + kModesOff;
+    // As in other curses programs: over a slow connection the Esc of an Alt
+    // key can come long before its letter.
+    Decoder.SetEscDelay(TInputDecoder::EscDelayFrom(std::getenv("ESCDELAY")));
+    S->Resize(std::max(COLS, 1), std::max(LINES, 1));
+    S->Out.reserve(16384);
+  } catch (...) {
+    Restore();
+    throw;
+  }
   WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
 }
 
@@ -719,7 +808,6 @@ bool TNcursesBackend::HandleWakeups(TInput& input) {
 
 void TNcursesBackend::Suspend() {
   S->Leave();
-  WriteAll(STDOUT_FILENO, kModesOff, sizeof kModesOff - 1);
   curs_set(1);
   endwin();
   gActive = 0;
@@ -757,20 +845,32 @@ void TNcursesBackend::TerminalGone() {
   throw TTermError("the terminal was closed");
 }
 
-void TNcursesBackend::Restore() {
+void TNcursesBackend::Restore() noexcept {
   if (!Active) return;
   Active = false;
-  gActive = 0;
+  // Nothing here needs memory or throws: this is also the way out when
+  // memory has run out.
   S->Leave();
-  WriteAll(STDOUT_FILENO, kModesOff, sizeof kModesOff - 1);
-  curs_set(1);
-  keypad(stdscr, FALSE);
-  endwin();
-  delscreen(S->Screen);
-  S->Screen = nullptr;
+  // ncurses does not survive a lack of memory (its data may be broken
+  // already, and freeing needs memory it does not check for): then the
+  // sequences of the signal handlers give the terminal back, and its
+  // screen stays until the process ends.
+  void* volatile spare = std::malloc(kSpareBytes);
+  const bool ample = spare != nullptr;
+  std::free(spare);
+  if (ample) {
+    curs_set(1);
+    keypad(stdscr, FALSE);
+    endwin();
+  } else {
+    WriteAll(STDOUT_FILENO, gLeave, gLeaveLen);
+  }
   tcsetattr(STDIN_FILENO, TCSADRAIN, &gOrigTermios);
+  gActive = 0;
   S->UninstallSignals();
-  S->ClosePipe();
+  S->CloseFiles();
+  if (ample) delscreen(S->Screen);
+  S->Screen = nullptr;
   gInstance = nullptr;
 }
 

@@ -29,7 +29,8 @@ class TNcursesBackend : public TBackend {
   // Also reports a resize, and a return from suspension, as Resize input.
   bool ReadEvent(TInput& input, int timeoutMs) override;
   std::uint32_t NowMs() override;
-  void Restore() override;
+  // Allocates nothing and throws nothing.
+  void Restore() noexcept override;
 
  private:
   struct TState;

@@ -10,8 +10,9 @@ namespace tv::term::detail {
 struct TTermInfo {
   // Empty when the terminal can run a full-screen program; else why not.
   std::string Error;
-  // Leaving full-screen mode (attributes off, cursor normal, keypad local,
-  // normal screen), padding removed, for writing from a signal handler.
+  // Leaving full-screen mode (attributes and colours off, cursor normal,
+  // keypad local, normal screen), padding removed, for writing from a
+  // signal handler or without memory.
   std::string Leave;
 };
 
