@@ -16,6 +16,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "linkctl/linkctl.h"
@@ -284,18 +286,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: backup-settings [--headless]\n");
     return 2;
   }
+  // One way out for every failure: the terminal given back before the line
+  // is printed. A terminal error's message is already safe to print.
+  const auto fail = [](const char* message) {
+    tv::TProgram::UseBackend(nullptr);
+    std::fprintf(stderr, "backup-settings: %s\n", message);
+    return 1;
+  };
   try {
     tv::TProgram::UseBackend(std::make_unique<tv::term::TNcursesBackend>());
-  } catch (const tv::term::TTermError& e) {
-    std::fprintf(stderr, "backup-settings: %s\n", e.what());
-    return 1;
-  }
-  try {
     backup::TBackupApp app;
     app.Run();
   } catch (const tv::term::TTermError& e) {
-    std::fprintf(stderr, "backup-settings: %s\n", e.what());
-    return 1;
+    return fail(e.what());
+  } catch (const std::bad_alloc&) {
+    return fail("out of memory");
+  } catch (const std::exception&) {
+    return fail("an unexpected error ended the program");
   }
   return 0;
 }
