@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tv/desktop.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace tv {
 
 TBackground::TBackground(const TRect& bounds, char pattern) : TView(bounds), Pattern(pattern) {
@@ -26,6 +29,29 @@ TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
 
 PBackground TDeskTop::InitBackground(TRect bounds) {
   return new TBackground(bounds, DefaultBkgrnd);
+}
+
+void TDeskTop::ChangeBounds(const TRect& bounds) {
+  const TPoint oldSize = Size;
+  TGroup::ChangeBounds(bounds);
+  if (Size == oldSize) return;
+  // Moved here rather than in the views' own CalcBounds: only the desktop
+  // knows that its views are windows the user must be able to reach.
+  const auto onto = [](int origin, int size, int room) {
+    return std::max(0, std::min(origin, room - size)) - origin;
+  };
+  bool moved = false;
+  const auto& views = SubViews();
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    PView v = views[i];
+    TRect r = v->GetBounds();
+    r.Move(onto(r.A.X, v->Size.X, Size.X), onto(r.A.Y, v->Size.Y, Size.Y));
+    if (r == v->GetBounds()) continue;
+    v->ChangeBounds(r);
+    moved = true;
+  }
+  // What the old places showed must go.
+  if (moved) DrawView();
 }
 
 void TDeskTop::HandleEvent(TEvent& event) {

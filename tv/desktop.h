@@ -27,6 +27,11 @@ class TDeskTop : public TGroup {
   PBackground Background = nullptr;
   static constexpr char DefaultBkgrnd = '\xB0';  // light shade
   void HandleEvent(TEvent& event) override;
+  // After the grow modes (and ofCentered) have placed the windows for the
+  // new size, moves each one that it left partly off the desktop back on,
+  // as far as it fits, without resizing it: one larger than the desktop
+  // gets the top-left corner, so its title line and close icon stay in reach.
+  void ChangeBounds(const TRect& bounds) override;
   // Builds the background for the desktop's extent.
   static PBackground InitBackground(TRect bounds);
 };

@@ -39,9 +39,11 @@ void TGroup::Insert(PView p) { InsertBefore(p, First()); }
 
 void TGroup::InsertBefore(PView p, PView target) {
   if (p == nullptr || p->Owner != nullptr || (target != nullptr && target->Owner != this)) return;
-  // A view larger than the group keeps its top-left corner reachable.
-  if (p->Options & ofCenterX) p->Origin.X = std::max(0, (Size.X - p->Size.X) / 2);
-  if (p->Options & ofCenterY) p->Origin.Y = std::max(0, (Size.Y - p->Size.Y) / 2);
+  if (p->Options & ofCentered) {
+    TRect r = p->GetBounds();
+    p->CenterIn(r, Size);
+    p->SetBounds(r);
+  }
   // Room first: a group that cannot take the view destroys it, so that an
   // allocation failure while a dialog is built leaks nothing.
   try {

@@ -183,6 +183,8 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
   if (GrowMode & (gfGrowLoY | gfGrowHiY))
     bounds.B.Y =
         bounds.A.Y + std::clamp(bounds.B.Y - bounds.A.Y, minLim.Y, std::max(minLim.Y, maxLim.Y));
+  // Centred by the rule the owner applied when the view was inserted.
+  CenterIn(bounds, os);
 }
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {
@@ -216,6 +218,13 @@ TRect TView::GetExtent() const { return TRect({0, 0}, Size); }
 void TView::SetBounds(const TRect& bounds) {
   Origin = bounds.A;
   Size = bounds.B - bounds.A;
+}
+
+void TView::CenterIn(TRect& bounds, TPoint ownerSize) const {
+  if (Options & ofCenterX)
+    bounds.Move(std::max(0, (ownerSize.X - (bounds.B.X - bounds.A.X)) / 2) - bounds.A.X, 0);
+  if (Options & ofCenterY)
+    bounds.Move(0, std::max(0, (ownerSize.Y - (bounds.B.Y - bounds.A.Y)) / 2) - bounds.A.Y);
 }
 
 void TView::Locate(TRect& bounds) {

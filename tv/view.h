@@ -137,7 +137,8 @@ class TView {
   virtual bool Valid(std::uint16_t command);
   // New bounds in the owner's coordinates, then a redraw.
   virtual void ChangeBounds(const TRect& bounds);
-  // The bounds after the owner grew by delta, as GrowMode says.
+  // The bounds after the owner grew by delta, as GrowMode says; a view with
+  // ofCenterX or ofCenterY is centred in the owner's new size again.
   virtual void CalcBounds(TRect& bounds, TPoint delta);
   // The smallest and largest size: none up to the owner's in the base.
   virtual void SizeLimits(TPoint& min, TPoint& max);
@@ -156,6 +157,11 @@ class TView {
   TRect GetBounds() const;
   TRect GetExtent() const;  // (0, 0) to Size
   void SetBounds(const TRect& bounds);
+  // Moves bounds to where ofCenterX and ofCenterY place the view in an
+  // owner of ownerSize: centred on the axes they name, but never above or
+  // left of the owner's corner, so that a view larger than its owner keeps
+  // its top-left corner (a window's title line and close icon) in view.
+  void CenterIn(TRect& bounds, TPoint ownerSize) const;
   // Moves or resizes within the size limits and redraws what changed.
   void Locate(TRect& bounds);
   void MoveTo(int x, int y);

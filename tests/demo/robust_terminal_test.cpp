@@ -357,6 +357,56 @@ TEST(RealTerminalResize, ADialogLargerThanTheScreenIsClippedWorksAndCloses) {
   EXPECT_TRUE(term.WaitFor("EXIT=0")) << term.Capture();
 }
 
+// Row y of the pane, once it holds text at column x (counted in cells);
+// polled, as the program may still be working through a resize. Empty when
+// it never does.
+std::string WaitForRow(const TTmuxTerm& term, int y, int x, const std::string& text) {
+  std::string row;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    std::istringstream in(term.Capture());
+    for (int i = 0; i <= y; ++i)
+      if (!std::getline(in, row)) row.clear();
+    // One cell a character here; a character's UTF-8 continuation bytes
+    // are 10xxxxxx.
+    std::size_t at = 0;
+    for (int i = 0; i < x && at < row.size(); ++i) {
+      ++at;
+      while (at < row.size() && (static_cast<unsigned char>(row[at]) & 0xC0) == 0x80) ++at;
+    }
+    if (row.compare(at, text.size(), text) == 0) return row;
+    if (std::chrono::steady_clock::now() >= end) return "";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+// The dialog opened on a large screen follows the screen down to the
+// centre, then to the desktop's corner, and still takes keys there.
+TEST(RealTerminalResize, AnOpenDialogIsCentredAgainWhenTheScreenShrinks) {
+  if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+  TTmuxTerm term("run " + kBinary + "; echo EXIT=$?", 200, 60);
+  ASSERT_TRUE(term.WaitFor("Alt-X Exit")) << term.Capture();
+  term.Keys("F1");
+  ASSERT_TRUE(term.WaitFor("Ein Test")) << term.Capture();
+  // The title line with the close icon where a dialog opened at that size
+  // goes: centred, or at the desktop's corner when it is too small.
+  const struct { int W, H, TitleX, TitleY; } steps[] = {{80, 25, 6, 5}, {40, 12, 0, 1}};
+  for (const auto& s : steps) {
+    term.Resize(s.W, s.H);
+    EXPECT_NE(WaitForRow(term, s.TitleY, s.TitleX, "╔═[■]═"), "")
+        << "at " << s.W << "x" << s.H << "\n"
+        << term.Capture();
+    ExpectLayout(term, s.W, s.H);
+  }
+  // Typed text shows in the first line, right below the title line.
+  term.Text("Wort");
+  EXPECT_NE(WaitForRow(term, 2, 2, "Wort"), "") << term.Capture();
+  term.Keys("Escape");
+  EXPECT_TRUE(term.WaitFor("Ein Test", false)) << term.Capture();
+  term.Keys("M-x");
+  EXPECT_TRUE(term.WaitFor("EXIT=0")) << term.Capture();
+}
+
 TEST(RealTerminalFlood, APastedMegabyteKeepsTheLineLimitAndTheProgramResponds) {
   if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
   TTmuxTerm term("run " + kBinary + "; echo EXIT=$?");

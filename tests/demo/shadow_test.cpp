@@ -97,15 +97,17 @@ std::vector<TPoint> ShadowCells(const TView* v) {
 }
 
 // Every shadow cell that does not show the character beneath it (as the
-// screen showed it before the window opened) in the shadow's colour.
-std::string ShadowFaults(const TShot& beneath, const TShot& now, const std::vector<TPoint>& cells) {
+// screen showed it before the window opened, moved by shift along with the
+// window) in the shadow's colour.
+std::string ShadowFaults(const TShot& beneath, const TShot& now, const std::vector<TPoint>& cells,
+                         TPoint shift = {}) {
   TFaults out;
   for (TPoint p : cells) {
-    if (!beneath.Has(p) || !now.Has(p)) {
+    if (!beneath.Has(p - shift) || !now.Has(p)) {
       out.Add(std::to_string(p.X) + "," + std::to_string(p.Y) + " off the screen");
       continue;
     }
-    const TCell want{beneath.At(p).Ch, TScreen::ShadowAttr};
+    const TCell want{beneath.At(p - shift).Ch, TScreen::ShadowAttr};
     if (!(now.At(p) == want)) out.Add(Describe(p, now.At(p)) + " instead of " + Describe(p, want));
   }
   return out.Str();
@@ -155,7 +157,8 @@ const TOpenCase kOpenCases[] = {
 
 // A full redraw (a resize, or the same size after a suspension) draws the
 // cells under a shadow again from what lies beneath: the screen comes back
-// exactly as it was.
+// exactly as it was. On a larger screen the centred dialog moves to the new
+// centre, and what lies beneath moves along with it.
 TEST(Shadow, FullRedrawsShowWhatLiesBeneathDimmed) {
   for (const TOpenCase& c : kOpenCases) {
     SCOPED_TRACE(c.Name);
@@ -163,6 +166,7 @@ TEST(Shadow, FullRedrawsShowWhatLiesBeneathDimmed) {
     env.Start<demo::TTestApp>();
     auto& t = env.Term();
     TShot beneath, opened;
+    TPoint openedAt;
     int checks = 0;
     c.Before(t);
     t.PushCheckpoint([&] { beneath = Shoot(t); });
@@ -173,6 +177,7 @@ TEST(Shadow, FullRedrawsShowWhatLiesBeneathDimmed) {
       ASSERT_NE(w, nullptr) << "the window did not open";
       ASSERT_FALSE(ShadowCells(w).empty()) << "the shadow lies off the screen";
       opened = Shoot(t);
+      openedAt = w->MakeGlobal({0, 0});
       EXPECT_EQ(ShadowFaults(beneath, opened, ShadowCells(w)), "") << "as opened";
     });
     const struct {
@@ -188,7 +193,8 @@ TEST(Shadow, FullRedrawsShowWhatLiesBeneathDimmed) {
         SCOPED_TRACE(r.What);
         const TView* w = c.Window();
         ASSERT_NE(w, nullptr) << "the window closed";
-        EXPECT_EQ(ShadowFaults(beneath, Shoot(t), ShadowCells(w)), "");
+        EXPECT_EQ(ShadowFaults(beneath, Shoot(t), ShadowCells(w), w->MakeGlobal({0, 0}) - openedAt),
+                  "");
         if (r.W == opened.W && r.H == opened.H) {
           EXPECT_EQ(Differences(opened, Shoot(t)), "");
         }
