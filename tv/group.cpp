@@ -124,11 +124,7 @@ void TGroup::SetCurrent(PView p, TSelectMode mode) {
   Current = p;
 }
 
-void TGroup::ResetCurrent() {
-  PView p =
-      FirstThat([](PView v) { return (v->State & sfVisible) && (v->Options & ofSelectable); });
-  SetCurrent(p, TSelectMode::Normal);
-}
+void TGroup::ResetCurrent() { SetCurrent(FirstThat(CanTakeFocus), TSelectMode::Normal); }
 
 std::uint16_t TGroup::ExecView(PView p) {
   if (p == nullptr) return cmCancel;

@@ -173,8 +173,9 @@ TEST(TGroupFocus, SelectNextFollowsInsertionOrderAndSkipsTheUnfit) {
   add(new TSelectable);              // 5: hidden below
   v[5]->Hide();
   add(new TSelectable(sfDisabled));  // 6: the last inserted, current
-  // Each insertion of a selectable view made it current, disabled or not.
-  ASSERT_EQ(g.Current, v[6]);
+  // Each insertion of a view that can take the focus made it current; the
+  // disabled v[6] was passed over.
+  ASSERT_EQ(g.Current, v[4]);
 
   std::vector<PView> order;
   for (int i = 0; i < 4; ++i) {
@@ -481,6 +482,206 @@ TEST(TGroupMembership, NullAndForeignViewsChangeNeitherGroup) {
     EXPECT_EQ(g.IndexOf(nullptr), g.Count());
     EXPECT_EQ(other.IndexOf(foreign), 0u);
     delete loose;
+  }
+}
+
+// ---- The current view ----------------------------------------------------
+
+TEST(TGroupCurrent, RemovingOrHidingAnotherViewKeepsTheCurrentOne) {
+  struct TCase {
+    const char* Name;
+    int Other;  // the view acted on; view 1 is current
+    std::function<void(TGroup&, PView)> Act;
+  };
+  const auto remove = [](TGroup& g, PView v) {
+    g.Remove(v);
+    delete v;
+  };
+  const auto destroy = [](TGroup&, PView v) { delete v; };
+  const auto hide = [](TGroup&, PView v) { v->Hide(); };
+  const TCase cases[] = {
+      {"remove a view behind it", 0, remove}, {"remove the front view", 3, remove},
+      {"destroy the front view", 3, destroy}, {"hide the front view", 3, hide},
+      {"hide a view behind it", 0, hide},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGroup g(TRect(0, 0, 10, 10));
+    MakeFocused(g);
+    std::vector<PView> v;
+    for (int i = 0; i < 4; ++i) {
+      v.push_back(new TSelectable);
+      g.Insert(v.back());
+    }
+    v[1]->Select();
+    c.Act(g, v[static_cast<std::size_t>(c.Other)]);
+    EXPECT_EQ(g.Current, v[1]);
+    EXPECT_TRUE(v[1]->GetState(sfSelected | sfFocused));
+    for (PView s : g.SubViews()) {
+      if (s != v[1]) {
+        EXPECT_FALSE(s->GetState(sfSelected)) << g.IndexOf(s);
+      }
+    }
+  }
+}
+
+TEST(TGroupCurrent, LosingTheCurrentViewSelectsTheFrontMostViewThatCanTakeTheFocus) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TGroup&, PView)> Act;
+  };
+  const TCase cases[] = {
+      {"hidden", [](TGroup&, PView v) { v->Hide(); }},
+      {"removed",
+       [](TGroup& g, PView v) {
+         g.Remove(v);
+         delete v;
+       }},
+      {"destroyed", [](TGroup&, PView v) { delete v; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGroup g(TRect(0, 0, 20, 10));
+    MakeFocused(g);
+    auto add = [&](PView p) {
+      g.Insert(p);
+      return p;
+    };
+    // Back to front.
+    PView a = add(new TSelectable);
+    PView e = add(new TSelectable);
+    add(new TLabel(TRect(2, 0, 10, 1), "~L~abel", e));
+    add(new TSelectable(sfDisabled));
+    add(new TSelectable)->Hide();
+    add(new TSelectable(0, 0));
+    PView front = add(new TSelectable);
+    ASSERT_EQ(g.Current, front);
+    const PView lost[] = {front, e, a};
+    const PView next[] = {e, a, nullptr};
+    for (int i = 0; i < 3; ++i) {
+      c.Act(g, lost[i]);
+      EXPECT_EQ(g.Current, next[i]) << i;
+      if (next[i] != nullptr) {
+        EXPECT_TRUE(next[i]->GetState(sfSelected | sfFocused)) << i;
+      }
+    }
+  }
+}
+
+TEST(TGroupCurrent, ARemovedViewIsNeverLeftCurrent) {
+  TGroup g(TRect(0, 0, 20, 10));
+  MakeFocused(g);
+  g.Insert(new TSelectable);
+  auto* boxes = new TCheckBoxes(TRect(0, 1, 10, 2), Items({"a"}));
+  g.Insert(boxes);
+  ASSERT_EQ(g.Current, boxes);
+  // With no item left enabled it is not selectable, yet still current.
+  boxes->SetButtonState(1, false);
+  ASSERT_FALSE(boxes->Options & ofSelectable);
+  g.Remove(boxes);
+  EXPECT_NE(g.Current, boxes);
+  delete boxes;
+}
+
+TEST(TGroupCurrent, VisibilityOutlastsRemoveAndInsert) {
+  for (bool visible : {true, false}) {
+    SCOPED_TRACE(visible ? "visible" : "hidden");
+    TGroup g(TRect(0, 0, 10, 10)), other(TRect(0, 0, 10, 10));
+    MakeFocused(g);
+    MakeFocused(other);
+    auto* keep = new TSelectable;
+    auto* otherKeep = new TSelectable;
+    g.Insert(keep);
+    other.Insert(otherKeep);
+    auto* v = new TSelectable;
+    g.Insert(v);
+    if (!visible) v->Hide();
+    keep->Select();
+
+    g.Remove(v);
+    EXPECT_EQ(v->GetState(sfVisible), visible);
+    EXPECT_EQ(g.Current, keep);
+    other.Insert(v);
+    EXPECT_EQ(v->GetState(sfVisible), visible);
+    // Only a visible view is made current by its insertion.
+    EXPECT_EQ(other.Current, visible ? v : otherKeep);
+    other.Remove(v);
+    g.Insert(v);
+    EXPECT_EQ(v->GetState(sfVisible), visible);
+    EXPECT_EQ(g.Current, visible ? v : keep);
+  }
+}
+
+TEST(TGroupCurrent, UnfitViewsNeverBecomeCurrent) {
+  struct TKind {
+    const char* Name;
+    // Inserts the unfit view (and what it needs) and returns it.
+    std::function<PView(TGroup&)> Add;
+  };
+  const TKind kinds[] = {
+      {"disabled",
+       [](TGroup& g) {
+         PView p = new TView(TRect(5, 5, 7, 7));
+         p->Options |= ofSelectable;
+         p->State |= sfDisabled;
+         g.Insert(p);
+         return p;
+       }},
+      {"not selectable",
+       [](TGroup& g) {
+         PView p = new TView(TRect(5, 5, 7, 7));
+         g.Insert(p);
+         return p;
+       }},
+      {"label of a disabled view",
+       [](TGroup& g) {
+         PView link = new TSelectable(sfDisabled);
+         g.Insert(link);
+         PView label = new TLabel(TRect(5, 5, 7, 7), "~X~", link);
+         g.Insert(label);
+         return label;
+       }},
+  };
+  struct TWay {
+    const char* Name;
+    std::function<void(TGroup&, PView)> Try;
+  };
+  const TWay ways[] = {
+      {"Insert", [](TGroup&, PView) {}},
+      {"SelectNext",
+       [](TGroup& g, PView) {
+         g.SelectNext(false);
+         g.SelectNext(true);
+       }},
+      {"a click",
+       [](TGroup& g, PView p) {
+         TEvent e = MouseDown(p->MakeGlobal({0, 0}));
+         g.HandleEvent(e);
+       }},
+      // As no group does; the view itself still refuses.
+      {"a click handed to it directly",
+       [](TGroup&, PView p) {
+         TEvent e = MouseDown(p->MakeGlobal({0, 0}));
+         p->HandleEvent(e);
+       }},
+  };
+  for (const TKind& kind : kinds) {
+    for (const TWay& way : ways) {
+      SCOPED_TRACE(std::string(kind.Name) + ", " + way.Name);
+      TGroup g(TRect(0, 0, 10, 10));
+      MakeFocused(g);
+      auto* current = new TSelectable;
+      g.Insert(current);
+      const PView unfit = kind.Add(g);
+      way.Try(g, unfit);
+      EXPECT_EQ(g.Current, current);
+      EXPECT_TRUE(current->GetState(sfSelected | sfFocused));
+      for (PView s : g.SubViews()) {
+        if (s != current) {
+          EXPECT_FALSE(s->GetState(sfSelected)) << g.IndexOf(s);
+        }
+      }
+    }
   }
 }
 
