@@ -383,15 +383,17 @@ TEST_F(TGroupModal, ExecViewEndsWithTheChildsCommandAndRestoresWhatItChanged) {
     } else {
       d->Insert(ender);
     }
-    bool modal = false;
+    bool modal = false, active = false;
     PView top = nullptr;
     env.Term().PushCheckpoint([&] {
       modal = d->GetState(sfModal);
+      active = d->GetState(sfActive);
       top = ender->TopView();
     });
     env.Term().PushKey(kbF9);
     EXPECT_EQ(TProgram::DeskTop->ExecView(d), cmYes);
     EXPECT_TRUE(modal);
+    EXPECT_TRUE(active);
     EXPECT_EQ(top, d);
 
     EXPECT_FALSE(d->GetState(sfModal));
@@ -610,6 +612,35 @@ TEST(TGroupCurrent, VisibilityOutlastsRemoveAndInsert) {
     EXPECT_EQ(v->GetState(sfVisible), visible);
     EXPECT_EQ(g.Current, visible ? v : keep);
   }
+}
+
+TEST(TGroupCurrent, AViewTakesTheActiveStateOfTheGroupItIsInsertedInto) {
+  tvtest::THeadlessEnv env(60, 20);
+  env.Start();
+  auto* back = new TWindow(TRect(0, 0, 30, 10), "Back", 1);
+  auto* front = new TWindow(TRect(20, 5, 50, 15), "Front", 2);
+  TProgram::DeskTop->Insert(back);
+  TProgram::DeskTop->Insert(front);
+  ASSERT_TRUE(front->GetState(sfActive));
+  ASSERT_FALSE(back->GetState(sfActive));
+
+  auto* fresh = new TSelectable;
+  front->Insert(fresh);
+  EXPECT_TRUE(fresh->GetState(sfActive)) << "inserted into the active window";
+
+  auto* v = new TSelectable;
+  back->Insert(v);
+  EXPECT_FALSE(v->GetState(sfActive)) << "inserted into an inactive window";
+  back->Select();
+  ASSERT_TRUE(v->GetState(sfActive));
+  ASSERT_FALSE(fresh->GetState(sfActive));
+  // Moved between the windows, it takes the state of the one it goes to.
+  back->Remove(v);
+  front->Insert(v);
+  EXPECT_FALSE(v->GetState(sfActive)) << "moved from the active window";
+  front->Remove(v);
+  back->Insert(v);
+  EXPECT_TRUE(v->GetState(sfActive)) << "moved back";
 }
 
 TEST(TGroupCurrent, UnfitViewsNeverBecomeCurrent) {
