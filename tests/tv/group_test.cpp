@@ -552,8 +552,9 @@ TEST(TGroupCurrent, LosingTheCurrentViewSelectsTheFrontMostViewThatCanTakeTheFoc
     // Back to front.
     PView a = add(new TSelectable);
     PView e = add(new TSelectable);
-    add(new TLabel(TRect(2, 0, 10, 1), "~L~abel", e));
-    add(new TSelectable(sfDisabled));
+    // The label's link stays: a label holds on to it.
+    PView disabled = add(new TSelectable(sfDisabled));
+    add(new TLabel(TRect(2, 0, 10, 1), "~L~abel", disabled));
     add(new TSelectable)->Hide();
     add(new TSelectable(0, 0));
     PView front = add(new TSelectable);
