@@ -61,8 +61,12 @@ void TGroup::InsertBefore(PView p, PView target) {
   else
     Views.insert(Views.begin() + static_cast<std::ptrdiff_t>(IndexOf(target) + 1), p);
   p->Owner = this;
+  // Active exactly when its new siblings are: what it was in a group it
+  // came from does not carry over. Before it is shown, since a window that
+  // its showing selects becomes active by that.
+  const bool active = (State & sfActive) != 0;
+  if (((p->State & sfActive) != 0) != active) p->SetState(sfActive, active);
   if (saveState & sfVisible) p->Show();
-  if (saveState & sfActive) p->SetState(sfActive, true);
 }
 
 void TGroup::Remove(PView p) {
@@ -135,11 +139,7 @@ void TGroup::SetCurrent(PView p, TSelectMode mode) {
   Current = p;
 }
 
-void TGroup::ResetCurrent() {
-  PView p =
-      FirstThat([](PView v) { return (v->State & sfVisible) && (v->Options & ofSelectable); });
-  SetCurrent(p, TSelectMode::Normal);
-}
+void TGroup::ResetCurrent() { SetCurrent(FirstThat(CanTakeFocus), TSelectMode::Normal); }
 
 std::uint16_t TGroup::ExecView(PView p) {
   if (p == nullptr) return cmCancel;
@@ -152,8 +152,10 @@ std::uint16_t TGroup::ExecView(PView p) {
   TheTopView = p;
   p->Options &= static_cast<std::uint16_t>(~ofSelectable);
   p->SetState(sfModal, true);
-  SetCurrent(p, TSelectMode::Enter);
+  // Inserted before it is selected: a window's selection makes it active,
+  // which its insertion into an inactive group would otherwise undo.
   if (saveOwner == nullptr) Insert(p);
+  SetCurrent(p, TSelectMode::Enter);
   const std::uint16_t result = p->Execute();
   if (saveOwner == nullptr) Remove(p);
   SetCurrent(saveCurrent, TSelectMode::Leave);

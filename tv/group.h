@@ -49,7 +49,8 @@ class TGroup : public TView {
   bool FocusNext(bool forwards);
   // Makes p the current subview, moving the selection and focus flags.
   void SetCurrent(PView p, TSelectMode mode);
-  // Selects the front-most visible, selectable subview.
+  // Selects the front-most subview that can take the focus: visible, enabled
+  // and selectable (none: no current view).
   void ResetCurrent();
 
   // Inserts p (unless it has an owner), runs it modally until EndModal,

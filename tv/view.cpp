@@ -134,7 +134,8 @@ void TView::SetState(std::uint16_t aState, bool enable) {
         DrawView();
       else
         Owner->Redraw();
-      if (Options & ofSelectable) Owner->ResetCurrent();
+      // Hiding another view leaves the owner's current one alone.
+      if ((Options & ofSelectable) && (enable || Owner->Current == this)) Owner->ResetCurrent();
       break;
     case sfShadow:
       Owner->Redraw();
