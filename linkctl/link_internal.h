@@ -42,24 +42,6 @@ inline const TLinkInfo* LinkStateFrom(const TEvent& event, PView source) {
   return info != nullptr && info->Source == source ? info : nullptr;
 }
 
-// Forgets `link` when the event tells that the view it points to, or a group
-// holding that view, has left the tree: the view may be freed next. The
-// pointer is then nil, as if the control had been built without it, and
-// the control keeps the state it has.
-template <class TPointer>
-void ForgetRemoved(const TEvent& event, TPointer& link) {
-  if (link == nullptr || event.What != evBroadcast || event.Command != cmViewRemoved) return;
-  // Only pointers are compared until a match: a removed view being
-  // destroyed is not to be looked into, and every owner above `link` that
-  // is not the removed view still exists.
-  for (const TView* v = link; v != nullptr; v = v->Owner) {
-    if (v == event.InfoPtr) {
-      link = nullptr;
-      return;
-    }
-  }
-}
-
 inline bool IsLinkQuery(const TEvent& event) {
   return event.What == evBroadcast && event.Command == cmLinkQuery;
 }

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "tv/group.h"
 #include "tv/history_window.h"
 #include "tv/program.h"
 
@@ -129,6 +130,7 @@ TRect OwnerInterior(PGroup owner) {
 
 void THistory::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
+  ForgetRemoved(event, Link);
   const bool open =
       event.What == evMouseDown || (event.What == evKeyDown && event.KeyCode == kbDown &&
                                     Link != nullptr && (Link->State & sfFocused) != 0);

@@ -83,6 +83,7 @@ bool CanFocus(const TView* link) {
 
 void TLabel::HandleEvent(TEvent& event) {
   TStaticText::HandleEvent(event);
+  ForgetRemoved(event, Link);
   if (event.What == evMouseDown) {
     if (CanFocus(Link)) Link->Focus();
     ClearEvent(event);

@@ -11,6 +11,7 @@
 
 #include "tests/tv/controls_fixture.h"
 #include "tv/button.h"
+#include "tv/history.h"
 #include "tv/input_line.h"
 
 namespace {
@@ -168,6 +169,28 @@ TEST_F(TLabelInDialog, LinkThatCannotBeSelectedKeepsTheFocusWhereItIs) {
   Click(label, 2);
   Run();
   EXPECT_EQ(Dialog->Current, line);
+}
+
+// The line a label or a history icon names can be destroyed while both stay:
+// they forget it, and the focus changes, clicks and keys that used to reach
+// it through them do nothing (no freed view is looked into).
+TEST_F(TLabelInDialog, ALabelAndAHistoryIconForgetALineThatIsDestroyed) {
+  Build();
+  auto* icon = Add(new THistory(TRect(30, 2, 33, 3), Link, 1));
+  Link->Select();
+  ASSERT_TRUE(Link->GetState(sfFocused));
+  delete Link;
+  EXPECT_EQ(Label->Link, nullptr);
+  EXPECT_EQ(icon->Link, nullptr);
+  Line->Select();  // a focus change: the label looks at its link
+  Click(Label, 1);
+  Click(icon, 1);
+  Run();
+  EXPECT_EQ(Dialog->Current, Line);
+  EXPECT_EQ(Text(Label), " Name:    ");
+  Link = nullptr;
+  delete icon;
+  Clear();
 }
 
 }  // namespace
