@@ -480,14 +480,18 @@ bool TView::IsCellVisible(int x, int y) const {
 
 bool TView::CommandEnabled(std::uint16_t command) { return CurCommandSet.Has(command); }
 
+// Both compare afterwards: a command above 255 is enabled whatever is done
+// to it, so disabling it changes nothing.
 void TView::EnableCommand(std::uint16_t command) {
-  if (!CurCommandSet.Has(command)) CommandSetChanged = true;
+  const bool had = CurCommandSet.Has(command);
   CurCommandSet.EnableCmd(command);
+  if (CurCommandSet.Has(command) != had) CommandSetChanged = true;
 }
 
 void TView::DisableCommand(std::uint16_t command) {
-  if (CurCommandSet.Has(command)) CommandSetChanged = true;
+  const bool had = CurCommandSet.Has(command);
   CurCommandSet.DisableCmd(command);
+  if (CurCommandSet.Has(command) != had) CommandSetChanged = true;
 }
 
 void TView::EnableCommands(const TCommandSet& commands) {
