@@ -97,10 +97,10 @@ struct TKeyLogProgram : TBareProgram {
 };
 
 // On a 24 x 12 screen the owner lies at (2, 1), 20 x 10; the view in it at
-// (8, 4), 4 x 2, that is screen (10, 5) to (13, 6).
+// (8, 4), 4 x 2 unless given, that is screen (10, 5) to (13, 6).
 struct TDragScene {
-  explicit TDragScene(std::uint8_t mode) {
-    Group->Insert(View = new TDragger(TRect(8, 4, 12, 6), mode));
+  explicit TDragScene(std::uint8_t mode, TRect bounds = TRect(8, 4, 12, 6)) {
+    Group->Insert(View = new TDragger(bounds, mode));
     App.Insert(Group);
   }
   tvtest::THeadlessEnv Env{24, 12};
@@ -115,6 +115,7 @@ TEST(TViewDrag, EachLimitHoldsItsEdgeAndWithoutOneACellStaysInside) {
     std::uint8_t Mode;
     TPoint From, To;  // screen
     TRect Bounds;     // afterwards, in the owner
+    TRect Start = TRect(8, 4, 12, 6);
   };
   // Up and left: taken at the view's last cell, pulled to the screen's
   // first, five columns and two rows beyond the owner's edges.
@@ -139,10 +140,17 @@ TEST(TViewDrag, EachLimitHoldsItsEdgeAndWithoutOneACellStaysInside) {
        TRect(8, 4, 22, 11)},
       {"growing against high limits stops at them, the origin stays",
        dmDragGrow | dmLimitHiX | dmLimitHiY, last, bottomRight, TRect(8, 4, 20, 10)},
+      // Screen columns -1 to 4: taken at the last cell, pulled left.
+      {"shrinking keeps a column inside",
+       dmDragGrow,
+       {4, 6},
+       {0, 6},
+       TRect(-3, 4, 1, 6),
+       TRect(-3, 4, 3, 6)},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TDragScene s(c.Mode);
+    TDragScene s(c.Mode, c.Start);
     auto& t = s.Env.Term();
     tvtest::Press(t, c.From.X, c.From.Y);
     tvtest::MoveTo(t, (c.From.X + c.To.X) / 2, (c.From.Y + c.To.Y) / 2);
