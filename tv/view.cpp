@@ -163,7 +163,13 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
   bounds = GetBounds();
   auto grow = [this](int& i, int s, int d) {
     if (GrowMode & gfGrowRel) {
-      if (s - d != 0) i = (i * s + ((s - d) >> 1)) / (s - d);
+      // To the nearest cell, halves up, also left of or above the owner:
+      // the quotient is rounded down, never towards zero.
+      const int old = s - d;
+      if (old > 0) {
+        const int n = i * s + (old >> 1);
+        i = n / old - (n % old < 0 ? 1 : 0);
+      }
     } else {
       i += d;
     }
@@ -372,16 +378,28 @@ void TView::KeyEvent(TEvent& event) {
 
 namespace {
 
+// Puts v at p with size s. A move keeps at least one cell within limits
+// and the limited edges inside them. A resize never moves the origin: the
+// limits hold the size instead, and the view's own smallest and largest
+// sizes come first.
 void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize,
-              std::uint8_t mode) {
+              std::uint8_t mode, bool grow) {
+  if (grow) {
+    if (mode & dmLimitHiX) s.X = std::min(s.X, limits.B.X - p.X);
+    if (mode & dmLimitHiY) s.Y = std::min(s.Y, limits.B.Y - p.Y);
+    s.X = std::max(s.X, limits.A.X - p.X + 1);
+    s.Y = std::max(s.Y, limits.A.Y - p.Y + 1);
+  }
   s.X = std::min(std::max(s.X, minSize.X), maxSize.X);
   s.Y = std::min(std::max(s.Y, minSize.Y), maxSize.Y);
-  p.X = std::min(std::max(p.X, limits.A.X - s.X + 1), limits.B.X - 1);
-  p.Y = std::min(std::max(p.Y, limits.A.Y - s.Y + 1), limits.B.Y - 1);
-  if (mode & dmLimitLoX) p.X = std::max(p.X, limits.A.X);
-  if (mode & dmLimitLoY) p.Y = std::max(p.Y, limits.A.Y);
-  if (mode & dmLimitHiX) p.X = std::min(p.X, limits.B.X - s.X);
-  if (mode & dmLimitHiY) p.Y = std::min(p.Y, limits.B.Y - s.Y);
+  if (!grow) {
+    p.X = std::min(std::max(p.X, limits.A.X - s.X + 1), limits.B.X - 1);
+    p.Y = std::min(std::max(p.Y, limits.A.Y - s.Y + 1), limits.B.Y - 1);
+    if (mode & dmLimitLoX) p.X = std::max(p.X, limits.A.X);
+    if (mode & dmLimitLoY) p.Y = std::max(p.Y, limits.A.Y);
+    if (mode & dmLimitHiX) p.X = std::min(p.X, limits.B.X - s.X);
+    if (mode & dmLimitHiY) p.Y = std::min(p.Y, limits.B.Y - s.Y);
+  }
   TRect r(p.X, p.Y, p.X + s.X, p.Y + s.Y);
   v->Locate(r);
 }
@@ -395,12 +413,12 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
     if (mode & dmDragMove) {
       const TPoint offset = Origin - event.Where;
       do {
-        MoveGrow(this, event.Where + offset, Size, limits, minSize, maxSize, mode);
+        MoveGrow(this, event.Where + offset, Size, limits, minSize, maxSize, mode, false);
       } while (MouseEvent(event, evMouseMove));
     } else if (mode & dmDragGrow) {
       const TPoint offset = Size - event.Where;
       do {
-        MoveGrow(this, Origin, event.Where + offset, limits, minSize, maxSize, mode);
+        MoveGrow(this, Origin, event.Where + offset, limits, minSize, maxSize, mode, true);
       } while (MouseEvent(event, evMouseMove));
     }
   }
@@ -490,14 +508,18 @@ bool TView::IsCellVisible(int x, int y) const {
 
 bool TView::CommandEnabled(std::uint16_t command) { return CurCommandSet.Has(command); }
 
+// Both compare afterwards: a command above 255 is enabled whatever is done
+// to it, so disabling it changes nothing.
 void TView::EnableCommand(std::uint16_t command) {
-  if (!CurCommandSet.Has(command)) CommandSetChanged = true;
+  const bool had = CurCommandSet.Has(command);
   CurCommandSet.EnableCmd(command);
+  if (CurCommandSet.Has(command) != had) CommandSetChanged = true;
 }
 
 void TView::DisableCommand(std::uint16_t command) {
-  if (CurCommandSet.Has(command)) CommandSetChanged = true;
+  const bool had = CurCommandSet.Has(command);
   CurCommandSet.DisableCmd(command);
+  if (CurCommandSet.Has(command) != had) CommandSetChanged = true;
 }
 
 void TView::EnableCommands(const TCommandSet& commands) {

@@ -315,6 +315,46 @@ TEST(TFrame, MouseMovesZoomsGrowsAndClosesTheWindow) {
   }
 }
 
+// While the window is dragged its frame is a single line in the icon
+// colour, from the press on, before anything moved, until the release.
+TEST(TFrame, ShowsTheDraggingLookExactlyWhileDragged) {
+  struct TLook {
+    std::string Corner, Side;
+    std::uint8_t Attr = 0;
+  };
+  // A blue window: the icon colour is program entry 10, the active frame 9.
+  const TLook dragging{"┌", "│", 0x1A}, active{"╔", "║", 0x1F};
+  tvtest::THeadlessEnv env(40, 12);
+  env.Start();
+  auto* w = new TWindow(TRect(2, 1, 22, 7), "Fenster", 1);
+  TProgram::DeskTop->Insert(w);
+  auto& t = env.Term();
+  std::vector<TLook> looks;
+  auto look = [&] {
+    const TPoint p = w->MakeGlobal({0, 0});
+    looks.push_back({tvtest::RowText(t, p.Y, p.X, 1), tvtest::RowText(t, p.Y + 1, p.X, 1),
+                     t.At(p.X, p.Y).Attr});
+  };
+  t.PushCheckpoint(look);
+  t.PushMouse(TInput::Kind::MouseDown, 10, 2, mbLeftButton, mbLeftButton);
+  t.PushCheckpoint(look);
+  t.PushMouse(TInput::Kind::MouseMove, 12, 3, mbLeftButton, 0);
+  t.PushCheckpoint(look);
+  t.PushMouse(TInput::Kind::MouseUp, 12, 3, 0, mbLeftButton);
+  t.PushCheckpoint(look);
+  env.Run();
+  ASSERT_EQ(looks.size(), 4u);
+  const char* names[] = {"before", "pressed", "moved", "released"};
+  const TLook* expected[] = {&active, &dragging, &dragging, &active};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(looks[i].Corner, expected[i]->Corner);
+    EXPECT_EQ(looks[i].Side, expected[i]->Side);
+    EXPECT_EQ(looks[i].Attr, expected[i]->Attr);
+  }
+  EXPECT_EQ(w->Origin, (TPoint{4, 2}));
+}
+
 TEST(TDeskTop, WindowKeysCycleAndSelectWindows) {
   struct TCase {
     const char* Name;
