@@ -581,7 +581,9 @@ TEST_F(TInputLineInDialog, LinesNarrowerThanThreeColumnsEditAndDrawInsideThemsel
     EXPECT_EQ(Text(Line), c.Row);
     EXPECT_EQ(tvtest::RowText(Env.Term(), corner.Y, corner.X + c.Width, 4), around);
     EXPECT_EQ(Env.Term().CursorVisible(), c.Caret >= 0);
-    if (c.Caret >= 0) EXPECT_EQ(Env.Term().CursorX(), At(Line, c.Caret).X);
+    if (c.Caret >= 0) {
+      EXPECT_EQ(Env.Term().CursorX(), At(Line, c.Caret).X);
+    }
     delete Line;
     delete Other;
   }
