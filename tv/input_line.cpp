@@ -56,7 +56,9 @@ void TInputLine::Draw() {
   if (FirstPos > 0) b.MoveChar(0, '\x11', arrows, 1);
   if (len - FirstPos > room && Size.X > 1) b.MoveChar(Size.X - 1, '\x10', arrows, 1);
   WriteLine(0, 0, Size.X, Size.Y, b);
-  SetCursor(CurPos - FirstPos + 1, 0);
+  // A line of one column has no cell after its left margin: the caret
+  // shares that one.
+  SetCursor(std::min(CurPos - FirstPos + 1, std::max(Size.X - 1, 0)), 0);
 }
 
 void TInputLine::SelectAll(bool enable) {
@@ -154,14 +156,15 @@ int WordRight(const TInputLine& l) {
   return i;
 }
 
-// Inserts or overwrites one character at the cursor, replacing the
-// selection. A character that would make the text too long is refused
-// before anything changes.
+// Puts one character at the cursor. A selection is what it replaces, in
+// either mode; without one, overwriting replaces the character at the
+// cursor, if there is one. A character that would make the text too long is
+// refused before anything changes.
 void TypeChar(TInputLine& l, char c, bool overwrite) {
   const int len = TextLen(l.Data);
   const int selected = l.SelEnd - l.SelStart;
   const int at = selected > 0 ? l.SelStart : l.CurPos;
-  const bool replaces = overwrite && at < len - selected;
+  const bool replaces = selected == 0 && overwrite && at < len;
   if (len - selected + (replaces ? 0 : 1) > l.MaxLen) return;
   DeleteSelection(l);
   if (!replaces) {
@@ -184,16 +187,17 @@ void TInputLine::HandleEvent(TEvent& event) {
       return;
     }
     int anchor = -1;
-    // Dragging past either end scrolls, one character per report.
     do {
       const TPoint m = MakeLocal(event.Where);
-      const int len = TextLen(Data);
-      if (m.X < 1 && FirstPos > 0)
-        --FirstPos;
-      else if (m.X >= Size.X - 1 && len - FirstPos > Room(*this))
-        ++FirstPos;
-      const int column = std::clamp(m.X - 1, 0, std::max(Room(*this) - 1, 0));
-      CurPos = std::min(FirstPos + column, len);
+      // A report on a margin, or beyond it, puts the caret just past the
+      // text shown on that side, and Scroll brings it into view: a drag held
+      // there scrolls one character per report, on to either end.
+      int column = m.X - 1;
+      if (m.X < 1)
+        column = -1;
+      else if (m.X >= Size.X - 1)
+        column = std::max(Room(*this), 1);
+      CurPos = std::clamp(FirstPos + column, 0, TextLen(Data));
       if (anchor < 0) anchor = CurPos;
       SelStart = std::min(anchor, CurPos);
       SelEnd = std::max(anchor, CurPos);

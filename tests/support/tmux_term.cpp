@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/tmux_term.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +55,7 @@ TTmuxTerm::TTmuxTerm(const std::string& script, int width, int height) {
   if (mkdtemp(dir.data()) != nullptr) Scratch = dir;
   Socket = "linkctl-term-" + std::to_string(getpid()) + "-" + Scratch.substr(Scratch.size() - 6);
   Config = Scratch + "/tmux.conf";
+  StartWatchdog();
   // The size and options hold from the server's start, and the pane stays
   // alive after the script: a resized or dead pane does not show the screen
   // that a program restored.
@@ -74,6 +78,53 @@ TTmuxTerm::TTmuxTerm(const std::string& script, int width, int height) {
 TTmuxTerm::~TTmuxTerm() {
   Tmux("kill-server");
   if (!Scratch.empty()) std::system(("rm -rf " + ShellQuote(Scratch)).c_str());
+  if (Watch >= 0) {
+    // Cleaned up already: the watchdog just goes, so that it cannot touch a
+    // later server that happens to get the same name.
+    send(Watch, "done\n", 5, MSG_NOSIGNAL);
+    close(Watch);
+  }
+}
+
+// A shell, outside the test's process tree and session, that waits on a
+// socket only this process holds. When the process ends in any way, even by
+// SIGKILL, the socket closes and the shell ends the server and removes the
+// folder; our destructor tells it "done" instead.
+void TTmuxTerm::StartWatchdog() {
+  if (Scratch.empty()) return;
+  const std::string script = "read -r word; [ \"$word\" = done ] && exit 0; tmux -L " +
+                             ShellQuote(Socket) + " kill-server 2>/dev/null; rm -rf " +
+                             ShellQuote(Scratch);
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
+  const long maxFd = sysconf(_SC_OPEN_MAX);
+  const int lastFd = maxFd > 0 && maxFd < 65536 ? static_cast<int>(maxFd) : 65536;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls until exec. Its own session and, once
+    // the middle process is gone, nobody's child: neither a kill of the
+    // test's process group nor one of its process tree reaches it.
+    setsid();
+    if (fork() != 0) _exit(0);
+    dup2(ends[1], 0);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    // It must hold no other descriptor of ours, such as the pipes of the
+    // test runner that wait for the test's end.
+    for (int fd = 3; fd < lastFd; ++fd) close(fd);
+    execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  if (pid < 0) {
+    close(ends[0]);
+    return;
+  }
+  waitpid(pid, nullptr, 0);
+  Watch = ends[0];
 }
 
 std::string TTmuxTerm::Tmux(const std::string& args) const {

@@ -3,6 +3,8 @@
 // treats the terminal: its modes after every way out, its size changing
 // under it, pastes. Besides the pane's text it reports the pane's modes and
 // gives each run a scratch folder and a way to the program's process.
+// The server and the folder go with the object, and with the test process
+// however that ends (a failed assertion, a crash, a kill on a timeout).
 #pragma once
 
 #include <chrono>
@@ -67,12 +69,16 @@ class TTmuxTerm {
   // A file of the scratch folder, read whole ("" if missing).
   std::string File(const std::string& name) const;
   const std::string& Dir() const { return Scratch; }
+  // The server's name, for tmux -L.
+  const std::string& Server() const { return Socket; }
 
  private:
+  void StartWatchdog();
   std::string Tmux(const std::string& args) const;
   std::string Socket;
   std::string Config;
   std::string Scratch;
+  int Watch = -1;  // our end of the watchdog's socket
 };
 
 // Single quotes for sh.

@@ -211,6 +211,78 @@ TEST_F(TClusterInDialog, ArrowsMoveOverEnabledItemsAndSpacePresses) {
   }
 }
 
+// Left and Right read the items row by row; a last column that is not full
+// leaves holes that the cursor passes over on to the next row.
+TEST_F(TClusterInDialog, LeftAndRightWrapOverAPartialLastColumn) {
+  struct TCase {
+    const char* Name;
+    int Items, Rows;
+    std::uint32_t Disabled;
+    int Sel;
+    std::uint16_t Key;
+    int ExpectSel;
+  };
+  // 5 in 2 rows: 0 2 4 / 1 3 .   3 in 2 rows: 0 2 / 1 .   5 in 3 rows: 0 3 / 1 4 / 2 .
+  const TCase cases[] = {
+      {"5/2: Right along the first row", 5, 2, 0, 2, kbRight, 4},
+      {"5/2: Right at the end of a full row goes on to the next", 5, 2, 0, 4, kbRight, 1},
+      {"5/2: Right before the hole wraps to the first item", 5, 2, 0, 3, kbRight, 0},
+      {"5/2: Left from the first item wraps to the last of the short row", 5, 2, 0, 0, kbLeft, 3},
+      {"5/2: Left at the start of a row goes back to the end of the last", 5, 2, 0, 1, kbLeft, 4},
+      {"5/2: Right skips a disabled item on the next row", 5, 2, Bits({1}), 4, kbRight, 3},
+      {"5/2: Left skips a disabled item across the wrap", 5, 2, Bits({3}), 0, kbLeft, 1},
+      {"3/2: Right at the end of the first row", 3, 2, 0, 2, kbRight, 1},
+      {"3/2: Right from the short row wraps to the first", 3, 2, 0, 1, kbRight, 0},
+      {"3/2: Left from the first", 3, 2, 0, 0, kbLeft, 1},
+      {"3/2: Left at the start of the short row", 3, 2, 0, 1, kbLeft, 2},
+      {"5/3: Right from the short row", 5, 3, 0, 2, kbRight, 0},
+      {"5/3: Left from the short row", 5, 3, 0, 2, kbLeft, 4},
+      {"5/3: Right on the middle row", 5, 3, 0, 4, kbRight, 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* r = Add(new TRadioButtons(TRect(2, 2, 48, 2 + c.Rows), Numbered(c.Items)));
+    r->SetButtonState(c.Disabled, false);
+    r->Sel = c.Sel;
+    r->Focus();
+    EXPECT_EQ(Key(c.Key).What, evNothing);
+    EXPECT_EQ(r->Sel, c.ExpectSel);
+    EXPECT_EQ(r->Value, c.ExpectSel);
+    delete r;
+  }
+}
+
+// A follower redraws itself with Draw, which DrawView would not call for a
+// view without rows; such a cluster lays its items out in one row.
+TEST_F(TClusterInDialog, WithoutRowsDrawsNothingAndStillTakesArrowsAndHotKeys) {
+  struct TCase {
+    const char* Name;
+    int Sel;
+    std::uint16_t Key;
+    int ExpectSel;
+  };
+  const TCase cases[] = {
+      {"Down", 0, kbDown, 1},       {"Up wraps", 0, kbUp, 2},     {"Right", 1, kbRight, 2},
+      {"Left wraps", 0, kbLeft, 2}, {"Alt+letter", 0, kbAltC, 1}, {"plain letter", 2, 'a', 0},
+  };
+  const TPoint corner = Dialog->MakeGlobal({2, 2});
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* r = Add(new TRadioButtons(TRect(2, 2, 30, 2), Items({"~A~b", "~C~d", "Ef"})));
+    r->Sel = c.Sel;
+    r->Focus();
+    Env.Flush();
+    const std::string before = tvtest::RowText(Env.Term(), corner.Y, corner.X, 28);
+    r->Draw();
+    EXPECT_EQ(tvtest::RowText(Env.Term(), corner.Y, corner.X, 28), before);
+    EXPECT_EQ(Key(c.Key).What, evNothing);
+    EXPECT_EQ(r->Sel, c.ExpectSel);
+    EXPECT_EQ(r->Value, c.ExpectSel);
+    r->Draw();
+    delete r;
+  }
+}
+
 TEST_F(TClusterInDialog, HotKeysWorkForEnabledItemsOnlyAndPlainLettersOnlyWhenFocused) {
   struct TCase {
     const char* Name;
@@ -219,7 +291,9 @@ TEST_F(TClusterInDialog, HotKeysWorkForEnabledItemsOnlyAndPlainLettersOnlyWhenFo
     std::uint32_t Disabled;
     bool Taken;
     std::int32_t Value;
+    std::uint8_t Shift = 0;
   };
+  // "!" has no Alt code: only its character can press its item.
   const TCase cases[] = {
       {"Alt+letter from elsewhere", false, kbAltB, 0, true, 1},
       {"Alt+letter while focused", true, kbAltC, 0, true, 2},
@@ -230,17 +304,22 @@ TEST_F(TClusterInDialog, HotKeysWorkForEnabledItemsOnlyAndPlainLettersOnlyWhenFo
       {"plain letter of a disabled item", true, 'b', Bits({1}), false, 0},
       {"a letter that is no hot key", true, 'x', 0, false, 0},
       {"an Alt key that is no hot key", false, kbAltX, 0, false, 0},
+      {"no Alt code: a key with code 0 while focused", true, kbNoKey, 0, false, 0},
+      {"no Alt code: a key with code 0 from elsewhere", false, kbNoKey, 0, false, 0},
+      {"no Alt code: the plain character while focused", true, '!', 0, true, 3},
+      {"no Alt code: Alt with the character from elsewhere", false, '!', 0, false, 0, kbAltShift},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     auto* line = Add(new TInputLine(TRect(2, 10, 20, 11), 10));
-    auto* r = Add(new TRadioButtons(TRect(2, 2, 20, 5), Items({"~A~ab", "~B~bb", "C~c~c"})));
+    auto* r =
+        Add(new TRadioButtons(TRect(2, 2, 20, 5), Items({"~A~ab", "~B~bb", "C~c~c", "~!~ bang"})));
     r->SetButtonState(c.Disabled, false);
     if (c.Focused)
       r->Focus();
     else
       line->Focus();
-    const TEvent e = Key(c.Key);
+    const TEvent e = Key(c.Key, c.Shift);
     // The line types what reaches it; that is "taken" too.
     EXPECT_EQ(e.What == evNothing, c.Taken);
     EXPECT_EQ(r->Value, c.Value);
@@ -281,6 +360,8 @@ TEST_F(TClusterInDialog, ClickPressesTheItemReleasedOnAndNothingElse) {
       {"released outside the cluster", 11, 0, 11, 5, 0, 0},
       {"click on a disabled item", 7, 1, 7, 1, 0, 0},
       {"click where no item is", 11, 1, 11, 1, 0, 0},
+      {"click on the first cell of the second column", 9, 0, 9, 0, Bits({2}), 2},
+      {"click on the last cell before it", 8, 0, 8, 0, Bits({0}), 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -293,6 +374,8 @@ TEST_F(TClusterInDialog, ClickPressesTheItemReleasedOnAndNothingElse) {
     Run();
     EXPECT_EQ(static_cast<std::uint32_t>(cb->Value), c.Value);
     EXPECT_EQ(cb->Sel, c.Sel);
+    // Any click on the cluster focuses it, pressing or not.
+    EXPECT_EQ(Dialog->Current, cb);
     delete other;
     delete cb;
   }
@@ -339,18 +422,23 @@ TEST(TCluster, DataIsOneWordZeroExtendedAndRadioButtonsFollowWithSel) {
     std::uint16_t In;
     std::int32_t Value;
     int Sel;
+    int SelBefore = 0;
   };
   const TCase cases[] = {
       {"check boxes", false, 0x0005, 5, 0},
       {"check boxes, high bit", false, 0xFFFF, 65535, 0},
+      {"check boxes leave Sel", false, 0x0001, 1, 2, 2},
       {"radio buttons move Sel", true, 2, 2, 2},
+      {"radio buttons move Sel back to the first item", true, 0, 0, 0, 2},
       {"radio buttons: a value naming no item keeps Sel on an item", true, 0x8000, 32768, 0},
+      {"radio buttons: a value naming no item leaves Sel", true, 3, 3, 1, 1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const TRect r(0, 0, 20, 3);
     PCluster cl = c.Radio ? static_cast<PCluster>(new TRadioButtons(r, Numbered(3)))
                           : static_cast<PCluster>(new TCheckBoxes(r, Numbered(3)));
+    cl->Sel = c.SelBefore;
     std::uint16_t word = c.In;
     cl->SetData(&word);
     EXPECT_EQ(cl->Value, c.Value);

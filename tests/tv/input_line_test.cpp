@@ -137,6 +137,11 @@ TEST(TInputLine, EditsTextCursorAndSelectionByKeys) {
       {"overwrite replaces", 8, "abc", TKeys{home, ins} + Typed("xy"), "xyc", 2, 0, 0},
       {"overwrite at the end appends", 8, "abc", TKeys{end, ins} + Typed("d"), "abcd", 4, 0, 0},
       {"Ins twice inserts again", 8, "abc", TKeys{home, ins, ins} + Typed("x"), "xabc", 1, 0, 0},
+      {"overwrite over a selection to the end replaces just the selection", 8, "abcdef",
+       TKeys{home, right, right, ins, sEnd} + Typed("X"), "abX", 3, 0, 0},
+      {"overwrite over all of a full line", 4, "abcd", TKeys{ins} + Typed("X"), "X", 1, 0, 0},
+      {"overwrite over a selection in the middle keeps what follows it", 8, "abcdef",
+       TKeys{home, right, ins, sRight, sRight} + Typed("X"), "aXdef", 2, 0, 0},
       {"full: a key that would make it longer is ignored", 4, "abcd", TKeys{end} + Typed("e"),
        "abcd", 4, 0, 0},
       {"full: nothing is inserted in the middle either", 4, "abcd", TKeys{home} + Typed("x"),
@@ -187,6 +192,35 @@ TEST(TInputLine, TakesItsEditingKeysAndLeavesEverythingElse) {
   TInputLine idle(TRect(0, 0, 12, 1), 8);
   EXPECT_EQ(Press(idle, {'a'}), evKeyDown);
   EXPECT_STREQ(idle.Data, "");
+}
+
+// Alt and Ctrl with a key that has no Alt or Ctrl code of its own arrive as
+// the character with the shift state; they are commands, not text.
+TEST(TInputLine, AltOrCtrlWithAPrintableKeyIsNotTyped) {
+  struct TCase {
+    const char* Name;
+    TKey Key;
+    bool Typed;
+  };
+  const TCase cases[] = {
+      {"Alt with punctuation", {'!', kbAltShift}, false},
+      {"Ctrl with punctuation", {'.', kbCtrlShift}, false},
+      {"Ctrl+Alt", {'~', kbCtrlShift | kbAltShift}, false},
+      {"Alt with a code page 437 letter", {0x81, kbAltShift}, false},
+      {"Alt with Shift", {'?', kbAltShift | kShift}, false},
+      {"Shift alone types", {'?', kShift}, true},
+      {"a plain key types", {'!'}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), 8);
+    line.SetState(sfSelected, true);
+    SetText(line, "ab");
+    Press(line, {kbEnd});
+    EXPECT_EQ(Press(line, c.Key), c.Typed ? evNothing : evKeyDown);
+    EXPECT_EQ(std::string(line.Data),
+              c.Typed ? "ab" + std::string(1, static_cast<char>(c.Key.Code)) : std::string("ab"));
+  }
 }
 
 TEST(TInputLine, SetDataCopiesTypeableBytesUpToMaxLenAndSelectsAll) {
@@ -395,6 +429,161 @@ TEST_F(TInputLineInDialog, MousePlacesTheCursorDragsASelectionAndDoubleClickSele
     EXPECT_EQ(Line->CurPos, c.Cur);
     EXPECT_EQ(Line->SelStart, c.SelStart);
     EXPECT_EQ(Line->SelEnd, c.SelEnd);
+    delete Line;
+    delete Other;
+  }
+}
+
+// Columns 1 to 10 of the 12 show text; 0 and 11 are the arrows' margins. A
+// report on a margin (or beyond) puts the caret one past the shown text on
+// that side, so each report scrolls by one; the caret can reach either end.
+TEST_F(TInputLineInDialog, MouseColumnsAndMarginsPlaceTheCaretAndScroll) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    bool AtEnd;  // End pressed first: the text scrolled to its end
+    int Down;
+    std::vector<int> Moves;  // the button comes up where the last one was
+    int First, Cur, SelStart, SelEnd;
+    std::string Row;
+    int Caret;
+  };
+  const std::string t20 = "abcdefghijklmnopqrst", t10 = "abcdefghij", t8 = "abcdefgh";
+  const TCase cases[] = {
+      {"left margin at the start", t20, false, 0, {}, 0, 0, 0, 0, " abcdefghij►", 1},
+      {"first column", t20, false, 1, {}, 0, 0, 0, 0, " abcdefghij►", 1},
+      {"a middle column", t20, false, 5, {}, 0, 4, 4, 4, " abcdefghij►", 5},
+      {"last column", t20, false, 10, {}, 0, 9, 9, 9, " abcdefghij►", 10},
+      {"right arrow scrolls by one", t20, false, 11, {}, 1, 10, 10, 10, "◄bcdefghijk►", 10},
+      {"scrolled: left arrow scrolls back by one",
+       t20,
+       true,
+       0,
+       {},
+       10,
+       10,
+       10,
+       10,
+       "◄klmnopqrst ",
+       1},
+      {"scrolled: first column", t20, true, 1, {}, 11, 11, 11, 11, "◄lmnopqrst  ", 1},
+      {"scrolled: past the text", t20, true, 10, {}, 11, 20, 20, 20, "◄lmnopqrst  ", 10},
+      {"scrolled: right margin at the end", t20, true, 11, {}, 11, 20, 20, 20, "◄lmnopqrst  ", 10},
+      {"short text: past its end", t8, false, 11, {}, 0, 8, 8, 8, " abcdefgh   ", 9},
+      {"filling text: last column", t10, false, 10, {}, 0, 9, 9, 9, " abcdefghij ", 10},
+      {"filling text: right margin goes to its end",
+       t10,
+       false,
+       11,
+       {},
+       1,
+       10,
+       10,
+       10,
+       "◄bcdefghij  ",
+       10},
+      {"filling text scrolled: left margin", t10, true, 0, {}, 0, 0, 0, 0, " abcdefghij ", 1},
+      {"filling text scrolled: last column", t10, true, 10, {}, 1, 10, 10, 10, "◄bcdefghij  ", 10},
+      {"drag within the text", t10, false, 3, {5, 7}, 0, 6, 2, 6, " abcdefghij ", 7},
+      {"drag onto the right margin selects a filling text to its end",
+       t10,
+       false,
+       1,
+       {11},
+       1,
+       10,
+       0,
+       10,
+       "◄bcdefghij  ",
+       10},
+      {"drag held on the right margin reaches the end", t20, false, 1, std::vector<int>(12, 11), 11,
+       20, 0, 20, "◄lmnopqrst  ", 10},
+      {"drag past the right edge scrolls as the margin does",
+       t20,
+       false,
+       1,
+       {15, 15},
+       2,
+       11,
+       0,
+       11,
+       "◄cdefghijkl►",
+       10},
+      {"drag held on the left margin", t20, true, 5, {0, 0, 0}, 8, 8, 8, 15, "◄ijklmnopqr►", 1},
+      {"drag past the left edge reaches the start", t20, true, 3, std::vector<int>(12, -2), 0, 0, 0,
+       13, " abcdefghij►", 1},
+  };
+  const TKind down = TKind::MouseDown, move = TKind::MouseMove, up = TKind::MouseUp;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Build(30, c.Text);
+    if (c.AtEnd) Key(kbEnd);
+    Mouse(down, Line, c.Down);
+    for (int x : c.Moves) Mouse(move, Line, x);
+    Mouse(up, Line, c.Moves.empty() ? c.Down : c.Moves.back());
+    // A pause, so that the next case's click is no double click.
+    Env.Term().PushPause(1000);
+    Run();
+    EXPECT_EQ(Line->FirstPos, c.First);
+    EXPECT_EQ(Line->CurPos, c.Cur);
+    EXPECT_EQ(Line->SelStart, c.SelStart);
+    EXPECT_EQ(Line->SelEnd, c.SelEnd);
+    EXPECT_EQ(Text(Line), c.Row);
+    EXPECT_TRUE(Env.Term().CursorVisible());
+    EXPECT_EQ(Env.Term().CursorX(), At(Line, c.Caret).X);
+    delete Line;
+    delete Other;
+  }
+}
+
+// Lines without room for text between the margins still edit, scroll and
+// draw their arrows and caret inside themselves.
+TEST_F(TInputLineInDialog, LinesNarrowerThanThreeColumnsEditAndDrawInsideThemselves) {
+  struct TCase {
+    const char* Name;
+    int Width;
+    TKeys Keys;
+    std::vector<int> Clicks;
+    int First, Cur;
+    std::string Row;
+    int Caret;  // -1: no cell to show it on
+  };
+  const TKey home{kbHome}, right{kbRight};
+  const TCase cases[] = {
+      {"2: typed", 2, Typed("abc"), {}, 3, 3, "◄ ", 1},
+      {"2: Home", 2, Typed("abc") + TKeys{home}, {}, 0, 0, " ►", 1},
+      {"2: in the middle", 2, Typed("abc") + TKeys{home, right}, {}, 1, 1, "◄►", 1},
+      {"2: right margin scrolls on", 2, Typed("abc") + TKeys{home}, {1, 1}, 2, 2, "◄►", 1},
+      {"2: left margin scrolls back", 2, Typed("abc"), {0}, 2, 2, "◄►", 1},
+      {"1: typed", 1, Typed("abc"), {}, 3, 3, "◄", 0},
+      {"1: Home", 1, Typed("abc") + TKeys{home}, {}, 0, 0, " ", 0},
+      {"1: a click scrolls back", 1, Typed("abc"), {0}, 2, 2, "◄", 0},
+      {"0: typed", 0, Typed("abc"), {}, 3, 3, "", -1},
+      {"0: Home", 0, Typed("abc") + TKeys{home}, {}, 0, 0, "", -1},
+  };
+  const tv::TPoint corner = Dialog->MakeGlobal({2, 2});
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Other = Add(new TButton(TRect(2, 6, 12, 8), "OK", cmOK, bfNormal));
+    Line = Add(new TInputLine(TRect(2, 2, 2 + c.Width, 3), 10));
+    Line->Focus();
+    Env.Flush();
+    const std::string around = tvtest::RowText(Env.Term(), corner.Y, corner.X + c.Width, 4);
+    for (const TKey& k : c.Keys) Key(k.Code, k.Shift);
+    for (int x : c.Clicks) {
+      Click(Line, x);
+      Env.Term().PushPause(1000);
+    }
+    Run();
+    EXPECT_EQ(std::string(Line->Data), "abc");
+    EXPECT_EQ(Line->FirstPos, c.First);
+    EXPECT_EQ(Line->CurPos, c.Cur);
+    EXPECT_EQ(Text(Line), c.Row);
+    EXPECT_EQ(tvtest::RowText(Env.Term(), corner.Y, corner.X + c.Width, 4), around);
+    EXPECT_EQ(Env.Term().CursorVisible(), c.Caret >= 0);
+    if (c.Caret >= 0) {
+      EXPECT_EQ(Env.Term().CursorX(), At(Line, c.Caret).X);
+    }
     delete Line;
     delete Other;
   }
