@@ -13,11 +13,11 @@
 
 #include "bench/alloc_counter.h"
 #include "linkctl/linkctl.h"
-#include "tv/desktop.h"
-#include "tv/group.h"
-#include "tv/program.h"
+#include "tv/app/desktop.h"
+#include "tv/app/program.h"
+#include "tv/core/group.h"
+#include "tv/core/window.h"
 #include "tv/term/headless.h"
-#include "tv/window.h"
 
 namespace {
 

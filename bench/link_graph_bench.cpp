@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "linkctl/linkctl.h"
-#include "tv/group.h"
+#include "tv/core/group.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 #include "bench/alloc_counter.h"
 #include "demo/test_app.h"
-#include "tv/program.h"
+#include "tv/app/program.h"
 #include "tv/term/backend.h"
 #include "tv/term/cp437.h"
 #include "tv/term/keys.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "demo/test_app.h"
-#include "tv/memory.h"
+#include "tv/core/memory.h"
 #include "tv/term/ncurses_backend.h"
 #include "tv/term/printable.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "demo/test_dialog.h"
-#include "tv/menu.h"
+#include "tv/app/menu.h"
 
 namespace demo {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "demo/commands.h"
-#include "tv/program.h"
+#include "tv/app/program.h"
 
 namespace demo {
 

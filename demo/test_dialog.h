@@ -2,7 +2,7 @@
 // The dialog "Ein Test": one of every linked control, wired to each other.
 #pragma once
 
-#include "tv/window.h"
+#include "tv/core/window.h"
 
 namespace demo {
 

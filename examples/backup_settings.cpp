@@ -21,12 +21,12 @@
 #include <string>
 
 #include "linkctl/linkctl.h"
-#include "tv/desktop.h"
-#include "tv/menu.h"
-#include "tv/program.h"
+#include "tv/app/desktop.h"
+#include "tv/app/menu.h"
+#include "tv/app/program.h"
+#include "tv/core/window.h"
 #include "tv/term/headless.h"
 #include "tv/term/ncurses_backend.h"
-#include "tv/window.h"
 
 namespace backup {
 

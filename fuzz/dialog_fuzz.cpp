@@ -14,9 +14,9 @@
 #include "demo/test_app.h"
 #include "demo/test_dialog.h"
 #include "tests/support/test_dialog_oracle.h"
-#include "tv/desktop.h"
-#include "tv/menu.h"
-#include "tv/status_line.h"
+#include "tv/app/desktop.h"
+#include "tv/app/menu.h"
+#include "tv/app/status_line.h"
 #include "tv/term/headless.h"
 #include "tv/term/input_decoder.h"
 

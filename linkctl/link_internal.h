@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "linkctl/linkctl.h"
-#include "tv/group.h"
+#include "tv/core/group.h"
 
 namespace tv {
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tv/button.h"
-#include "tv/cluster.h"
-#include "tv/history.h"
-#include "tv/input_line.h"
-#include "tv/label.h"
+#include "tv/controls/button.h"
+#include "tv/controls/cluster.h"
+#include "tv/controls/history.h"
+#include "tv/controls/input_line.h"
+#include "tv/controls/label.h"
 
 namespace tv {
 

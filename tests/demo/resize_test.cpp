@@ -15,8 +15,8 @@
 #include "demo/test_app.h"
 #include "demo/test_dialog.h"
 #include "tests/support/headless_env.h"
-#include "tv/desktop.h"
-#include "tv/window.h"
+#include "tv/app/desktop.h"
+#include "tv/core/window.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "demo/test_dialog.h"
 #include "tests/support/headless_env.h"
 #include "tests/support/test_dialog_oracle.h"
-#include "tv/desktop.h"
-#include "tv/input_line.h"
-#include "tv/menu.h"
-#include "tv/status_line.h"
+#include "tv/app/desktop.h"
+#include "tv/app/menu.h"
+#include "tv/app/status_line.h"
+#include "tv/controls/input_line.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "demo/test_dialog.h"
 #include "tests/support/headless_env.h"
 #include "tests/support/test_dialog_oracle.h"
-#include "tv/desktop.h"
-#include "tv/memory.h"
+#include "tv/app/desktop.h"
+#include "tv/core/memory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LINKCTL_OWN_MALLOC 0

@@ -14,9 +14,9 @@
 #include "demo/test_app.h"
 #include "demo/test_dialog.h"
 #include "tests/support/headless_env.h"
-#include "tv/desktop.h"
-#include "tv/history_window.h"
-#include "tv/menu.h"
+#include "tv/app/desktop.h"
+#include "tv/app/menu.h"
+#include "tv/controls/history_window.h"
 #include "tv/term/cp437.h"
 
 namespace {

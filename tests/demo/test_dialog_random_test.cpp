@@ -13,7 +13,7 @@
 #include "demo/test_dialog.h"
 #include "tests/support/headless_env.h"
 #include "tests/support/test_dialog_oracle.h"
-#include "tv/desktop.h"
+#include "tv/app/desktop.h"
 
 namespace {
 

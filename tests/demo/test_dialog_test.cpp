@@ -13,10 +13,10 @@
 #include "demo/test_app.h"
 #include "tests/support/headless_env.h"
 #include "tests/support/test_dialog_oracle.h"
-#include "tv/cluster.h"
-#include "tv/desktop.h"
-#include "tv/history.h"
-#include "tv/input_line.h"
+#include "tv/app/desktop.h"
+#include "tv/controls/cluster.h"
+#include "tv/controls/history.h"
+#include "tv/controls/input_line.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/linkctl/link_fixture.h"
-#include "tv/history_window.h"
+#include "tv/controls/history_window.h"
 
 namespace {
 

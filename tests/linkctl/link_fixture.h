@@ -12,9 +12,9 @@
 
 #include "linkctl/linkctl.h"
 #include "tests/support/headless_env.h"
-#include "tv/desktop.h"
-#include "tv/group.h"
-#include "tv/window.h"
+#include "tv/app/desktop.h"
+#include "tv/core/group.h"
+#include "tv/core/window.h"
 
 namespace linktest {
 

@@ -10,7 +10,7 @@
 #include <new>
 #include <sstream>
 
-#include "tv/memory.h"
+#include "tv/core/memory.h"
 #include "tv/term/cp437.h"
 
 namespace tvtest {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "tv/program.h"
+#include "tv/app/program.h"
 #include "tv/term/headless.h"
 
 namespace tvtest {

@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "tv/cluster.h"
-#include "tv/input_line.h"
+#include "tv/controls/cluster.h"
+#include "tv/controls/input_line.h"
 
 namespace tvtest {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tv/group.h"
+#include "tv/core/group.h"
 #include "tv/term/headless.h"
 
 namespace tvtest {

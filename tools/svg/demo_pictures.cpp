@@ -9,7 +9,7 @@
 
 #include "demo/test_app.h"
 #include "tools/svg/screen_svg.h"
-#include "tv/memory.h"
+#include "tv/core/memory.h"
 #include "tv/term/cp437.h"
 #include "tv/term/headless.h"
 #include "tv/term/keys.h"

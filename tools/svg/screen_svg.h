@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tv/geometry.h"
+#include "tv/core/geometry.h"
 #include "tv/term/headless.h"
 
 namespace tvsvg {

@@ -1,0 +1,614 @@
+// SPDX-License-Identifier: MIT
+// The input line: editing, selection, the length limit, data transfer,
+// drawing with scroll arrows, and the mouse.
+#include "tv/controls/input_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/tv/controls/controls_fixture.h"
+#include "tv/controls/button.h"
+
+namespace {
+
+using namespace tv;
+using TKind = term::TInput::Kind;
+
+struct TKey {
+  std::uint16_t Code;
+  std::uint8_t Shift = 0;
+};
+using TKeys = std::vector<TKey>;
+
+// Each character of text as a typed key.
+TKeys Typed(const std::string& text) {
+  TKeys keys;
+  for (char c : text) keys.push_back({static_cast<std::uint8_t>(c)});
+  return keys;
+}
+
+TKeys operator+(TKeys a, const TKeys& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+constexpr std::uint8_t kShift = kbLeftShift;
+
+void SetText(TInputLine& line, const std::string& text) {
+  std::vector<char> rec(text.begin(), text.end());
+  rec.resize(line.DataSize(), '\0');
+  line.SetData(rec.data());
+}
+
+// What a handled key or a refused one leaves: the event's class.
+std::uint16_t Press(TInputLine& line, TKey k) {
+  TEvent e;
+  e.SetKey(k.Code, k.Shift);
+  line.HandleEvent(e);
+  return e.What;
+}
+
+TEST(TInputLine, StartsEmptySelectableAndDeafToBroadcasts) {
+  TInputLine line(TRect(0, 0, 12, 1), 20);
+  EXPECT_STREQ(line.Data, "");
+  EXPECT_EQ(line.MaxLen, 20);
+  EXPECT_EQ(line.DataSize(), 21u);
+  EXPECT_EQ(line.Options & (ofSelectable | ofFirstClick), ofSelectable | ofFirstClick);
+  EXPECT_EQ(line.EventMask, evMouseDown | evKeyDown | evCommand);
+  EXPECT_TRUE(line.GetState(sfCursorVis));
+  EXPECT_TRUE(line.Valid(cmValid));
+  // A negative length gives a line that holds nothing rather than a fault.
+  TInputLine none(TRect(0, 0, 12, 1), -5);
+  EXPECT_EQ(none.MaxLen, 0);
+  none.SetState(sfSelected, true);
+  Press(none, {'a'});
+  EXPECT_STREQ(none.Data, "");
+}
+
+TEST(TInputLine, EditsTextCursorAndSelectionByKeys) {
+  struct TCase {
+    const char* Name;
+    int MaxLen;
+    std::string Initial;  // set with SetData: all of it selected, cursor at 0
+    TKeys Keys;
+    std::string Text;
+    int Cur, SelStart, SelEnd;
+  };
+  const TKey end{kbEnd}, home{kbHome}, left{kbLeft}, right{kbRight}, back{kbBack}, del{kbDel},
+      ins{kbIns};
+  const TKey sLeft{kbLeft, kShift}, sRight{kbRight, kShift}, sHome{kbHome, kShift},
+      sEnd{kbEnd, kShift};
+  const TCase cases[] = {
+      {"typing replaces what SetData selected", 8, "abc", Typed("xy"), "xy", 2, 0, 0},
+      {"End, then typing appends", 8, "abc", TKeys{end} + Typed("d"), "abcd", 4, 0, 0},
+      {"Home, then typing inserts in front", 8, "abc", TKeys{end, home} + Typed("x"), "xabc", 1, 0,
+       0},
+      {"Left, then typing inserts before the last", 8, "abc", TKeys{end, left} + Typed("x"), "abxc",
+       3, 0, 0},
+      {"Backspace deletes before the cursor", 8, "abc", {end, left, back}, "ac", 1, 0, 0},
+      {"Backspace at the start does nothing", 8, "abc", {home, back}, "abc", 0, 0, 0},
+      {"Del deletes at the cursor", 8, "abc", {home, del}, "bc", 0, 0, 0},
+      {"Del at the end does nothing", 8, "abc", {end, del}, "abc", 3, 0, 0},
+      {"Right stops at the end", 8, "ab", {end, right, right}, "ab", 2, 0, 0},
+      {"Del deletes the selection",
+       8,
+       "abcdef",
+       {home, right, sRight, sRight, del},
+       "adef",
+       1,
+       0,
+       0},
+      {"Backspace deletes the selection",
+       8,
+       "abcdef",
+       {home, right, sRight, sRight, back},
+       "adef",
+       1,
+       0,
+       0},
+      {"Shift+End selects to the end", 8, "abcdef", {home, right, sEnd}, "abcdef", 6, 1, 6},
+      {"Shift+Home selects to the start", 8, "abc", {end, sHome}, "abc", 0, 0, 3},
+      {"Shift+Left shrinks a selection",
+       8,
+       "abcdef",
+       {home, sRight, sRight, sRight, sLeft},
+       "abcdef",
+       2,
+       0,
+       2},
+      {"Shift+Left past the anchor turns the selection round",
+       8,
+       "abcdef",
+       {home, right, right, sRight, sLeft, sLeft},
+       "abcdef",
+       1,
+       1,
+       2},
+      {"an arrow without Shift drops the selection", 8, "abc", {right}, "abc", 1, 0, 0},
+      {"typing replaces a selection made with Shift", 8, "abcdef",
+       TKeys{home, sRight, sRight} + Typed("X"), "Xcdef", 1, 0, 0},
+      {"Ctrl-Y clears the line", 8, "abc", {{kbCtrlY}}, "", 0, 0, 0},
+      {"Ctrl+arrows move by words", 12, "ab cd ef",
+       TKeys{end, {kbCtrlLeft}, {kbCtrlLeft}} + Typed("x") + TKeys{{kbCtrlRight}} + Typed("y"),
+       "ab xcd yef", 8, 0, 0},
+      {"overwrite replaces", 8, "abc", TKeys{home, ins} + Typed("xy"), "xyc", 2, 0, 0},
+      {"overwrite at the end appends", 8, "abc", TKeys{end, ins} + Typed("d"), "abcd", 4, 0, 0},
+      {"Ins twice inserts again", 8, "abc", TKeys{home, ins, ins} + Typed("x"), "xabc", 1, 0, 0},
+      {"overwrite over a selection to the end replaces just the selection", 8, "abcdef",
+       TKeys{home, right, right, ins, sEnd} + Typed("X"), "abX", 3, 0, 0},
+      {"overwrite over all of a full line", 4, "abcd", TKeys{ins} + Typed("X"), "X", 1, 0, 0},
+      {"overwrite over a selection in the middle keeps what follows it", 8, "abcdef",
+       TKeys{home, right, ins, sRight, sRight} + Typed("X"), "aXdef", 2, 0, 0},
+      {"full: a key that would make it longer is ignored", 4, "abcd", TKeys{end} + Typed("e"),
+       "abcd", 4, 0, 0},
+      {"full: nothing is inserted in the middle either", 4, "abcd", TKeys{home} + Typed("x"),
+       "abcd", 0, 0, 0},
+      {"full: overwriting still works", 4, "abcd", TKeys{home, ins} + Typed("x"), "xbcd", 1, 0, 0},
+      {"full: a selection can still be replaced", 4, "abcd", Typed("x"), "x", 1, 0, 0},
+      {"typing stops at the maximum", 4, "", Typed("abcdefg"), "abcd", 4, 0, 0},
+      {"no control character enters the text", 8, "ab",
+       TKeys{end, {kbCtrlA}, {kbTab}, {kbEnter}, {kbEsc}, {kbCtrlBack}, {0x007F}, {0x0009}}, "ab",
+       2, 0, 0},
+      {"code page 437 letters are typed", 8, "", Typed("\x81\x94\xE1"), "\x81\x94\xE1", 3, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), c.MaxLen);
+    line.SetState(sfSelected, true);
+    SetText(line, c.Initial);
+    for (const TKey& k : c.Keys) Press(line, k);
+    EXPECT_EQ(std::string(line.Data), c.Text);
+    EXPECT_EQ(line.CurPos, c.Cur);
+    EXPECT_EQ(line.SelStart, c.SelStart);
+    EXPECT_EQ(line.SelEnd, c.SelEnd);
+  }
+}
+
+TEST(TInputLine, TakesItsEditingKeysAndLeavesEverythingElse) {
+  TInputLine line(TRect(0, 0, 12, 1), 8);
+  line.SetState(sfSelected, true);
+  SetText(line, "ab");
+  for (TKey k : {TKey{'a'}, TKey{kbLeft}, TKey{kbBack}, TKey{kbDel}, TKey{kbIns}, TKey{kbIns},
+                 TKey{kbCtrlY}, TKey{kbHome, kShift}}) {
+    EXPECT_EQ(Press(line, k), evNothing) << "key " << std::hex << k.Code;
+  }
+  // Dialog keys, the history's Down and Alt hot keys belong to others.
+  for (std::uint16_t k : {kbTab, kbShiftTab, kbEnter, kbEsc, kbDown, kbUp, kbF1, kbAltA, kbCtrlA}) {
+    EXPECT_EQ(Press(line, {k}), evKeyDown) << "key " << std::hex << k;
+  }
+  for (std::uint16_t cmd : {cmReceivedFocus, cmRecordHistory, std::uint16_t{65000}}) {
+    TEvent e;
+    e.What = evBroadcast;
+    e.Command = cmd;
+    e.InfoPtr = &line;
+    line.HandleEvent(e);
+    EXPECT_EQ(e.What, evBroadcast);
+    EXPECT_EQ(e.InfoPtr, &line);
+  }
+  // A line that is not selected edits nothing.
+  TInputLine idle(TRect(0, 0, 12, 1), 8);
+  EXPECT_EQ(Press(idle, {'a'}), evKeyDown);
+  EXPECT_STREQ(idle.Data, "");
+}
+
+// Alt and Ctrl with a key that has no Alt or Ctrl code of its own arrive as
+// the character with the shift state; they are commands, not text.
+TEST(TInputLine, AltOrCtrlWithAPrintableKeyIsNotTyped) {
+  struct TCase {
+    const char* Name;
+    TKey Key;
+    bool Typed;
+  };
+  const TCase cases[] = {
+      {"Alt with punctuation", {'!', kbAltShift}, false},
+      {"Ctrl with punctuation", {'.', kbCtrlShift}, false},
+      {"Ctrl+Alt", {'~', kbCtrlShift | kbAltShift}, false},
+      {"Alt with a code page 437 letter", {0x81, kbAltShift}, false},
+      {"Alt with Shift", {'?', kbAltShift | kShift}, false},
+      {"Shift alone types", {'?', kShift}, true},
+      {"a plain key types", {'!'}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), 8);
+    line.SetState(sfSelected, true);
+    SetText(line, "ab");
+    Press(line, {kbEnd});
+    EXPECT_EQ(Press(line, c.Key), c.Typed ? evNothing : evKeyDown);
+    EXPECT_EQ(std::string(line.Data),
+              c.Typed ? "ab" + std::string(1, static_cast<char>(c.Key.Code)) : std::string("ab"));
+  }
+}
+
+TEST(TInputLine, SetDataCopiesTypeableBytesUpToMaxLenAndSelectsAll) {
+  struct TCase {
+    const char* Name;
+    int MaxLen;
+    std::vector<char> Record;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {"a text", 8, {'h', 'e', 'l', 'l', 'o', 0, 0, 0, 0}, "hello"},
+      {"control bytes are dropped", 8, {'a', '\t', 'b', '\x01', 'c', '\x7F', 0, 0, 0}, "abc"},
+      {"no NUL within the record: cut at MaxLen", 4, {'a', 'b', 'c', 'd', 'e'}, "abcd"},
+      {"empty", 4, {0, 'x', 'y', 0, 0}, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), c.MaxLen);
+    std::vector<char> rec = c.Record;
+    line.SetData(rec.data());
+    EXPECT_EQ(std::string(line.Data), c.Text);
+    EXPECT_EQ(line.CurPos, 0);
+    EXPECT_EQ(line.FirstPos, 0);
+    EXPECT_EQ(line.SelStart, 0);
+    EXPECT_EQ(line.SelEnd, static_cast<int>(c.Text.size()));
+  }
+}
+
+TEST(TInputLine, GetDataWritesTheTextPaddedToTheDataSize) {
+  TInputLine line(TRect(0, 0, 12, 1), 6);
+  SetText(line, "abc");
+  std::vector<char> rec(line.DataSize() + 1, 'z');
+  line.GetData(rec.data());
+  EXPECT_EQ(std::string(rec.data(), rec.size()), std::string("abc\0\0\0\0z", 8));
+}
+
+struct TInputLineInDialog : tvtest::TControlsTest {
+  PInputLine Line = nullptr;
+  PButton Other = nullptr;
+  void Build(int maxLen, const std::string& text) {
+    Line = Add(new TInputLine(TRect(2, 2, 14, 3), maxLen));
+    Other = Add(new TButton(TRect(2, 6, 12, 8), "OK", cmOK, bfNormal));
+    SetText(*Line, text);
+    Line->Focus();
+  }
+};
+
+TEST_F(TInputLineInDialog, GainingTheFocusSelectsAllAndLosingItDropsTheSelection) {
+  Build(30, "abcdef");
+  Key(kbEnd);
+  EXPECT_EQ(Line->SelEnd, 0);
+  Other->Focus();
+  EXPECT_EQ(Line->SelStart, Line->SelEnd);
+  Line->Focus();
+  EXPECT_EQ(Line->SelStart, 0);
+  EXPECT_EQ(Line->SelEnd, 6);
+}
+
+TEST_F(TInputLineInDialog, DrawsTheVisiblePartWithArrowsSelectionAndCursor) {
+  Build(30, "abcdefghijklmnopqrst");  // 20 characters, 10 columns for text
+  const std::uint8_t text = Color(19), selection = Color(20), arrows = Color(21);
+  ASSERT_NE(text, selection);
+  ASSERT_NE(text, arrows);
+  struct TStep {
+    const char* Name;
+    TKeys Keys;
+    std::string Row;
+    std::vector<std::uint8_t> Attrs;
+    int CursorColumn;
+  };
+  const TStep steps[] = {
+      {"as focused: the start, all of it selected, more on the right",
+       {},
+       " abcdefghij►",
+       Runs({{text, 1}, {selection, 10}, {arrows, 1}}),
+       1},
+      {"End: the end, more on the left, the cursor after the text",
+       {{kbEnd}},
+       "◄lmnopqrst  ",
+       Runs({{arrows, 1}, {text, 11}}),
+       10},
+      {"Shift+Left twice: two selected",
+       {{kbLeft, kShift}, {kbLeft, kShift}},
+       "◄lmnopqrst  ",
+       Runs({{arrows, 1}, {text, 7}, {selection, 2}, {text, 2}}),
+       8},
+      {"Home: the start again", {{kbHome}}, " abcdefghij►", Runs({{text, 11}, {arrows, 1}}), 1},
+      {"Right past the edge scrolls by one", TKeys(10, TKey{kbRight}), "◄bcdefghijk►",
+       Runs({{arrows, 1}, {text, 10}, {arrows, 1}}), 10},
+  };
+  for (const TStep& s : steps) {
+    SCOPED_TRACE(s.Name);
+    for (const TKey& k : s.Keys) Key(k.Code, k.Shift);
+    EXPECT_EQ(Text(Line), s.Row);
+    EXPECT_EQ(Attrs(Line), s.Attrs);
+    EXPECT_TRUE(Env.Term().CursorVisible());
+    EXPECT_EQ(Env.Term().CursorX(), At(Line, s.CursorColumn).X);
+    EXPECT_EQ(Env.Term().CursorY(), At(Line).Y);
+  }
+  // Unfocused, a selection is kept but not shown; the text colour is the same.
+  Other->Focus();
+  SetText(*Line, "abcdefghijklmnopqrst");
+  EXPECT_EQ(Line->SelEnd, 20);
+  EXPECT_EQ(Attrs(Line), Runs({{text, 11}, {arrows, 1}}));
+}
+
+TEST_F(TInputLineInDialog, DeletingScrollsBackSoNoColumnStaysEmptyWhileTextIsHidden) {
+  Build(30, "abcdefghijklmnopqrst");
+  Key(kbEnd);
+  for (int i = 0; i < 5; ++i) Key(kbBack);
+  // 15 left: the last 9 show, with room for the cursor after them.
+  EXPECT_EQ(Text(Line), "◄ghijklmno  ");
+  Key(kbCtrlY);
+  EXPECT_EQ(Text(Line), std::string(12, ' '));
+  EXPECT_EQ(Line->FirstPos, 0);
+}
+
+TEST_F(TInputLineInDialog, InsKeyShowsTheBlockCursorForOverwriting) {
+  Build(30, "abc");
+  Env.Flush();
+  EXPECT_FALSE(Env.Term().CursorBlock());
+  Key(kbIns);
+  Env.Flush();
+  EXPECT_TRUE(Env.Term().CursorBlock());
+  EXPECT_TRUE(Line->GetState(sfCursorIns));
+  Key(kbIns);
+  Env.Flush();
+  EXPECT_FALSE(Env.Term().CursorBlock());
+}
+
+TEST_F(TInputLineInDialog, ALongPasteStopsAtMaxLenAndLeavesTheRestOut) {
+  Build(10, "");
+  Env.Term().PushText(std::string(40, 'x') + "yz");
+  Run();
+  EXPECT_EQ(std::string(Line->Data), std::string(10, 'x'));
+  EXPECT_EQ(Line->CurPos, 10);
+}
+
+TEST_F(TInputLineInDialog, MousePlacesTheCursorDragsASelectionAndDoubleClickSelectsAll) {
+  struct TMove {
+    TKind Kind;
+    int X;
+  };
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    bool FocusedBefore;
+    std::vector<TMove> Moves;
+    int First, Cur, SelStart, SelEnd;
+  };
+  const TKind down = TKind::MouseDown, move = TKind::MouseMove, up = TKind::MouseUp;
+  const TCase cases[] = {
+      {"a click places the cursor", "abcdefgh", true, {{down, 4}, {up, 4}}, 0, 3, 3, 3},
+      {"a click past the text goes to its end",
+       "abcdefgh",
+       true,
+       {{down, 11}, {up, 11}},
+       0,
+       8,
+       8,
+       8},
+      {"a click on an unfocused line focuses it and places the cursor",
+       "abcdefgh",
+       false,
+       {{down, 2}, {up, 2}},
+       0,
+       1,
+       1,
+       1},
+      {"a drag selects", "abcdefgh", true, {{down, 2}, {move, 4}, {move, 6}, {up, 6}}, 0, 5, 1, 5},
+      {"a drag to the left selects backwards",
+       "abcdefgh",
+       true,
+       {{down, 6}, {move, 3}, {up, 3}},
+       0,
+       2,
+       2,
+       5},
+      {"a drag onto the right arrow scrolls",
+       "abcdefghijklmnopqrst",
+       true,
+       {{down, 2}, {move, 11}, {move, 11}, {up, 11}},
+       2,
+       11,
+       1,
+       11},
+      {"a double click selects all",
+       "abcdefgh",
+       true,
+       {{down, 4}, {up, 4}, {down, 4}, {up, 4}},
+       0,
+       0,
+       0,
+       8},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Build(30, c.Text);
+    if (!c.FocusedBefore) Other->Focus();
+    for (const TMove& m : c.Moves) Mouse(m.Kind, Line, m.X);
+    // A pause, so that the next case's first click is no double click.
+    Env.Term().PushPause(1000);
+    Run();
+    EXPECT_EQ(Dialog->Current, Line);
+    EXPECT_EQ(Line->FirstPos, c.First);
+    EXPECT_EQ(Line->CurPos, c.Cur);
+    EXPECT_EQ(Line->SelStart, c.SelStart);
+    EXPECT_EQ(Line->SelEnd, c.SelEnd);
+    delete Line;
+    delete Other;
+  }
+}
+
+// Columns 1 to 10 of the 12 show text; 0 and 11 are the arrows' margins. A
+// report on a margin (or beyond) puts the caret one past the shown text on
+// that side, so each report scrolls by one; the caret can reach either end.
+TEST_F(TInputLineInDialog, MouseColumnsAndMarginsPlaceTheCaretAndScroll) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    bool AtEnd;  // End pressed first: the text scrolled to its end
+    int Down;
+    std::vector<int> Moves;  // the button comes up where the last one was
+    int First, Cur, SelStart, SelEnd;
+    std::string Row;
+    int Caret;
+  };
+  const std::string t20 = "abcdefghijklmnopqrst", t10 = "abcdefghij", t8 = "abcdefgh";
+  const TCase cases[] = {
+      {"left margin at the start", t20, false, 0, {}, 0, 0, 0, 0, " abcdefghij►", 1},
+      {"first column", t20, false, 1, {}, 0, 0, 0, 0, " abcdefghij►", 1},
+      {"a middle column", t20, false, 5, {}, 0, 4, 4, 4, " abcdefghij►", 5},
+      {"last column", t20, false, 10, {}, 0, 9, 9, 9, " abcdefghij►", 10},
+      {"right arrow scrolls by one", t20, false, 11, {}, 1, 10, 10, 10, "◄bcdefghijk►", 10},
+      {"scrolled: left arrow scrolls back by one",
+       t20,
+       true,
+       0,
+       {},
+       10,
+       10,
+       10,
+       10,
+       "◄klmnopqrst ",
+       1},
+      {"scrolled: first column", t20, true, 1, {}, 11, 11, 11, 11, "◄lmnopqrst  ", 1},
+      {"scrolled: past the text", t20, true, 10, {}, 11, 20, 20, 20, "◄lmnopqrst  ", 10},
+      {"scrolled: right margin at the end", t20, true, 11, {}, 11, 20, 20, 20, "◄lmnopqrst  ", 10},
+      {"short text: past its end", t8, false, 11, {}, 0, 8, 8, 8, " abcdefgh   ", 9},
+      {"filling text: last column", t10, false, 10, {}, 0, 9, 9, 9, " abcdefghij ", 10},
+      {"filling text: right margin goes to its end",
+       t10,
+       false,
+       11,
+       {},
+       1,
+       10,
+       10,
+       10,
+       "◄bcdefghij  ",
+       10},
+      {"filling text scrolled: left margin", t10, true, 0, {}, 0, 0, 0, 0, " abcdefghij ", 1},
+      {"filling text scrolled: last column", t10, true, 10, {}, 1, 10, 10, 10, "◄bcdefghij  ", 10},
+      {"drag within the text", t10, false, 3, {5, 7}, 0, 6, 2, 6, " abcdefghij ", 7},
+      {"drag onto the right margin selects a filling text to its end",
+       t10,
+       false,
+       1,
+       {11},
+       1,
+       10,
+       0,
+       10,
+       "◄bcdefghij  ",
+       10},
+      {"drag held on the right margin reaches the end", t20, false, 1, std::vector<int>(12, 11), 11,
+       20, 0, 20, "◄lmnopqrst  ", 10},
+      {"drag past the right edge scrolls as the margin does",
+       t20,
+       false,
+       1,
+       {15, 15},
+       2,
+       11,
+       0,
+       11,
+       "◄cdefghijkl►",
+       10},
+      {"drag held on the left margin", t20, true, 5, {0, 0, 0}, 8, 8, 8, 15, "◄ijklmnopqr►", 1},
+      {"drag past the left edge reaches the start", t20, true, 3, std::vector<int>(12, -2), 0, 0, 0,
+       13, " abcdefghij►", 1},
+  };
+  const TKind down = TKind::MouseDown, move = TKind::MouseMove, up = TKind::MouseUp;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Build(30, c.Text);
+    if (c.AtEnd) Key(kbEnd);
+    Mouse(down, Line, c.Down);
+    for (int x : c.Moves) Mouse(move, Line, x);
+    Mouse(up, Line, c.Moves.empty() ? c.Down : c.Moves.back());
+    // A pause, so that the next case's click is no double click.
+    Env.Term().PushPause(1000);
+    Run();
+    EXPECT_EQ(Line->FirstPos, c.First);
+    EXPECT_EQ(Line->CurPos, c.Cur);
+    EXPECT_EQ(Line->SelStart, c.SelStart);
+    EXPECT_EQ(Line->SelEnd, c.SelEnd);
+    EXPECT_EQ(Text(Line), c.Row);
+    EXPECT_TRUE(Env.Term().CursorVisible());
+    EXPECT_EQ(Env.Term().CursorX(), At(Line, c.Caret).X);
+    delete Line;
+    delete Other;
+  }
+}
+
+// Lines without room for text between the margins still edit, scroll and
+// draw their arrows and caret inside themselves.
+TEST_F(TInputLineInDialog, LinesNarrowerThanThreeColumnsEditAndDrawInsideThemselves) {
+  struct TCase {
+    const char* Name;
+    int Width;
+    TKeys Keys;
+    std::vector<int> Clicks;
+    int First, Cur;
+    std::string Row;
+    int Caret;  // -1: no cell to show it on
+  };
+  const TKey home{kbHome}, right{kbRight};
+  const TCase cases[] = {
+      {"2: typed", 2, Typed("abc"), {}, 3, 3, "◄ ", 1},
+      {"2: Home", 2, Typed("abc") + TKeys{home}, {}, 0, 0, " ►", 1},
+      {"2: in the middle", 2, Typed("abc") + TKeys{home, right}, {}, 1, 1, "◄►", 1},
+      {"2: right margin scrolls on", 2, Typed("abc") + TKeys{home}, {1, 1}, 2, 2, "◄►", 1},
+      {"2: left margin scrolls back", 2, Typed("abc"), {0}, 2, 2, "◄►", 1},
+      {"1: typed", 1, Typed("abc"), {}, 3, 3, "◄", 0},
+      {"1: Home", 1, Typed("abc") + TKeys{home}, {}, 0, 0, " ", 0},
+      {"1: a click scrolls back", 1, Typed("abc"), {0}, 2, 2, "◄", 0},
+      {"0: typed", 0, Typed("abc"), {}, 3, 3, "", -1},
+      {"0: Home", 0, Typed("abc") + TKeys{home}, {}, 0, 0, "", -1},
+  };
+  const tv::TPoint corner = Dialog->MakeGlobal({2, 2});
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Other = Add(new TButton(TRect(2, 6, 12, 8), "OK", cmOK, bfNormal));
+    Line = Add(new TInputLine(TRect(2, 2, 2 + c.Width, 3), 10));
+    Line->Focus();
+    Env.Flush();
+    const std::string around = tvtest::RowText(Env.Term(), corner.Y, corner.X + c.Width, 4);
+    for (const TKey& k : c.Keys) Key(k.Code, k.Shift);
+    for (int x : c.Clicks) {
+      Click(Line, x);
+      Env.Term().PushPause(1000);
+    }
+    Run();
+    EXPECT_EQ(std::string(Line->Data), "abc");
+    EXPECT_EQ(Line->FirstPos, c.First);
+    EXPECT_EQ(Line->CurPos, c.Cur);
+    EXPECT_EQ(Text(Line), c.Row);
+    EXPECT_EQ(tvtest::RowText(Env.Term(), corner.Y, corner.X + c.Width, 4), around);
+    EXPECT_EQ(Env.Term().CursorVisible(), c.Caret >= 0);
+    if (c.Caret >= 0) {
+      EXPECT_EQ(Env.Term().CursorX(), At(Line, c.Caret).X);
+    }
+    delete Line;
+    delete Other;
+  }
+}
+
+// Counts its draws, for the states that must not redraw.
+class TCountingLine : public TInputLine {
+ public:
+  using TInputLine::TInputLine;
+  void Draw() override {
+    ++Draws;
+    TInputLine::Draw();
+  }
+  int Draws = 0;
+};
+
+TEST_F(TInputLineInDialog, DisablingDrawsNothing) {
+  auto* line = Add(new TCountingLine(TRect(2, 2, 14, 3), 10));
+  Add(new TButton(TRect(2, 6, 12, 8), "OK", cmOK, bfNormal))->Focus();
+  const int before = line->Draws;
+  line->SetState(sfDisabled, true);
+  line->SetState(sfDisabled, false);
+  EXPECT_EQ(line->Draws, before);
+  line->Focus();
+  EXPECT_GT(line->Draws, before);
+}
+
+}  // namespace

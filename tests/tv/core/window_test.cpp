@@ -1,0 +1,395 @@
+// SPDX-License-Identifier: MIT
+// Frames, windows, dialogs and the desktop, run headless.
+#include "tv/core/window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/headless_env.h"
+#include "tv/app/desktop.h"
+
+namespace {
+
+using namespace tv;
+using term::THeadlessBackend;
+using term::TInput;
+
+constexpr std::uint16_t cmRunDialog = 200;
+constexpr std::uint16_t cmDemo = 101;  // nothing handles it
+
+// Turns one key into a command, as a button of the dialog would.
+class TKeyCommand : public TView {
+ public:
+  TKeyCommand(std::uint16_t key, std::uint16_t command)
+      : TView(TRect(0, 0, 0, 0)), Key(key), Command(command) {
+    Options |= ofPreProcess;
+  }
+  void HandleEvent(TEvent& event) override {
+    if (event.What == evKeyDown && event.KeyCode == Key) {
+      event.What = evCommand;
+      event.Command = Command;
+      event.InfoPtr = nullptr;
+    }
+  }
+  std::uint16_t Key, Command;
+};
+
+// Counts the default-button broadcasts that reach the dialog's views.
+class TDefaultProbe : public TView {
+ public:
+  TDefaultProbe() : TView(TRect(0, 0, 0, 0)) { EventMask |= evBroadcast; }
+  void HandleEvent(TEvent& event) override {
+    if (event.What == evBroadcast && event.Command == cmDefault) ++Defaults;
+  }
+  int Defaults = 0;
+};
+
+// Runs a dialog modally on the desktop when cmRunDialog arrives and keeps
+// the command each run ended with.
+struct TDialogApp : TApplication {
+  std::function<PDialog()> Make;
+  std::vector<std::uint16_t> Results;
+  void HandleEvent(TEvent& event) override {
+    TApplication::HandleEvent(event);
+    if (event.What == evCommand && event.Command == cmRunDialog) {
+      Results.push_back(ExecuteDialog(Make(), nullptr));
+      ClearEvent(event);
+    }
+  }
+  void StartDialog() {
+    TEvent e;
+    e.What = evCommand;
+    e.Command = cmRunDialog;
+    PutEvent(e);
+  }
+};
+
+PDialog FrontDialog() { return dynamic_cast<PDialog>(TProgram::DeskTop->First()); }
+
+// On a 40 x 12 screen the desktop holds rows 1 to 10; the dialog lies at
+// desktop (2, 1), that is screen (2, 2), and is 24 x 7.
+constexpr int kDialogX = 2, kDialogY = 2;
+
+PDialog MakeTestDialog() {
+  auto* d = new TDialog(TRect(2, 1, 26, 8), "Ein Test");
+  d->Insert(new TKeyCommand(kbF2, cmOK));
+  d->Insert(new TKeyCommand(kbF7, cmYes));
+  d->Insert(new TKeyCommand(kbF8, cmNo));
+  d->Insert(new TKeyCommand(kbF9, cmDemo));
+  return d;
+}
+
+struct TEnding {
+  const char* Name;
+  std::function<void(THeadlessBackend&)> Script;
+  bool StillOpen;
+  std::uint16_t Result;  // of the run, ended by Esc when still open
+};
+
+TEST(TDialog, ModalRunEndsOnlyOnItsOwnCommands) {
+  const TEnding cases[] = {
+      {"Esc", [](auto& t) { t.PushKey(kbEsc); }, false, cmCancel},
+      {"close icon", [](auto& t) { t.PushClick(kDialogX + 3, kDialogY); }, false, cmCancel},
+      {"Alt-F3", [](auto& t) { t.PushKey(kbAltF3); }, false, cmCancel},
+      {"cmOK", [](auto& t) { t.PushKey(kbF2); }, false, cmOK},
+      {"cmYes", [](auto& t) { t.PushKey(kbF7); }, false, cmYes},
+      {"cmNo", [](auto& t) { t.PushKey(kbF8); }, false, cmNo},
+      {"other commands, the menu and quit do nothing",
+       [](auto& t) {
+         t.PushKey(kbF9);
+         t.PushKey(kbF10);
+         t.PushKey(kbAltX);
+       },
+       true, cmCancel},
+      {"Enter without a default button", [](auto& t) { t.PushKey(kbEnter); }, true, cmCancel},
+      {"close icon pressed, released beside it",
+       [](auto& t) {
+         t.PushMouse(TInput::Kind::MouseDown, kDialogX + 3, kDialogY, mbLeftButton, mbLeftButton);
+         t.PushMouse(TInput::Kind::MouseMove, kDialogX + 8, kDialogY, mbLeftButton, 0);
+         t.PushMouse(TInput::Kind::MouseUp, kDialogX + 8, kDialogY, 0, mbLeftButton);
+       },
+       true, cmCancel},
+  };
+  for (const TEnding& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    auto& app = env.Start<TDialogApp>();
+    app.Make = MakeTestDialog;
+    app.StartDialog();
+    c.Script(env.Term());
+    bool open = false;
+    env.Term().PushCheckpoint(
+        [&] { open = FrontDialog() != nullptr && FrontDialog()->GetState(sfModal); });
+    env.Term().PushKey(kbEsc);
+    env.Term().PushKey(kbAltX);
+    env.Run();
+    EXPECT_EQ(open, c.StillOpen);
+    EXPECT_EQ(app.Results, std::vector<std::uint16_t>{c.Result});
+    EXPECT_TRUE(env.Quit()) << "Alt-X works again once the dialog is gone";
+  }
+}
+
+TEST(TDialog, EnterBroadcastsDefaultToItsViews) {
+  tvtest::THeadlessEnv env(40, 12);
+  auto& app = env.Start<TDialogApp>();
+  TDefaultProbe* probe = nullptr;
+  app.Make = [&] {
+    PDialog d = MakeTestDialog();
+    d->Insert(probe = new TDefaultProbe);
+    return d;
+  };
+  app.StartDialog();
+  env.Term().PushKey(kbEnter);
+  int defaults = -1;
+  env.Term().PushCheckpoint([&] { defaults = probe->Defaults; });
+  env.Term().PushKey(kbEsc);
+  env.Run();
+  EXPECT_EQ(defaults, 1);
+  EXPECT_EQ(app.Results, std::vector<std::uint16_t>{cmCancel});
+}
+
+TEST(TWindow, TabAndShiftTabFollowInsertionOrderSkippingWhatCannotTakeFocus) {
+  tvtest::THeadlessEnv env(40, 12);
+  env.Start();
+  auto* d = new TDialog(TRect(0, 0, 30, 8), "Tab");
+  auto make = [&](std::uint16_t options, bool disabled) {
+    auto* v = new TView(TRect(1, 1, 5, 2));
+    v->Options |= options;
+    if (disabled) v->State |= sfDisabled;
+    d->Insert(v);
+    return v;
+  };
+  PView a = make(ofSelectable, false);
+  make(ofSelectable, true);  // disabled
+  PView c = make(ofSelectable, false);
+  make(0, false);  // not selectable
+  PView e = make(ofSelectable, false);
+  TProgram::DeskTop->Insert(d);
+  a->Select();
+  auto press = [&](std::uint16_t key) {
+    TEvent ev;
+    ev.SetKey(key);
+    d->HandleEvent(ev);
+    EXPECT_EQ(ev.What, evNothing) << "the window takes Tab and Shift-Tab";
+    return d->Current;
+  };
+  EXPECT_EQ(press(kbTab), c);
+  EXPECT_EQ(press(kbTab), e);
+  EXPECT_EQ(press(kbTab), a) << "wraps to the first inserted";
+  EXPECT_EQ(press(kbShiftTab), e);
+  EXPECT_EQ(press(kbShiftTab), c);
+  EXPECT_EQ(press(kbShiftTab), a);
+}
+
+TEST(TFrame, ActiveDialogOnTheDesktop) {
+  tvtest::THeadlessEnv env(40, 12);
+  env.Start();
+  TProgram::DeskTop->Insert(new TDialog(TRect(2, 1, 26, 8), "Ein Test"));
+  env.Flush();
+  // Double line, close icon, centred title, blank interior; the shadow
+  // darkens the desktop two columns to the right and one row below.
+  tvtest::ExpectGolden("dialog_active", tvtest::DumpScreen(env.Term(), TRect(1, 1, 29, 11)));
+}
+
+struct TTopLine {
+  const char* Name;
+  std::function<PWindow()> Make;
+  bool Active;
+  const char* Top;
+};
+
+TEST(TFrame, TopLineShowsStateIconsAndTheTitleCutToFit) {
+  const TTopLine cases[] = {
+      {"active dialog", [] { return new TDialog(TRect(0, 0, 24, 6), "Ein Test"); }, true,
+       "╔═[■]══ Ein Test ══════╗"},
+      {"passive dialog", [] { return new TDialog(TRect(0, 0, 24, 6), "Ein Test"); }, false,
+       "┌────── Ein Test ──────┐"},
+      {"title cut", [] { return new TDialog(TRect(0, 0, 16, 6), "Dialogfenster"); }, true,
+       "╔═[■] Dial ════╗"},
+      {"no room for a title", [] { return new TDialog(TRect(0, 0, 11, 6), "Titel"); }, true,
+       "╔═[■]═════╗"},
+      {"window with number and zoom icon",
+       [] { return new TWindow(TRect(0, 0, 20, 6), "Fenster", 3); }, true, "╔═[■]══ Fens 3═[↑]═╗"},
+      {"passive window keeps title and number in place",
+       [] { return new TWindow(TRect(0, 0, 20, 6), "Fenster", 3); }, false, "┌────── Fens 3─────┐"},
+  };
+  for (const TTopLine& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    env.Start();
+    PWindow w = c.Make();
+    TProgram::DeskTop->Insert(w);
+    if (!c.Active) w->SetState(sfSelected, false);
+    env.Flush();
+    const std::string top = tvtest::RowText(env.Term(), 1, 0, w->Size.X);
+    EXPECT_EQ(top, c.Top);
+    const char* side = c.Active ? "║" : "│";
+    EXPECT_EQ(tvtest::RowText(env.Term(), 2, 0, 1), side);
+    EXPECT_EQ(tvtest::RowText(env.Term(), 2, 1, w->Size.X - 2), std::string(w->Size.X - 2, ' '));
+  }
+}
+
+struct TCountedWindow : TWindow {
+  TCountedWindow() : TWindow(TRect(2, 1, 22, 7), "Fenster", 1) {}
+  ~TCountedWindow() override { ++Destroyed; }
+  static inline int Destroyed = 0;
+};
+
+struct TFrameMouse {
+  const char* Name;
+  std::function<void(THeadlessBackend&)> Script;
+  TRect Bounds;  // afterwards, in desktop coordinates
+  bool Destroyed = false;
+};
+
+void Drag(THeadlessBackend& t, TPoint from, TPoint to) {
+  t.PushMouse(TInput::Kind::MouseDown, from.X, from.Y, mbLeftButton, mbLeftButton);
+  t.PushMouse(TInput::Kind::MouseMove, (from.X + to.X) / 2, (from.Y + to.Y) / 2, mbLeftButton, 0);
+  t.PushMouse(TInput::Kind::MouseMove, to.X, to.Y, mbLeftButton, 0);
+  t.PushMouse(TInput::Kind::MouseUp, to.X, to.Y, 0, mbLeftButton);
+}
+
+TEST(TFrame, MouseMovesZoomsGrowsAndClosesTheWindow) {
+  // The window is 20 x 6 at desktop (2, 1): its top line is screen row 2,
+  // its bottom-right corner screen (21, 7). The desktop is 40 x 10.
+  const TFrameMouse cases[] = {
+      {"drag the top line",
+       [](auto& t) {
+         Drag(t, {10, 2}, {13, 4});
+       },
+       TRect(5, 3, 25, 9)},
+      {"not above the desktop",
+       [](auto& t) {
+         Drag(t, {10, 2}, {10, 0});
+       },
+       TRect(2, 0, 22, 6)},
+      {"double click zooms", [](auto& t) { t.PushDoubleClick(10, 2); }, TRect(0, 0, 40, 10)},
+      {"double click again restores",
+       [](auto& t) {
+         t.PushDoubleClick(10, 2);
+         t.PushDoubleClick(10, 1);
+       },
+       TRect(2, 1, 22, 7)},
+      {"zoom icon", [](auto& t) { t.PushClick(2 + 16, 2); }, TRect(0, 0, 40, 10)},
+      {"drag the corner",
+       [](auto& t) {
+         Drag(t, {21, 7}, {25, 9});
+       },
+       TRect(2, 1, 26, 9)},
+      {"not below the minimum size",
+       [](auto& t) {
+         Drag(t, {21, 7}, {5, 4});
+       },
+       TRect(2, 1, 18, 7)},
+      {"press inside moves nothing",
+       [](auto& t) {
+         Drag(t, {10, 4}, {14, 6});
+       },
+       TRect(2, 1, 22, 7)},
+      {"close icon", [](auto& t) { t.PushClick(2 + 3, 2); }, TRect(), true},
+  };
+  for (const TFrameMouse& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    env.Start();
+    TCountedWindow::Destroyed = 0;
+    auto* w = new TCountedWindow;
+    TProgram::DeskTop->Insert(w);
+    c.Script(env.Term());
+    TRect bounds;
+    bool inDeskTop = true;
+    env.Term().PushCheckpoint([&] {
+      inDeskTop = TProgram::DeskTop->IndexOf(w) < TProgram::DeskTop->Count();
+      if (inDeskTop) bounds = w->GetBounds();
+    });
+    env.Run();
+    EXPECT_EQ(TCountedWindow::Destroyed, c.Destroyed ? 1 : 0);
+    EXPECT_EQ(inDeskTop, !c.Destroyed);
+    if (!c.Destroyed) {
+      EXPECT_EQ(bounds, c.Bounds);
+      EXPECT_FALSE(w->GetState(sfDragging));
+    }
+  }
+}
+
+// While the window is dragged its frame is a single line in the icon
+// colour, from the press on, before anything moved, until the release.
+TEST(TFrame, ShowsTheDraggingLookExactlyWhileDragged) {
+  struct TLook {
+    std::string Corner, Side;
+    std::uint8_t Attr = 0;
+  };
+  // A blue window: the icon colour is program entry 10, the active frame 9.
+  const TLook dragging{"┌", "│", 0x1A}, active{"╔", "║", 0x1F};
+  tvtest::THeadlessEnv env(40, 12);
+  env.Start();
+  auto* w = new TWindow(TRect(2, 1, 22, 7), "Fenster", 1);
+  TProgram::DeskTop->Insert(w);
+  auto& t = env.Term();
+  std::vector<TLook> looks;
+  auto look = [&] {
+    const TPoint p = w->MakeGlobal({0, 0});
+    looks.push_back({tvtest::RowText(t, p.Y, p.X, 1), tvtest::RowText(t, p.Y + 1, p.X, 1),
+                     t.At(p.X, p.Y).Attr});
+  };
+  t.PushCheckpoint(look);
+  t.PushMouse(TInput::Kind::MouseDown, 10, 2, mbLeftButton, mbLeftButton);
+  t.PushCheckpoint(look);
+  t.PushMouse(TInput::Kind::MouseMove, 12, 3, mbLeftButton, 0);
+  t.PushCheckpoint(look);
+  t.PushMouse(TInput::Kind::MouseUp, 12, 3, 0, mbLeftButton);
+  t.PushCheckpoint(look);
+  env.Run();
+  ASSERT_EQ(looks.size(), 4u);
+  const char* names[] = {"before", "pressed", "moved", "released"};
+  const TLook* expected[] = {&active, &dragging, &dragging, &active};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(looks[i].Corner, expected[i]->Corner);
+    EXPECT_EQ(looks[i].Side, expected[i]->Side);
+    EXPECT_EQ(looks[i].Attr, expected[i]->Attr);
+  }
+  EXPECT_EQ(w->Origin, (TPoint{4, 2}));
+}
+
+TEST(TDeskTop, WindowKeysCycleAndSelectWindows) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::uint16_t> Keys;
+    std::string FrontToBack;
+  };
+  constexpr std::uint16_t kbShiftF6 = 0x5900;
+  const TCase cases[] = {
+      {"as inserted", {}, "CBA"},
+      {"F6 brings the back window to the front", {kbF6}, "ACB"},
+      {"F6 twice", {kbF6, kbF6}, "BAC"},
+      {"Shift-F6 sends the front window to the back", {kbShiftF6}, "BAC"},
+      {"F6 and Shift-F6 undo each other", {kbF6, kbShiftF6}, "CBA"},
+      {"Alt and a window's number select it", {kbAlt2}, "BCA"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    env.Start();
+    std::int16_t n = 1;
+    for (const char* title : {"A", "B", "C"})
+      TProgram::DeskTop->Insert(new TWindow(TRect(n, n, n + 20, n + 6), title, n)), ++n;
+    for (std::uint16_t k : c.Keys) env.Term().PushKey(k);
+    std::string order;
+    PView current = nullptr;
+    env.Term().PushCheckpoint([&] {
+      const auto& views = TProgram::DeskTop->SubViews();
+      for (std::size_t i = views.size(); i-- > 0;)
+        if (auto* w = dynamic_cast<PWindow>(views[i])) order += w->Title;
+      current = TProgram::DeskTop->Current;
+    });
+    env.Run();
+    EXPECT_EQ(order, c.FrontToBack);
+    EXPECT_EQ(current, TProgram::DeskTop->First()) << "the front window is the current one";
+  }
+}
+
+}  // namespace

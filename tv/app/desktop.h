@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The desktop and its background pattern.
+#pragma once
+
+#include "tv/core/group.h"
+
+namespace tv {
+
+class TBackground;
+class TDeskTop;
+using PBackground = TBackground*;
+using PDeskTop = TDeskTop*;
+
+// The desktop's pattern: one character over the whole view.
+class TBackground : public TView {
+ public:
+  TBackground(const TRect& bounds, char pattern);
+  char Pattern;
+  void Draw() override;
+  PPalette GetPalette() const override;
+};
+
+// The group that holds the windows and dialogs, on its background.
+class TDeskTop : public TGroup {
+ public:
+  explicit TDeskTop(const TRect& bounds);
+  PBackground Background = nullptr;
+  static constexpr char DefaultBkgrnd = '\xB0';  // light shade
+  void HandleEvent(TEvent& event) override;
+  // After the grow modes (and ofCentered) have placed the windows for the
+  // new size, moves each one that it left partly off the desktop back on,
+  // as far as it fits, without resizing it: one larger than the desktop
+  // gets the top-left corner, so its title line and close icon stay in reach.
+  void ChangeBounds(const TRect& bounds) override;
+  // Builds the background for the desktop's extent.
+  static PBackground InitBackground(TRect bounds);
+};
+
+}  // namespace tv

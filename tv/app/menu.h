@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// Menus: items, the menu bar on the top line and its drop-down boxes.
+#pragma once
+
+#include <string>
+
+#include "tv/core/view.h"
+
+namespace tv {
+
+struct TMenu;
+struct TMenuItem;
+class TMenuView;
+class TMenuBar;
+class TMenuBox;
+using PMenu = TMenu*;
+using PMenuItem = TMenuItem*;
+using PMenuView = TMenuView*;
+using PMenuBar = TMenuBar*;
+using PMenuBox = TMenuBox*;
+
+// One element of a menu: a command item, a submenu, or a separator line
+// (empty Name). The list owns its successors and its submenu.
+struct TMenuItem {
+  ~TMenuItem();
+  PMenuItem Next = nullptr;
+  std::string Name;  // tildes mark the highlight; the hot letter follows the first
+  std::uint16_t Command = 0;
+  bool Disabled = false;
+  std::uint16_t KeyCode = kbNoKey;
+  std::uint16_t HelpCtx = hcNoContext;
+  std::string Param;  // shown at the item's right edge
+  PMenu SubMenu = nullptr;
+};
+
+struct TMenu {
+  ~TMenu();
+  PMenuItem Items = nullptr;
+  PMenuItem Default = nullptr;
+};
+
+PMenuItem NewItem(std::string_view name, std::string_view param, std::uint16_t keyCode,
+                  std::uint16_t command, std::uint16_t helpCtx, PMenuItem next = nullptr);
+PMenuItem NewSubMenu(std::string_view name, std::uint16_t helpCtx, PMenu subMenu,
+                     PMenuItem next = nullptr);
+PMenuItem NewLine(PMenuItem next = nullptr);
+// A menu whose default item is its first.
+PMenu NewMenu(PMenuItem items);
+
+// The base of the menu bar and the menu boxes.
+class TMenuView : public TView {
+ public:
+  TMenuView(const TRect& bounds, PMenu menu, PMenuView parent = nullptr);
+  PMenuView ParentMenu;
+  PMenu Menu;
+  PMenuItem Current = nullptr;
+
+  // Runs the menu modally; returns the chosen command or 0.
+  std::uint16_t Execute() override;
+  void HandleEvent(TEvent& event) override;
+  PPalette GetPalette() const override;
+  // The item whose key is keyCode, searched through all submenus.
+  PMenuItem HotKey(std::uint16_t keyCode);
+  // The item of this menu whose hot letter is ch.
+  PMenuItem FindItem(char ch);
+  // Where item is drawn, in local coordinates.
+  virtual TRect GetItemRect(PMenuItem item);
+  // Builds the box for a submenu.
+  virtual PMenuView NewSubView(const TRect& bounds, PMenu menu, PMenuView parent);
+
+ protected:
+  // True for a menu along one line (the bar): Left and Right move, and the
+  // boxes open below its entries. A box runs down with Up and Down.
+  bool Horizontal = false;
+
+ private:
+  // The selectable item under the mouse (global position), or null.
+  PMenuItem ItemAt(TPoint where);
+  // The nearest parent menu under the mouse, or null.
+  PMenuView ParentAt(TPoint where);
+  // The bar at the top of the chain of parents (this view if it has none).
+  PMenuView TopMenu();
+  // Opens the box of the current item and runs it; returns its command.
+  std::uint16_t RunSubMenu(bool& passedBack);
+  // Runs this view from an event of its owner's loop (a click, a hot letter
+  // or cmMenu) and puts the chosen command.
+  void Activate(TEvent& event, bool replay);
+  // The last run ended by handing its event back to the parent menu.
+  bool PassedBack = false;
+};
+
+// The menu on the top line; its entries open boxes.
+class TMenuBar : public TMenuView {
+ public:
+  // Takes the menu over.
+  TMenuBar(const TRect& bounds, PMenu menu);
+  ~TMenuBar() override;
+  void Draw() override;
+  TRect GetItemRect(PMenuItem item) override;
+};
+
+// A framed drop-down box of items, with a shadow.
+class TMenuBox : public TMenuView {
+ public:
+  TMenuBox(const TRect& bounds, PMenu menu, PMenuView parent);
+  void Draw() override;
+  TRect GetItemRect(PMenuItem item) override;
+  // The bounds of a box for menu with its top-left corner at origin, moved
+  // back inside limits where it would stick out.
+  static TRect FitBounds(TPoint origin, PMenu menu, const TRect& limits);
+};
+
+}  // namespace tv

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The program: the root group with desktop, menu bar and status line, the
+// event loop, and the application that starts and stops the services.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "tv/core/group.h"
+#include "tv/core/screen.h"
+
+namespace tv {
+
+class TStatusLine;
+class TMenuBar;
+class TDeskTop;
+class TDialog;
+class TProgram;
+using PStatusLine = TStatusLine*;
+using PMenuBar = TMenuBar*;
+using PDeskTop = TDeskTop*;
+using PDialog = TDialog*;
+using PProgram = TProgram*;
+
+// The factories that build the three standard parts, given the full extent.
+struct TProgInit {
+  PStatusLine (*CreateStatusLine)(TRect);
+  PMenuBar (*CreateMenuBar)(TRect);
+  PDeskTop (*CreateDeskTop)(TRect);
+};
+
+// The root of the view tree: owns the screen and the backend, and runs
+// the event loop over the desktop, the menu bar and the status line.
+class TProgram : public TGroup {
+ public:
+  // Runs on the backend given to UseBackend.
+  explicit TProgram(const TProgInit& init);
+  ~TProgram() override;
+
+  // The backend the next program runs on; the program takes it over.
+  static void UseBackend(std::unique_ptr<term::TBackend> backend);
+
+  static PProgram Application;
+  static PDeskTop DeskTop;
+  static PStatusLine StatusLine;
+  static PMenuBar MenuBar;
+  static TScreen* Screen;
+
+  // The event loop: until cmQuit ends it.
+  void Run();
+  void GetEvent(TEvent& event) override;
+  // The next event if one is waiting, without blocking; it stays pending.
+  bool PeekEvent(TEvent& event);
+  void PutEvent(TEvent& event) override;
+  // True while a view reads the events of its mouse tracking (MouseEvent).
+  // GetEvent then leaves the status line out, so that a press on it cannot
+  // start a second tracking inside the first, and hands out no kept event.
+  bool TrackingMouse = false;
+  // Keeps a key or command that came while a view tracked the mouse; once
+  // the tracking has ended, GetEvent returns the kept events in order,
+  // after whatever the tracking put.
+  void KeepEvent(const TEvent& event);
+  void HandleEvent(TEvent& event) override;
+  PPalette GetPalette() const override;
+  // Runs while no event waits: updates the status line, announces a changed
+  // command set and takes the memory reserve again.
+  virtual void Idle();
+  // Called when ValidView refuses a view for lack of memory.
+  virtual void OutOfMemory() {}
+  // Accepts p, or destroys it and yields null: when memory is low (then
+  // OutOfMemory is called too) or when p->Valid(cmValid) fails.
+  PView ValidView(PView p);
+  // Runs d modally on the desktop, transferring data in and out unless
+  // data is null, and destroys it; a refused or null dialog yields cmCancel.
+  std::uint16_t ExecuteDialog(PDialog d, void* data);
+  // Puts a valid window on the desktop; null when refused.
+  PView InsertWindow(PView w);
+  // Follows a new terminal size.
+  void SetScreenSize(int width, int height);
+  // Places the cursor of the focused view and sends the changes.
+  void FlushScreen();
+
+  // The standard parts, given the program's extent.
+  static PStatusLine InitStatusLine(TRect r);
+  static PMenuBar InitMenuBar(TRect r);
+  static PDeskTop InitDeskTop(TRect r);
+
+  // Double clicks: two presses this close in time, at the same cell.
+  static constexpr std::uint32_t DoubleDelayMs = 400;
+  static constexpr std::uint32_t RepeatDelayMs = 400;
+  static constexpr std::uint32_t AutoRepeatMs = 60;
+
+ private:
+  // One input from the backend as an event; false when it gave none.
+  bool ReadInput(TEvent& event, int timeoutMs);
+  static std::unique_ptr<term::TBackend> NextBackend;
+  std::unique_ptr<term::TBackend> Backend;
+  std::unique_ptr<TScreen> OwnScreen;
+  TEvent Pending;
+  std::deque<TEvent> Kept;
+  std::uint8_t HeldButtons = 0;
+  TPoint LastMouse;
+  TPoint LastDownWhere{-1, -1};
+  std::uint32_t LastDownTime = 0;
+  std::uint32_t AutoDue = 0;
+};
+
+// The standard application: also starts memory management and the
+// history lists, and shuts them down again.
+class TApplication : public TProgram {
+ public:
+  TApplication();
+  ~TApplication() override;
+};
+
+}  // namespace tv

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// History lists, kept for the whole run, and the icon that offers them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tv/controls/input_line.h"
+#include "tv/core/window.h"
+
+namespace tv {
+
+// The lists, numbered by id. Newest first; empty texts are not stored, a
+// text already present moves to the front, and each list keeps at most
+// HistoryMaxEntries entries (the oldest go).
+void InitHistory();
+void DoneHistory();
+void HistoryAdd(std::uint8_t id, std::string_view text);
+int HistoryCount(std::uint8_t id);
+// index 0 is the newest.
+std::string_view HistoryStr(std::uint8_t id, int index);
+void ClearHistory();
+extern int HistoryMaxEntries;
+
+class THistory;
+class THistoryWindow;
+using PHistory = THistory*;
+using PHistoryWindow = THistoryWindow*;
+
+// The icon beside an input line that opens its history list in a window.
+class THistory : public TView {
+ public:
+  // ofPostProcess; evBroadcast.
+  THistory(const TRect& bounds, PInputLine link, std::uint8_t historyId);
+  PInputLine Link;
+  std::uint8_t HistoryId;
+
+  void Draw() override;  // the icon: entry 1 the arrow, entry 2 the sides
+  PPalette GetPalette() const override;
+  // A click, or Down while the link is focused, opens the list; the link's
+  // cmReleasedFocus and cmRecordHistory store its text.
+  void HandleEvent(TEvent& event) override;
+  // Builds the window that shows the list.
+  virtual PHistoryWindow InitHistoryWindow(const TRect& bounds);
+  // Adds s to the icon's list.
+  void RecordHistory(std::string_view s);
+};
+
+}  // namespace tv

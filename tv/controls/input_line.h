@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// A one-line text field of code page 437 characters.
+#pragma once
+
+#include "tv/core/view.h"
+
+namespace tv {
+
+class TInputLine;
+using PInputLine = TInputLine*;
+
+// A one-line editor with a cursor, a selection and scroll arrows.
+class TInputLine : public TView {
+ public:
+  // Room for maxLen characters, empty. ofSelectable | ofFirstClick; the
+  // event mask has no evBroadcast.
+  TInputLine(const TRect& bounds, int maxLen);
+  ~TInputLine() override;
+
+  char* Data;  // NUL-terminated, at most MaxLen characters, never a control character
+  int MaxLen;
+  int CurPos = 0;
+  int FirstPos = 0;
+  int SelStart = 0;
+  int SelEnd = 0;
+
+  // Palette: 1 unfocused text, 2 focused text, 3 selection, 4 arrows.
+  PPalette GetPalette() const override;
+  void Draw() override;
+  void HandleEvent(TEvent& event) override;
+  // Selects the whole text on sfSelected; sfDisabled draws nothing.
+  void SetState(std::uint16_t aState, bool enable) override;
+  std::size_t DataSize() override;  // MaxLen + 1
+  void GetData(void* rec) override;
+  // The text from a NUL-terminated record, cursor to the start, all selected, redrawn.
+  void SetData(void* rec) override;
+  // Selects the whole text (or nothing) and redraws.
+  void SelectAll(bool enable);
+  bool Valid(std::uint16_t command) override;
+};
+
+}  // namespace tv

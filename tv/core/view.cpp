@@ -1,0 +1,552 @@
+// SPDX-License-Identifier: MIT
+#include "tv/core/view.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <new>
+
+#include "tv/app/program.h"
+#include "tv/core/group.h"
+
+namespace tv {
+
+namespace {
+
+// Room for one row of cells, made only as far as they are used: a
+// TDrawBuffer sets up all of its cells (2 KiB) where it is declared, which
+// costs more than writing the few cells of a short text.
+class TRowCells {
+ public:
+  TCell* Data() { return std::launder(reinterpret_cast<TCell*>(Raw)); }
+
+ private:
+  alignas(TCell) std::byte Raw[TDrawBuffer::MaxWidth * sizeof(TCell)];
+};
+
+TCommandSet InitialCommands() {
+  TCommandSet set;
+  // Window commands are enabled by the window that can carry them out.
+  for (std::uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) set.DisableCmd(c);
+  return set;
+}
+
+// The row y, columns [x1, x2) in v's own coordinates; the cell for column c
+// is src[c - off]. Clips to v, then to everything in front of v and of each
+// owner, and lands on the screen only when the chain ends at the program.
+void WriteLevel(const TView* v, int y, int x1, int x2, const TCell* src, int off, bool shadow);
+
+void WriteBehind(const TGroup* g, std::size_t i, int y, int x1, int x2, const TCell* src, int off,
+                 bool shadow) {
+  const auto& views = g->SubViews();
+  for (; i < views.size(); ++i) {
+    const TView* s = views[i];
+    if (!(s->State & sfVisible)) continue;
+    const int top = s->Origin.Y, bottom = top + s->Size.Y;
+    const int left = s->Origin.X, right = left + s->Size.X;
+    if (y >= top && y < bottom && x1 < right && x2 > left) {
+      // The pieces beside s may still lie in its shadow: test s again.
+      if (x1 < left) WriteBehind(g, i, y, x1, left, src, off, shadow);
+      if (x2 > right) WriteBehind(g, i, y, right, x2, src, off, shadow);
+      return;
+    }
+    if ((s->State & sfShadow) && !shadow && s->Size.X > 0 && s->Size.Y > 0) {
+      // The shadow is two columns to the right and one row below.
+      int sl = 0, sr = 0;
+      if (y > top && y < bottom) {
+        sl = right;
+        sr = right + 2;
+      } else if (y == bottom) {
+        sl = left + 2;
+        sr = right + 2;
+      }
+      if (sl < sr && x1 < sr && x2 > sl) {
+        const int a = std::max(x1, sl), b = std::min(x2, sr);
+        if (x1 < a) WriteBehind(g, i + 1, y, x1, a, src, off, shadow);
+        WriteBehind(g, i + 1, y, a, b, src, off, true);
+        if (b < x2) WriteBehind(g, i + 1, y, b, x2, src, off, shadow);
+        return;
+      }
+    }
+  }
+  WriteLevel(g, y, x1, x2, src, off, shadow);
+}
+
+void WriteLevel(const TView* v, int y, int x1, int x2, const TCell* src, int off, bool shadow) {
+  if (y < 0 || y >= v->Size.Y || !(v->State & sfVisible)) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, v->Size.X);
+  if (x1 >= x2) return;
+  const TGroup* g = v->Owner;
+  if (g == nullptr) {
+    TScreen* screen = TProgram::Screen;
+    if (v != TProgram::Application || screen == nullptr) return;
+    if (y >= screen->Height()) return;
+    x2 = std::min(x2, screen->Width());
+    if (x1 >= x2) return;
+    // In a shadow the cell is what the view behind writes, dimmed.
+    if (shadow)
+      screen->PutShadow(x1, y, src + (x1 - off), x2 - x1);
+    else
+      screen->Put(x1, y, src + (x1 - off), x2 - x1);
+    return;
+  }
+  const int dx = v->Origin.X;
+  WriteBehind(g, g->IndexOf(v) + 1, y + v->Origin.Y, x1 + dx, x2 + dx, src, off + dx, shadow);
+}
+
+}  // namespace
+
+TCommandSet TView::CurCommandSet = InitialCommands();
+bool TView::CommandSetChanged = false;
+PView TView::TheTopView = nullptr;
+
+TView::TView(const TRect& bounds) { SetBounds(bounds); }
+
+TView::~TView() {
+  if (Owner != nullptr) Owner->Remove(this);
+}
+
+void TView::HandleEvent(TEvent& event) {
+  if (event.What == evMouseDown && !(State & (sfSelected | sfDisabled)) &&
+      (Options & ofSelectable)) {
+    // Focus first; the click itself counts only for views that ask for it.
+    if (!Focus() || !(Options & ofFirstClick)) ClearEvent(event);
+  }
+}
+
+void TView::Draw() {
+  TDrawBuffer b;
+  b.MoveChar(0, ' ', static_cast<std::uint8_t>(GetColor(1)), Size.X);
+  WriteLine(0, 0, Size.X, Size.Y, b);
+}
+
+void TView::SetState(std::uint16_t aState, bool enable) {
+  if (enable)
+    State |= aState;
+  else
+    State &= static_cast<std::uint16_t>(~aState);
+  if (Owner == nullptr) return;
+  switch (aState) {
+    case sfVisible:
+      // A shadow falls on the views behind, so they are drawn again too.
+      if (enable && !(State & sfShadow))
+        DrawView();
+      else
+        Owner->Redraw();
+      // Hiding another view leaves the owner's current one alone.
+      if ((Options & ofSelectable) && (enable || Owner->Current == this)) Owner->ResetCurrent();
+      break;
+    case sfShadow:
+      Owner->Redraw();
+      break;
+    case sfFocused:
+      Message(Owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
+      break;
+    default:
+      break;
+  }
+}
+
+PPalette TView::GetPalette() const { return nullptr; }
+std::size_t TView::DataSize() { return 0; }
+void TView::GetData(void*) {}
+void TView::SetData(void*) {}
+bool TView::Valid(std::uint16_t) { return true; }
+
+void TView::ChangeBounds(const TRect& bounds) {
+  SetBounds(bounds);
+  DrawView();
+}
+
+void TView::CalcBounds(TRect& bounds, TPoint delta) {
+  bounds = GetBounds();
+  auto grow = [this](int& i, int s, int d) {
+    if (GrowMode & gfGrowRel) {
+      // To the nearest cell, halves up, also left of or above the owner:
+      // the quotient is rounded down, never towards zero.
+      const int old = s - d;
+      if (old > 0) {
+        const int n = i * s + (old >> 1);
+        i = n / old - (n % old < 0 ? 1 : 0);
+      }
+    } else {
+      i += d;
+    }
+  };
+  const TPoint os = Owner ? Owner->Size : Size;
+  if (GrowMode & gfGrowLoX) grow(bounds.A.X, os.X, delta.X);
+  if (GrowMode & gfGrowHiX) grow(bounds.B.X, os.X, delta.X);
+  if (GrowMode & gfGrowLoY) grow(bounds.A.Y, os.Y, delta.Y);
+  if (GrowMode & gfGrowHiY) grow(bounds.B.Y, os.Y, delta.Y);
+  // Only a size that follows the owner is held to the limits: a view that
+  // does not grow (a dialog) keeps its size on a screen smaller than it and
+  // is clipped, instead of being squeezed for good.
+  TPoint minLim, maxLim;
+  SizeLimits(minLim, maxLim);
+  if (GrowMode & (gfGrowLoX | gfGrowHiX))
+    bounds.B.X =
+        bounds.A.X + std::clamp(bounds.B.X - bounds.A.X, minLim.X, std::max(minLim.X, maxLim.X));
+  if (GrowMode & (gfGrowLoY | gfGrowHiY))
+    bounds.B.Y =
+        bounds.A.Y + std::clamp(bounds.B.Y - bounds.A.Y, minLim.Y, std::max(minLim.Y, maxLim.Y));
+  // Centred by the rule the owner applied when the view was inserted.
+  CenterIn(bounds, os);
+}
+
+void TView::SizeLimits(TPoint& min, TPoint& max) {
+  min = {0, 0};
+  if (Owner != nullptr)
+    max = Owner->Size;
+  else
+    max = {INT_MAX / 2, INT_MAX / 2};
+}
+
+std::uint16_t TView::Execute() { return cmCancel; }
+
+void TView::EndModal(std::uint16_t command) {
+  if (PView top = TopView(); top != nullptr && top != this) top->EndModal(command);
+}
+
+void TView::GetEvent(TEvent& event) {
+  if (Owner != nullptr)
+    Owner->GetEvent(event);
+  else
+    event.What = evNothing;
+}
+
+void TView::PutEvent(TEvent& event) {
+  if (Owner != nullptr) Owner->PutEvent(event);
+}
+
+TRect TView::GetBounds() const { return TRect(Origin, Origin + Size); }
+TRect TView::GetExtent() const { return TRect({0, 0}, Size); }
+
+void TView::SetBounds(const TRect& bounds) {
+  Origin = bounds.A;
+  Size = bounds.B - bounds.A;
+}
+
+void TView::CenterIn(TRect& bounds, TPoint ownerSize) const {
+  if (Options & ofCenterX)
+    bounds.Move(std::max(0, (ownerSize.X - (bounds.B.X - bounds.A.X)) / 2) - bounds.A.X, 0);
+  if (Options & ofCenterY)
+    bounds.Move(0, std::max(0, (ownerSize.Y - (bounds.B.Y - bounds.A.Y)) / 2) - bounds.A.Y);
+}
+
+void TView::Locate(TRect& bounds) {
+  TPoint min, max;
+  SizeLimits(min, max);
+  bounds.B.X = bounds.A.X + std::clamp(bounds.B.X - bounds.A.X, min.X, std::max(min.X, max.X));
+  bounds.B.Y = bounds.A.Y + std::clamp(bounds.B.Y - bounds.A.Y, min.Y, std::max(min.Y, max.Y));
+  if (bounds == GetBounds()) return;
+  ChangeBounds(bounds);
+  // Whatever the old place showed of the views behind must come back.
+  if (Owner != nullptr && (State & sfVisible)) Owner->Redraw();
+}
+
+void TView::MoveTo(int x, int y) {
+  TRect r(x, y, x + Size.X, y + Size.Y);
+  Locate(r);
+}
+
+void TView::GrowTo(int x, int y) {
+  TRect r(Origin.X, Origin.Y, Origin.X + x, Origin.Y + y);
+  Locate(r);
+}
+
+TPoint TView::MakeGlobal(TPoint source) const {
+  for (const TView* v = this; v != nullptr; v = v->Owner) source += v->Origin;
+  return source;
+}
+
+TPoint TView::MakeLocal(TPoint source) const {
+  for (const TView* v = this; v != nullptr; v = v->Owner) source -= v->Origin;
+  return source;
+}
+
+bool TView::MouseInView(TPoint mouse) const { return GetExtent().Contains(MakeLocal(mouse)); }
+
+bool TView::ContainsMouse(const TEvent& event) const {
+  return (State & sfVisible) && MouseInView(event.Where);
+}
+
+void TView::Show() {
+  if (!(State & sfVisible)) SetState(sfVisible, true);
+}
+
+void TView::Hide() {
+  if (State & sfVisible) SetState(sfVisible, false);
+}
+
+void TView::Select() {
+  if (!(Options & ofSelectable)) return;
+  if (Options & ofTopSelect)
+    MakeFirst();
+  else if (Owner != nullptr)
+    Owner->SetCurrent(this, TSelectMode::Normal);
+}
+
+bool TView::Focus() {
+  if (State & (sfSelected | sfModal)) return true;
+  if (Owner == nullptr) return true;
+  if (!Owner->Focus()) return false;
+  PView cur = Owner->Current;
+  if (cur == nullptr || !(cur->Options & ofValidate) || cur->Valid(cmReleasedFocus)) {
+    Select();
+    return true;
+  }
+  return false;
+}
+
+void TView::MakeFirst() {
+  if (Owner == nullptr) return;
+  Owner->BringToFront(this);
+  if ((Options & ofSelectable) && Owner->Current != this)
+    Owner->SetCurrent(this, TSelectMode::Normal);
+}
+
+PView TView::TopView() const {
+  if (TheTopView != nullptr) return TheTopView;
+  for (const TView* p = this; p != nullptr; p = p->Owner)
+    if (p->State & sfModal) return const_cast<PView>(p);
+  return nullptr;
+}
+
+bool TView::Exposed() const {
+  for (const TView* v = this;; v = v->Owner) {
+    if (!(v->State & sfVisible) || v->Size.X <= 0 || v->Size.Y <= 0) return false;
+    if (v->Owner == nullptr) return v == TProgram::Application;
+  }
+}
+
+void TView::ClearEvent(TEvent& event) {
+  event.What = evNothing;
+  event.InfoPtr = this;
+}
+
+bool TView::EventAvail() {
+  TEvent event;
+  if (TProgram::Application == nullptr || !TProgram::Application->PeekEvent(event)) return false;
+  return true;
+}
+
+namespace {
+
+// Marks the reads of a tracking loop for the program, also when the read
+// ends in an exception.
+class TTrackingRead {
+ public:
+  explicit TTrackingRead(TProgram* program)
+      : Program(program), Saved(program != nullptr && program->TrackingMouse) {
+    if (Program != nullptr) Program->TrackingMouse = true;
+  }
+  ~TTrackingRead() {
+    if (Program != nullptr) Program->TrackingMouse = Saved;
+  }
+  TTrackingRead(const TTrackingRead&) = delete;
+  TTrackingRead& operator=(const TTrackingRead&) = delete;
+
+ private:
+  TProgram* Program;
+  bool Saved;
+};
+
+}  // namespace
+
+bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
+  TProgram* const program = TProgram::Application;
+  for (;;) {
+    {
+      const TTrackingRead tracking(program);
+      GetEvent(event);
+    }
+    // No program above this view: no further events will ever come.
+    if (event.What == evNothing) return false;
+    if (event.What & (mask | evMouseUp)) return event.What != evMouseUp;
+    // Keys and commands wait for the end of the tracking; further presses
+    // belong to no one while the first is held.
+    if (!(event.What & evMouse) && program != nullptr) program->KeepEvent(event);
+  }
+}
+
+void TView::KeyEvent(TEvent& event) {
+  do {
+    GetEvent(event);
+  } while (event.What != evKeyDown && event.What != evNothing);
+}
+
+namespace {
+
+// Puts v at p with size s. A move keeps at least one cell within limits
+// and the limited edges inside them. A resize never moves the origin: the
+// limits hold the size instead, and the view's own smallest and largest
+// sizes come first.
+void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize,
+              std::uint8_t mode, bool grow) {
+  if (grow) {
+    if (mode & dmLimitHiX) s.X = std::min(s.X, limits.B.X - p.X);
+    if (mode & dmLimitHiY) s.Y = std::min(s.Y, limits.B.Y - p.Y);
+    s.X = std::max(s.X, limits.A.X - p.X + 1);
+    s.Y = std::max(s.Y, limits.A.Y - p.Y + 1);
+  }
+  s.X = std::min(std::max(s.X, minSize.X), maxSize.X);
+  s.Y = std::min(std::max(s.Y, minSize.Y), maxSize.Y);
+  if (!grow) {
+    p.X = std::min(std::max(p.X, limits.A.X - s.X + 1), limits.B.X - 1);
+    p.Y = std::min(std::max(p.Y, limits.A.Y - s.Y + 1), limits.B.Y - 1);
+    if (mode & dmLimitLoX) p.X = std::max(p.X, limits.A.X);
+    if (mode & dmLimitLoY) p.Y = std::max(p.Y, limits.A.Y);
+    if (mode & dmLimitHiX) p.X = std::min(p.X, limits.B.X - s.X);
+    if (mode & dmLimitHiY) p.Y = std::min(p.Y, limits.B.Y - s.Y);
+  }
+  TRect r(p.X, p.Y, p.X + s.X, p.Y + s.Y);
+  v->Locate(r);
+}
+
+}  // namespace
+
+void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
+                     TPoint maxSize) {
+  SetState(sfDragging, true);
+  if (event.What == evMouseDown) {
+    if (mode & dmDragMove) {
+      const TPoint offset = Origin - event.Where;
+      do {
+        MoveGrow(this, event.Where + offset, Size, limits, minSize, maxSize, mode, false);
+      } while (MouseEvent(event, evMouseMove));
+    } else if (mode & dmDragGrow) {
+      const TPoint offset = Size - event.Where;
+      do {
+        MoveGrow(this, Origin, event.Where + offset, limits, minSize, maxSize, mode, true);
+      } while (MouseEvent(event, evMouseMove));
+    }
+  }
+  SetState(sfDragging, false);
+}
+
+void TView::DrawView() {
+  if (Exposed()) Draw();
+}
+
+TAttrPair TView::GetColor(std::uint16_t color) const {
+  TAttrPair result = 0;
+  if (color & 0xFF00)
+    result = static_cast<TAttrPair>(MapColor(static_cast<std::uint8_t>(color >> 8)) << 8);
+  result |= MapColor(static_cast<std::uint8_t>(color & 0xFF));
+  return result;
+}
+
+std::uint8_t TView::MapColor(std::uint8_t index) const {
+  if (index == 0) return ErrorAttr;
+  for (const TView* v = this; v != nullptr; v = v->Owner) {
+    PPalette p = v->GetPalette();
+    if (p == nullptr || p->Len == 0) continue;
+    if (index > p->Len) return ErrorAttr;
+    index = (*p)[index];
+    if (index == 0) return ErrorAttr;
+  }
+  return index;
+}
+
+void TView::WriteBuf(int x, int y, int w, int h, const TCell* buf) {
+  if (w <= 0 || !Exposed()) return;
+  for (int r = 0; r < h; ++r)
+    WriteLevel(this, y + r, x, x + w, buf + static_cast<std::ptrdiff_t>(r) * w, x, false);
+}
+
+void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
+  if (w <= 0 || !Exposed()) return;
+  w = std::min(w, TDrawBuffer::MaxWidth);
+  for (int r = 0; r < h; ++r) WriteLevel(this, y + r, x, x + w, buf.Data, x, false);
+}
+
+void TView::WriteChar(int x, int y, char c, std::uint8_t color, int count) {
+  if (count <= 0 || !Exposed()) return;
+  count = std::min(count, TDrawBuffer::MaxWidth);
+  TRowCells row;
+  // As TDrawBuffer::MoveChar on a fresh buffer: no character is a blank.
+  const std::uint8_t attr = MapColor(color);
+  std::fill_n(
+      row.Data(), count,
+      TCell{static_cast<std::uint8_t>(c != 0 ? c : ' '), attr != 0 ? attr : std::uint8_t{0x07}});
+  WriteLevel(this, y, x, x + count, row.Data(), x, false);
+}
+
+void TView::WriteStr(int x, int y, std::string_view str, std::uint8_t color) {
+  if (str.empty() || !Exposed()) return;
+  const int n = std::min(static_cast<int>(str.size()), TDrawBuffer::MaxWidth);
+  TRowCells row;
+  TCell* cells = row.Data();
+  const std::uint8_t attr = MapColor(color);
+  for (int i = 0; i < n; ++i)
+    cells[i] = TCell{static_cast<std::uint8_t>(str[static_cast<std::size_t>(i)]),
+                     attr != 0 ? attr : std::uint8_t{0x07}};
+  WriteLevel(this, y, x, x + n, cells, x, false);
+}
+
+void TView::SetCursor(int x, int y) { Cursor = {x, y}; }
+void TView::ShowCursor() { SetState(sfCursorVis, true); }
+void TView::HideCursor() { SetState(sfCursorVis, false); }
+void TView::NormalCursor() { SetState(sfCursorIns, false); }
+void TView::BlockCursor() { SetState(sfCursorIns, true); }
+
+bool TView::IsCellVisible(int x, int y) const {
+  const TView* v = this;
+  for (;;) {
+    if (!(v->State & sfVisible) || x < 0 || y < 0 || x >= v->Size.X || y >= v->Size.Y) return false;
+    const TGroup* g = v->Owner;
+    if (g == nullptr) return v == TProgram::Application;
+    x += v->Origin.X;
+    y += v->Origin.Y;
+    const auto& views = g->SubViews();
+    for (std::size_t i = g->IndexOf(v) + 1; i < views.size(); ++i)
+      if ((views[i]->State & sfVisible) && views[i]->GetBounds().Contains({x, y})) return false;
+    v = g;
+  }
+}
+
+bool TView::CommandEnabled(std::uint16_t command) { return CurCommandSet.Has(command); }
+
+// Both compare afterwards: a command above 255 is enabled whatever is done
+// to it, so disabling it changes nothing.
+void TView::EnableCommand(std::uint16_t command) {
+  const bool had = CurCommandSet.Has(command);
+  CurCommandSet.EnableCmd(command);
+  if (CurCommandSet.Has(command) != had) CommandSetChanged = true;
+}
+
+void TView::DisableCommand(std::uint16_t command) {
+  const bool had = CurCommandSet.Has(command);
+  CurCommandSet.DisableCmd(command);
+  if (CurCommandSet.Has(command) != had) CommandSetChanged = true;
+}
+
+void TView::EnableCommands(const TCommandSet& commands) {
+  for (int c = 0; c < 256; ++c)
+    if (commands.Has(static_cast<std::uint16_t>(c))) EnableCommand(static_cast<std::uint16_t>(c));
+}
+
+void TView::DisableCommands(const TCommandSet& commands) {
+  for (int c = 0; c < 256; ++c)
+    if (commands.Has(static_cast<std::uint16_t>(c))) DisableCommand(static_cast<std::uint16_t>(c));
+}
+
+void TView::GetCommands(TCommandSet& commands) { commands = CurCommandSet; }
+
+void TView::SetCommands(const TCommandSet& commands) {
+  if (!(commands == CurCommandSet)) CommandSetChanged = true;
+  CurCommandSet = commands;
+}
+
+void* Message(PView receiver, std::uint16_t what, std::uint16_t command, void* infoPtr) {
+  if (receiver == nullptr) return nullptr;
+  TEvent event;
+  event.What = what;
+  event.Command = command;
+  event.InfoPtr = infoPtr;
+  receiver->HandleEvent(event);
+  return event.What == evNothing ? event.InfoPtr : nullptr;
+}
+
+}  // namespace tv

@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: MIT
+// The view: a rectangle of the screen that draws itself and handles events.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "tv/core/events.h"
+#include "tv/core/geometry.h"
+#include "tv/core/palette.h"
+#include "tv/term/backend.h"
+
+namespace tv {
+
+class TView;
+class TGroup;
+using PView = TView*;
+using PGroup = TGroup*;
+using term::TCell;
+
+// State flags (TView::State).
+constexpr std::uint16_t sfVisible = 0x001;
+constexpr std::uint16_t sfCursorVis = 0x002;
+constexpr std::uint16_t sfCursorIns = 0x004;
+constexpr std::uint16_t sfShadow = 0x008;
+constexpr std::uint16_t sfActive = 0x010;
+constexpr std::uint16_t sfSelected = 0x020;
+constexpr std::uint16_t sfFocused = 0x040;
+constexpr std::uint16_t sfDragging = 0x080;
+constexpr std::uint16_t sfDisabled = 0x100;
+constexpr std::uint16_t sfModal = 0x200;
+constexpr std::uint16_t sfDefault = 0x400;
+constexpr std::uint16_t sfExposed = 0x800;
+
+// Option flags (TView::Options).
+constexpr std::uint16_t ofSelectable = 0x001;
+constexpr std::uint16_t ofTopSelect = 0x002;
+constexpr std::uint16_t ofFirstClick = 0x004;
+constexpr std::uint16_t ofFramed = 0x008;
+constexpr std::uint16_t ofPreProcess = 0x010;
+constexpr std::uint16_t ofPostProcess = 0x020;
+constexpr std::uint16_t ofBuffered = 0x040;
+constexpr std::uint16_t ofTileable = 0x080;
+constexpr std::uint16_t ofCenterX = 0x100;
+constexpr std::uint16_t ofCenterY = 0x200;
+constexpr std::uint16_t ofCentered = 0x300;
+constexpr std::uint16_t ofValidate = 0x400;
+
+// Grow modes (TView::GrowMode): which edges follow the owner's size.
+constexpr std::uint8_t gfGrowLoX = 0x01;
+constexpr std::uint8_t gfGrowLoY = 0x02;
+constexpr std::uint8_t gfGrowHiX = 0x04;
+constexpr std::uint8_t gfGrowHiY = 0x08;
+constexpr std::uint8_t gfGrowAll = 0x0F;
+constexpr std::uint8_t gfGrowRel = 0x10;
+
+// Drag modes (TView::DragMode and DragView).
+constexpr std::uint8_t dmDragMove = 0x01;
+constexpr std::uint8_t dmDragGrow = 0x02;
+constexpr std::uint8_t dmLimitLoX = 0x10;
+constexpr std::uint8_t dmLimitLoY = 0x20;
+constexpr std::uint8_t dmLimitHiX = 0x40;
+constexpr std::uint8_t dmLimitHiY = 0x80;
+constexpr std::uint8_t dmLimitAll = 0xF0;
+
+constexpr std::uint16_t hcNoContext = 0;
+
+// The set of commands 0..255; commands above 255 are always enabled.
+class TCommandSet {
+ public:
+  TCommandSet();  // all enabled
+  bool Has(std::uint16_t cmd) const;
+  void EnableCmd(std::uint16_t cmd);
+  void DisableCmd(std::uint16_t cmd);
+  void Clear();
+  friend bool operator==(const TCommandSet&, const TCommandSet&) = default;
+
+ private:
+  std::uint32_t Bits[8];
+};
+
+// One row of cells, prepared before it is written to a view.
+class TDrawBuffer {
+ public:
+  static constexpr int MaxWidth = 1024;
+  // c == 0 keeps the characters, attr == 0 keeps the attributes.
+  void MoveChar(int indent, char c, std::uint8_t attr, int count);
+  // The characters of str from indent.
+  void MoveStr(int indent, std::string_view str, std::uint8_t attr);
+  // Tildes switch between the low (normal) and high (highlight) attribute.
+  void MoveCStr(int indent, std::string_view str, TAttrPair attrs);
+  // count bytes of source from indent.
+  void MoveBuf(int indent, const void* source, std::uint8_t attr, int count);
+  // One cell's attribute or character.
+  void PutAttribute(int indent, std::uint8_t attr);
+  void PutChar(int indent, char c);
+  TCell Data[MaxWidth];
+};
+
+// The base of everything on the screen: a rectangle in its owner's
+// coordinates that draws itself, handles events and has state flags.
+class TView {
+ public:
+  explicit TView(const TRect& bounds);
+  virtual ~TView();
+  TView(const TView&) = delete;
+  TView& operator=(const TView&) = delete;
+
+  PGroup Owner = nullptr;
+  TPoint Origin;
+  TPoint Size;
+  TPoint Cursor;
+  std::uint8_t GrowMode = 0;
+  std::uint8_t DragMode = dmLimitLoY;
+  std::uint16_t HelpCtx = hcNoContext;
+  std::uint16_t State = sfVisible;
+  std::uint16_t Options = 0;
+  std::uint16_t EventMask = evMouseDown | evKeyDown | evCommand;
+
+  // The base handles a mouse press on an unselected, selectable view by
+  // selecting it.
+  virtual void HandleEvent(TEvent& event);
+  // Paints the whole view; the base fills it with blanks in entry 1.
+  virtual void Draw();
+  // Sets or clears state flags, then redraws, moves the cursor or tells the
+  // owner as the flag needs; a view without an owner only records them.
+  virtual void SetState(std::uint16_t aState, bool enable);
+  // Null or an empty palette: colours pass through to the owner.
+  virtual PPalette GetPalette() const;
+  // The view's part of a data record (none in the base): its size in
+  // bytes, and copying it out of the view and into it.
+  virtual std::size_t DataSize();
+  virtual void GetData(void* rec);
+  virtual void SetData(void* rec);
+  // Whether the view agrees to command (cmValid, cmOK, cmReleasedFocus...).
+  virtual bool Valid(std::uint16_t command);
+  // New bounds in the owner's coordinates, then a redraw.
+  virtual void ChangeBounds(const TRect& bounds);
+  // The bounds after the owner grew by delta, as GrowMode says; a view with
+  // ofCenterX or ofCenterY is centred in the owner's new size again.
+  virtual void CalcBounds(TRect& bounds, TPoint delta);
+  // The smallest and largest size: none up to the owner's in the base.
+  virtual void SizeLimits(TPoint& min, TPoint& max);
+  // The view's own modal loop; the base has none and yields cmCancel.
+  virtual std::uint16_t Execute();
+  // Ends the modal run of the top view with command.
+  virtual void EndModal(std::uint16_t command);
+  // The next event, through the owners from the program (evNothing without one).
+  virtual void GetEvent(TEvent& event);
+  // Makes event the next one that GetEvent returns.
+  virtual void PutEvent(TEvent& event);
+  // A hook for derived classes; the framework itself never calls it.
+  virtual void Awaken() {}
+
+  // Geometry, in the owner's coordinates unless it says otherwise.
+  TRect GetBounds() const;
+  TRect GetExtent() const;  // (0, 0) to Size
+  void SetBounds(const TRect& bounds);
+  // Moves bounds to where ofCenterX and ofCenterY place the view in an
+  // owner of ownerSize: centred on the axes they name, but never above or
+  // left of the owner's corner, so that a view larger than its owner keeps
+  // its top-left corner (a window's title line and close icon) in view.
+  void CenterIn(TRect& bounds, TPoint ownerSize) const;
+  // Moves or resizes within the size limits and redraws what changed.
+  void Locate(TRect& bounds);
+  void MoveTo(int x, int y);
+  void GrowTo(int x, int y);
+  TPoint MakeGlobal(TPoint source) const;
+  TPoint MakeLocal(TPoint source) const;
+  bool MouseInView(TPoint mouse) const;  // mouse: global
+  bool ContainsMouse(const TEvent& event) const;
+
+  // State.
+  bool GetState(std::uint16_t aState) const { return (State & aState) == aState; }
+  void Show();
+  void Hide();
+  // Makes the view its owner's current one (in front, for ofTopSelect).
+  void Select();
+  // Focuses the owners, then selects the view; false when the current view
+  // refuses to let the focus go.
+  bool Focus();
+  // Puts the view in front of its siblings and selects it when selectable.
+  void MakeFirst();
+  // The view running modally: the one a group runs, or the nearest modal owner.
+  PView TopView() const;
+  // Visible, owned all the way up to the application, and visible there.
+  bool Exposed() const;
+
+  // Events.
+  void ClearEvent(TEvent& event);
+  // Whether an event is waiting, without taking it.
+  bool EventAvail();
+  // Reads events until one in mask or a mouse release; false on the release
+  // (and when the view has no program above it to read from).
+  bool MouseEvent(TEvent& event, std::uint16_t mask);
+  // Reads events until a key press.
+  void KeyEvent(TEvent& event);
+  // Lets the user move or resize the view with the mouse.
+  void DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
+
+  // Drawing. Writes land only on the cells where the view is visible.
+  void DrawView();
+  // Maps palette entries to attributes; the low and high byte separately.
+  TAttrPair GetColor(std::uint16_t color) const;
+  // Maps one entry through this palette and every owner's; ErrorAttr when
+  // it lies outside one of them.
+  std::uint8_t MapColor(std::uint8_t index) const;
+  // A w x h block of cells at local (x, y), row after row from buf.
+  void WriteBuf(int x, int y, int w, int h, const TCell* buf);
+  void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
+    WriteBuf(x, y, w, h, buf.Data);
+  }
+  // The same row h times.
+  void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf);
+  // count copies of c, or str, at local (x, y) in palette entry color.
+  void WriteChar(int x, int y, char c, std::uint8_t color, int count);
+  void WriteStr(int x, int y, std::string_view str, std::uint8_t color);
+
+  // Cursor.
+  void SetCursor(int x, int y);
+  void ShowCursor();
+  void HideCursor();
+  void NormalCursor();
+  void BlockCursor();
+  // True when the cell at local (x, y) is visible on the screen.
+  bool IsCellVisible(int x, int y) const;
+
+  // The command set, shared by the whole program.
+  static bool CommandEnabled(std::uint16_t command);
+  static void EnableCommand(std::uint16_t command);
+  static void DisableCommand(std::uint16_t command);
+  static void EnableCommands(const TCommandSet& commands);
+  static void DisableCommands(const TCommandSet& commands);
+  static void GetCommands(TCommandSet& commands);
+  static void SetCommands(const TCommandSet& commands);
+  static TCommandSet CurCommandSet;
+  static bool CommandSetChanged;
+
+  // Set by the group while it runs a view modally.
+  static PView TheTopView;
+  // Shown when a palette lookup goes wrong.
+  static constexpr std::uint8_t ErrorAttr = 0xCF;
+};
+
+// Calls receiver's HandleEvent with a fresh event; returns the event's
+// InfoPtr when the receiver cleared it, else null. Null receiver: nothing.
+void* Message(PView receiver, std::uint16_t what, std::uint16_t command, void* infoPtr);
+
+}  // namespace tv

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// Frames, windows and dialogs.
+#pragma once
+
+#include <string>
+
+#include "tv/core/group.h"
+
+namespace tv {
+
+class TFrame;
+class TWindow;
+class TDialog;
+using PFrame = TFrame*;
+using PWindow = TWindow*;
+using PDialog = TDialog*;
+
+// Window flags (TWindow::Flags).
+constexpr std::uint8_t wfMove = 0x01;
+constexpr std::uint8_t wfGrow = 0x02;
+constexpr std::uint8_t wfClose = 0x04;
+constexpr std::uint8_t wfZoom = 0x08;
+
+constexpr std::int16_t wnNoNumber = 0;
+
+// Window palettes (TWindow::Palette).
+constexpr int wpBlueWindow = 0;
+constexpr int wpCyanWindow = 1;
+constexpr int wpGrayWindow = 2;
+
+// The border of a window: its title, the close icon, dragging to move.
+class TFrame : public TView {
+ public:
+  explicit TFrame(const TRect& bounds);
+  void Draw() override;
+  void HandleEvent(TEvent& event) override;
+  void SetState(std::uint16_t aState, bool enable) override;
+  PPalette GetPalette() const override;
+
+ private:
+  // Follows the mouse until release; true when it was released on the icon
+  // that starts at column iconX of the top line.
+  bool TrackIcon(TEvent& event, int iconX);
+  // Moves or resizes the window with the mouse, within its owner.
+  void DragWindow(TEvent& event, std::uint8_t mode);
+};
+
+// A framed group that can be moved, resized, zoomed and closed; Number
+// (1-9) selects it with Alt and the digit.
+class TWindow : public TGroup {
+ public:
+  TWindow(const TRect& bounds, std::string_view title, std::int16_t number);
+  std::uint8_t Flags = wfMove | wfGrow | wfClose | wfZoom;
+  TRect ZoomRect;
+  std::int16_t Number;
+  int Palette = wpBlueWindow;
+  PFrame Frame = nullptr;
+  std::string Title;
+
+  // Destroys the window if Valid(cmClose) agrees.
+  virtual void Close();
+  // The title the frame shows.
+  virtual std::string_view GetTitle(int maxSize) const;
+  void HandleEvent(TEvent& event) override;
+  PPalette GetPalette() const override;
+  void SetState(std::uint16_t aState, bool enable) override;
+  void SizeLimits(TPoint& min, TPoint& max) override;
+  // Switches between the largest size and ZoomRect.
+  virtual void Zoom();
+  // Builds the frame for the window's extent.
+  static PFrame InitFrame(TRect bounds);
+};
+
+// A modal-minded window: grey, Esc cancels, Enter presses the default button.
+class TDialog : public TWindow {
+ public:
+  TDialog(const TRect& bounds, std::string_view title);
+  void HandleEvent(TEvent& event) override;
+  PPalette GetPalette() const override;
+  bool Valid(std::uint16_t command) override;
+};
+
+}  // namespace tv
