@@ -4,7 +4,7 @@ include(CMakePackageConfigHelpers)
 # One variable for the config folder, used by every rule below.
 set(LINKCTL_CONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/linkctl)
 
-install(TARGETS tv_term tv tv_ncurses linkctl EXPORT linkctl-targets
+install(TARGETS tv_term tv_core tv_controls tv_app tv tv_ncurses linkctl EXPORT linkctl-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
