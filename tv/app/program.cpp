@@ -9,6 +9,7 @@
 #include "tv/app/status_line.h"
 #include "tv/controls/history.h"
 #include "tv/core/memory.h"
+#include "tv/core/root.h"
 #include "tv/core/window.h"
 
 namespace tv {
@@ -37,6 +38,15 @@ const TPalette kAppPalette = {
 };
 // clang-format on
 
+// The running program as the views below it see it; its pointers follow
+// Application and Screen.
+class TProgramRoot final : public TRoot {
+ public:
+  bool PeekEvent(TEvent& event) override { return TProgram::Application->PeekEvent(event); }
+  PView ValidView(PView p) override { return TProgram::Application->ValidView(p); }
+};
+TProgramRoot ProgramRoot;
+
 // The menu bar, the desktop and the status line need two rows. On a
 // one-row screen the program is laid out for two and the status line lies
 // below the screen: a desktop of negative height would be clamped at zero,
@@ -53,8 +63,11 @@ TProgram::TProgram(const TProgInit& init) : TGroup(TRect(0, 0, 0, 0)) {
   if (!NextBackend) throw term::TTermError("no terminal backend was given to the program");
   Backend = std::move(NextBackend);
   Application = this;
+  ProgramRoot.View = this;
+  TRoot::Current = &ProgramRoot;
   OwnScreen = std::make_unique<TScreen>(*Backend);
   Screen = OwnScreen.get();
+  ProgramRoot.Screen = Screen;
   SetBounds(TRect(0, 0, Screen->Width(), std::max(Screen->Height(), kMinLayoutRows)));
   State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
   Options = 0;
@@ -79,7 +92,11 @@ TProgram::~TProgram() {
   MenuBar = nullptr;
   TheTopView = nullptr;
   Screen = nullptr;
-  if (Application == this) Application = nullptr;
+  ProgramRoot.Screen = nullptr;
+  if (Application == this) {
+    Application = nullptr;
+    TRoot::Current = nullptr;
+  }
   Backend->Restore();
 }
 

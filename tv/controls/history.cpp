@@ -6,9 +6,9 @@
 #include <new>
 #include <vector>
 
-#include "tv/app/program.h"
 #include "tv/controls/history_window.h"
 #include "tv/core/group.h"
+#include "tv/core/root.h"
 
 namespace tv {
 
@@ -152,8 +152,8 @@ void THistory::HandleEvent(TEvent& event) {
     } catch (const std::bad_alloc&) {
       return;
     }
-    if (TProgram::Application != nullptr) {
-      window = static_cast<PHistoryWindow>(TProgram::Application->ValidView(window));
+    if (TRoot::Current != nullptr) {
+      window = static_cast<PHistoryWindow>(TRoot::Current->ValidView(window));
     }
     if (window == nullptr) return;
     PHistoryViewer viewer = window->Viewer;

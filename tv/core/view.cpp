@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <new>
 
-#include "tv/app/program.h"
 #include "tv/core/group.h"
+#include "tv/core/root.h"
+#include "tv/core/screen.h"
 
 namespace tv {
 
@@ -79,8 +80,9 @@ void WriteLevel(const TView* v, int y, int x1, int x2, const TCell* src, int off
   if (x1 >= x2) return;
   const TGroup* g = v->Owner;
   if (g == nullptr) {
-    TScreen* screen = TProgram::Screen;
-    if (v != TProgram::Application || screen == nullptr) return;
+    if (!TRoot::IsRoot(v)) return;
+    TScreen* screen = TRoot::Current->Screen;
+    if (screen == nullptr) return;
     if (y >= screen->Height()) return;
     x2 = std::min(x2, screen->Width());
     if (x1 >= x2) return;
@@ -316,7 +318,7 @@ PView TView::TopView() const {
 bool TView::Exposed() const {
   for (const TView* v = this;; v = v->Owner) {
     if (!(v->State & sfVisible) || v->Size.X <= 0 || v->Size.Y <= 0) return false;
-    if (v->Owner == nullptr) return v == TProgram::Application;
+    if (v->Owner == nullptr) return TRoot::IsRoot(v);
   }
 }
 
@@ -327,7 +329,7 @@ void TView::ClearEvent(TEvent& event) {
 
 bool TView::EventAvail() {
   TEvent event;
-  if (TProgram::Application == nullptr || !TProgram::Application->PeekEvent(event)) return false;
+  if (TRoot::Current == nullptr || !TRoot::Current->PeekEvent(event)) return false;
   return true;
 }
 
@@ -496,7 +498,7 @@ bool TView::IsCellVisible(int x, int y) const {
   for (;;) {
     if (!(v->State & sfVisible) || x < 0 || y < 0 || x >= v->Size.X || y >= v->Size.Y) return false;
     const TGroup* g = v->Owner;
-    if (g == nullptr) return v == TProgram::Application;
+    if (g == nullptr) return TRoot::IsRoot(v);
     x += v->Origin.X;
     y += v->Origin.Y;
     const auto& views = g->SubViews();

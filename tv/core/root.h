@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// The root of the running view tree, as the views below it see it. The
+// program stands above the core, so the core cannot ask it directly: the
+// program registers itself here while it runs.
+#pragma once
+
+#include "tv/core/view.h"
+
+namespace tv {
+
+class TScreen;
+
+class TRoot {
+ public:
+  // The running root, or null: then no view reaches a screen, no event is
+  // waiting and a new view is taken as it is.
+  static inline TRoot* Current = nullptr;
+
+  // True for the view at the top of the running tree.
+  static bool IsRoot(const TView* v) { return Current != nullptr && v == Current->View; }
+
+  // The view at the top of the tree, the only one whose writes reach Screen,
+  // and the screen (null while there is none). Pointers rather than calls:
+  // every row a view writes asks for them.
+  const TView* View = nullptr;
+  TScreen* Screen = nullptr;
+
+  // The next event if one is waiting, without blocking; it stays pending.
+  virtual bool PeekEvent(TEvent& event) = 0;
+  // Accepts p, or destroys it and yields null.
+  virtual PView ValidView(PView p) = 0;
+
+  virtual ~TRoot() = default;
+};
+
+}  // namespace tv
