@@ -52,6 +52,23 @@ layer() {  # message, grep pattern, paths...
 }
 layer "the framework includes nothing of the linked controls" '#include "linkctl/' tv
 layer "no library includes the demo" '#include "demo/' tv linkctl
+# The framework's floors stand only on those below them:
+# tv/term <- tv/core <- tv/controls <- tv/app.
+layer "tv/term includes nothing of the floors above it" '#include "tv/(core|controls|app)/' tv/term
+layer "tv/core includes nothing of tv/controls or tv/app" '#include "tv/(controls|app)/' tv/core
+layer "tv/controls includes nothing of tv/app" '#include "tv/app/' tv/controls
+# Every framework file lives in one of the floors, and is included by that path.
+# Their tests follow them (a test left at the top of tests/tv/ is not built).
+mapfile -t flat < <(git ls-files 'tv/*' 'tests/tv/*' | grep -E '^(tests/)?tv/[^/]+\.(h|cpp)$')
+if [ ${#flat[@]} -gt 0 ]; then
+  printf '%s\n' "${flat[@]}"
+  echo "^ the framework's files live in tv/core/, tv/controls/, tv/app/ or tv/term/, their tests likewise under tests/" >&2
+  failed+=(layering)
+fi
+if git grep -n -E '#include "tv/[^/"]+"' -- '*.h' '*.cpp'; then
+  echo "^ framework headers are included by their floor: tv/core/…, tv/controls/…, tv/app/…" >&2
+  failed+=(layering)
+fi
 # The ncurses backend is for programs' main files only: the demo's and the
 # examples'; everything else runs on any backend.
 mapfile -t others < <(git ls-files '*.h' '*.cpp' | grep -v -E '^(tv/term/|demo/main\.cpp$|examples/)')
