@@ -17,6 +17,17 @@ if find "$work/prefix/include" -name '*_internal.h' | grep -q .; then
   echo "internal headers were installed" >&2
   exit 1
 fi
+# The framework's headers sit in their floors, none at the top of tv/.
+for h in tv/core/view.h tv/controls/button.h tv/app/program.h tv/term/backend.h; do
+  if [ ! -f "$work/prefix/include/$h" ]; then
+    echo "$h was not installed" >&2
+    exit 1
+  fi
+done
+if find "$work/prefix/include/tv" -maxdepth 1 -name '*.h' | grep -q .; then
+  echo "framework headers were installed outside their floors" >&2
+  exit 1
+fi
 
 echo "== find_package(linkctl)"
 cmake -S "$here" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$work/prefix" \
