@@ -44,6 +44,7 @@ class TProgramRoot final : public TRoot {
  public:
   bool PeekEvent(TEvent& event) override { return TProgram::Application->PeekEvent(event); }
   PView ValidView(PView p) override { return TProgram::Application->ValidView(p); }
+  void KeepEvent(const TEvent& event) override { TProgram::Application->KeepEvent(event); }
 };
 TProgramRoot ProgramRoot;
 
@@ -216,7 +217,7 @@ void TProgram::GetEvent(TEvent& event) {
   if (Pending.What != evNothing) {
     event = Pending;
     Pending.What = evNothing;
-  } else if (!TrackingMouse && !Kept.empty()) {
+  } else if (!ProgramRoot.TrackingMouse && !Kept.empty()) {
     event = Kept.front();
     Kept.pop_front();
   } else {
@@ -226,7 +227,7 @@ void TProgram::GetEvent(TEvent& event) {
       if (ReadInput(event, -1)) break;
     }
   }
-  if (StatusLine != nullptr && !TrackingMouse) {
+  if (StatusLine != nullptr && !ProgramRoot.TrackingMouse) {
     if ((event.What & evKeyDown) || ((event.What & evMouseDown) && FirstThat([&](PView v) {
                                                                      return v->ContainsMouse(event);
                                                                    }) == StatusLine))
@@ -236,7 +237,7 @@ void TProgram::GetEvent(TEvent& event) {
 
 bool TProgram::PeekEvent(TEvent& event) {
   if (Pending.What == evNothing) {
-    if (!TrackingMouse && !Kept.empty()) {
+    if (!ProgramRoot.TrackingMouse && !Kept.empty()) {
       event = Kept.front();
       return true;
     }

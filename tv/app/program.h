@@ -52,10 +52,6 @@ class TProgram : public TGroup {
   // The next event if one is waiting, without blocking; it stays pending.
   bool PeekEvent(TEvent& event);
   void PutEvent(TEvent& event) override;
-  // True while a view reads the events of its mouse tracking (MouseEvent).
-  // GetEvent then leaves the status line out, so that a press on it cannot
-  // start a second tracking inside the first, and hands out no kept event.
-  bool TrackingMouse = false;
   // Keeps a key or command that came while a view tracked the mouse; once
   // the tracking has ended, GetEvent returns the kept events in order,
   // after whatever the tracking put.

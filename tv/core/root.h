@@ -29,6 +29,14 @@ class TRoot {
   virtual bool PeekEvent(TEvent& event) = 0;
   // Accepts p, or destroys it and yields null.
   virtual PView ValidView(PView p) = 0;
+  // True while a view reads the events of its mouse tracking (MouseEvent).
+  // The program then leaves the status line out, so that a press on it
+  // cannot start a second tracking inside the first, and hands out no kept
+  // event.
+  bool TrackingMouse = false;
+  // Keeps a key or command that came while a view tracked the mouse, to be
+  // handed out in order once the tracking has ended.
+  virtual void KeepEvent(const TEvent& event) = 0;
 
   virtual ~TRoot() = default;
 };

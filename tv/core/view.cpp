@@ -339,28 +339,27 @@ namespace {
 // ends in an exception.
 class TTrackingRead {
  public:
-  explicit TTrackingRead(TProgram* program)
-      : Program(program), Saved(program != nullptr && program->TrackingMouse) {
-    if (Program != nullptr) Program->TrackingMouse = true;
+  explicit TTrackingRead(TRoot* root) : Root(root), Saved(root != nullptr && root->TrackingMouse) {
+    if (Root != nullptr) Root->TrackingMouse = true;
   }
   ~TTrackingRead() {
-    if (Program != nullptr) Program->TrackingMouse = Saved;
+    if (Root != nullptr) Root->TrackingMouse = Saved;
   }
   TTrackingRead(const TTrackingRead&) = delete;
   TTrackingRead& operator=(const TTrackingRead&) = delete;
 
  private:
-  TProgram* Program;
+  TRoot* Root;
   bool Saved;
 };
 
 }  // namespace
 
 bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
-  TProgram* const program = TProgram::Application;
+  TRoot* const root = TRoot::Current;
   for (;;) {
     {
-      const TTrackingRead tracking(program);
+      const TTrackingRead tracking(root);
       GetEvent(event);
     }
     // No program above this view: no further events will ever come.
@@ -368,7 +367,7 @@ bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
     if (event.What & (mask | evMouseUp)) return event.What != evMouseUp;
     // Keys and commands wait for the end of the tracking; further presses
     // belong to no one while the first is held.
-    if (!(event.What & evMouse) && program != nullptr) program->KeepEvent(event);
+    if (!(event.What & evMouse) && root != nullptr) root->KeepEvent(event);
   }
 }
 

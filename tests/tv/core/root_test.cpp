@@ -61,16 +61,21 @@ TEST(TRoot, ChecksTheHistoryWindowSoThatNoneOpensInLowMemory) {
   line->Focus();
   const std::size_t views = dialog->Count();
 
-  // One failed allocation takes the reserve.
+  // One failed allocation takes the reserve; then memory stays short of a
+  // new reserve but holds the window, so the judging refuses it.
   tvtest::SetAllocBudget(0);
   ::operator delete(::operator new(16));
-  tvtest::SetAllocBudget(-1);
   ASSERT_TRUE(LowMemory());
+  const std::uint16_t savedSize = LowMemSize;
+  LowMemSize = 4096;  // 64 KiB
+  tvtest::SetAllocBudget(32 * 1024);
   // Opened, the window would run modally on an empty script and end it.
   TEvent down;
   down.What = evKeyDown;
   down.KeyCode = kbDown;
   EXPECT_NO_THROW(icon->HandleEvent(down));
+  tvtest::SetAllocBudget(-1);
+  LowMemSize = savedSize;
   EXPECT_EQ(app.OutOfMemoryCalls, 1);
   EXPECT_EQ(dialog->Count(), views);
   EXPECT_TRUE(line->GetState(sfFocused));
