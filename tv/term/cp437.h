@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "tv/term/unicode.h"
+
 namespace tv::term {
 
 char32_t Cp437ToUnicode(std::uint8_t byte);
 // The printable code page 437 byte (0x20..0xFF, not 0x7F) for a code point, or -1.
 int UnicodeToCp437(char32_t cp);
-void AppendUtf8(std::string& out, char32_t cp);
 std::string Cp437ToUtf8(std::string_view text);
 // Drops invalid sequences and characters that code page 437 lacks.
 std::string Utf8ToCp437(std::string_view text);

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// One cell of the screen: the character a terminal shows in one column and
+// its colour attribute.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tv::term {
+
+// A character (see ForEachGlyph in unicode.h) and an attribute (foreground
+// in the low nibble, background in the high nibble), in four bytes that are
+// compared as memory. A character of one code point is held in the cell; one
+// of several (a letter with combining accents, an emoji sequence) is held
+// once in the glyph table, and the cell holds its number. A wide character
+// takes this cell and the next, whose cell is its trail: the same glyph,
+// marked so.
+struct TCell {
+  static constexpr std::uint32_t CodeMask = 0x1FFFFF;  // code point or table number
+  static constexpr std::uint32_t InTable = 0x200000;
+  static constexpr std::uint32_t Wide = 0x400000;   // the first of two cells
+  static constexpr std::uint32_t Trail = 0x800000;  // the second of two cells
+
+  std::uint32_t Glyph : 24 = ' ';
+  std::uint32_t Attr : 8 = 0x07;
+
+  constexpr TCell() = default;
+  // A narrow cell of one code point.
+  constexpr TCell(char32_t ch, std::uint8_t attr) : Glyph(ch & CodeMask), Attr(attr) {}
+
+  bool IsWide() const { return (Glyph & Wide) != 0; }
+  bool IsTrail() const { return (Glyph & Trail) != 0; }
+  // The code point of a glyph of one, else 0.
+  char32_t Char() const { return (Glyph & InTable) != 0 ? 0 : Glyph & CodeMask; }
+  friend bool operator==(const TCell&, const TCell&) = default;
+};
+static_assert(sizeof(TCell) == 4, "cells are compared as memory");
+
+// The glyph bits of a character given as UTF-8 (a single code point, or the
+// table's number for several; the table keeps each character once, for the
+// run of the program). Never fails: a character the table has no more room
+// for, or longer than MaxGlyphBytes, keeps as many of its first code points
+// as fit.
+std::uint32_t GlyphOf(std::string_view utf8);
+constexpr std::size_t MaxGlyphBytes = 64;
+// How many characters the glyph table holds; at most GlyphTableRoom.
+std::size_t GlyphTableSize();
+constexpr std::size_t GlyphTableRoom = 1u << 16;
+
+// The UTF-8 of a cell's character (of the head's for a trail), in buf for a
+// single code point.
+std::string_view CellText(const TCell& cell, char (&buf)[4]);
+
+}  // namespace tv::term

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// Unicode text as the framework and the terminals see it: UTF-8, grapheme
+// clusters (what the user edits as one character), the terminal's
+// characters (what it puts into one or two columns) and their widths. Every
+// character property comes from utf8proc; there is no table of our own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tv::term {
+
+constexpr char32_t kReplacementChar = 0xFFFD;
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+
+// One code point decoded from UTF-8. An invalid sequence (a stray or
+// missing continuation byte, an overlong form, a surrogate, a value beyond
+// U+10FFFF, or a sequence cut off at the end) counts as one byte that is not
+// Valid, shown as U+FFFD.
+struct TUtf8Char {
+  char32_t Cp = 0;
+  std::uint8_t Len = 1;
+  bool Valid = false;
+};
+TUtf8Char DecodeUtf8(std::string_view text, std::size_t at);
+// The code point as UTF-8 into out (room for 4); the number of bytes.
+int EncodeUtf8(char32_t cp, char* out);
+void AppendUtf8(std::string& out, char32_t cp);
+bool IsValidUtf8(std::string_view text);
+
+// Grapheme clusters, the extended ones of Unicode's text segmentation. pos
+// lies on a boundary. NextCluster: the end of the cluster that starts at
+// pos; PrevCluster: the start of the cluster that ends at pos.
+std::size_t NextCluster(std::string_view text, std::size_t pos);
+std::size_t PrevCluster(std::string_view text, std::size_t pos);
+// The longest prefix of whole clusters within maxBytes, in bytes.
+std::size_t FitClusters(std::string_view text, std::size_t maxBytes);
+
+// How a code point of a text is shown: NUL as a blank, the other C0
+// controls and DEL as the classic screen glyphs (☺ … ⌂), the C1 controls
+// as U+FFFD. No text ever reaches a terminal as a control.
+char32_t DisplayChar(char32_t cp);
+// The columns a terminal gives a (displayed) code point: 0 for one that
+// joins the character before it, else 1 or 2. utf8proc's width, except
+// that spacing marks take their column and the conjoining vowels and final
+// consonants of Hangul join the syllable, as in terminals.
+int CharWidth(char32_t cp);
+
+// A terminal's character: a code point of width 1 or 2 with the code points
+// of width 0 that follow it and those a zero-width joiner joins to it (an
+// emoji ZWJ sequence). A grapheme cluster holds one or more of them
+// (an emoji with a skin-tone modifier is two, as terminals lay it out); a
+// cluster of width 0 alone (a lone combining mark, a zero-width space)
+// holds none and takes no column.
+struct TGlyphPiece {
+  std::size_t Begin = 0, End = 0;  // bytes of the text
+  int Width = 0;                   // 1 or 2
+};
+// Calls f(piece) for each of the cluster's characters, in order.
+template <class F>
+void ForEachGlyph(std::string_view cluster, F&& f) {
+  TGlyphPiece piece;
+  bool afterJoiner = false;
+  for (std::size_t i = 0; i < cluster.size();) {
+    const TUtf8Char c = DecodeUtf8(cluster, i);
+    const int w = CharWidth(DisplayChar(c.Valid ? c.Cp : kReplacementChar));
+    if (w > 0 && piece.Width > 0 && !afterJoiner) {
+      f(piece);
+      piece = TGlyphPiece{i, i, 0};
+    }
+    if (piece.Width == 0) piece.Width = w;
+    afterJoiner = c.Valid && c.Cp == kZeroWidthJoiner;
+    i += c.Len;
+    piece.End = i;
+  }
+  if (piece.Width > 0) f(piece);
+}
+
+// The columns of a cluster and of a text.
+int ClusterWidth(std::string_view cluster);
+int TextWidth(std::string_view text);
+// The longest prefix of whole clusters within width columns, in bytes.
+std::size_t FitWidth(std::string_view text, int width);
+
+// True when both name the same letter once case is folded: "ä" and "Ä",
+// "ß" and "SS", a composed "é" and "e" with a combining accent.
+bool SameLetter(std::string_view a, std::string_view b);
+
+}  // namespace tv::term
