@@ -24,7 +24,7 @@
 #include "demo/test_app.h"
 #include "tv/app/program.h"
 #include "tv/term/backend.h"
-#include "tv/term/cp437.h"
+#include "tv/term/cell.h"
 #include "tv/term/keys.h"
 
 namespace {
@@ -46,14 +46,7 @@ term::TInput Key(std::uint16_t code) {
 class TBenchTerm : public term::TBackend {
  public:
   TBenchTerm(int width, int height, std::function<bool(TInput&)> next)
-      : W(width), H(height), Next(std::move(next)) {
-    // Glyph lengths once: the counting must not distort the figures.
-    for (int c = 0; c < 256; ++c) {
-      std::string s;
-      term::AppendUtf8(s, term::Cp437ToUnicode(static_cast<std::uint8_t>(c)));
-      GlyphLen[c] = static_cast<std::uint8_t>(s.size());
-    }
-  }
+      : W(width), H(height), Next(std::move(next)) {}
 
   std::uint64_t Cells = 0;
   std::uint64_t Runs = 0;
@@ -65,7 +58,7 @@ class TBenchTerm : public term::TBackend {
   void Draw(int, int, const TCell* cells, int count) override {
     ++Runs;
     Cells += static_cast<std::uint64_t>(count);
-    for (int i = 0; i < count; ++i) GlyphBytes += GlyphLen[cells[i].Ch];
+    for (int i = 0; i < count; ++i) GlyphBytes += Utf8Length(cells[i]);
     FloorBytes = GlyphBytes + MoveBytes;
     Drawn = true;
   }
@@ -93,9 +86,22 @@ class TBenchTerm : public term::TBackend {
 
  private:
   static int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+  // Cheap enough not to distort the figures: a table for the narrow code
+  // points of the first plane, which is all that most cells hold.
+  std::uint64_t Utf8Length(const TCell& c) const {
+    const std::uint32_t g = c.Glyph;
+    if (g < Len.size()) return Len[g];
+    char buf[4];
+    return c.IsTrail() ? 0 : term::CellText(c, buf).size();
+  }
+  std::vector<std::uint8_t> Len = [] {
+    std::vector<std::uint8_t> len(0x10000);
+    for (std::uint32_t cp = 0; cp < len.size(); ++cp)
+      len[cp] = static_cast<std::uint8_t>(cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3);
+    return len;
+  }();
   int W, H;
   std::function<bool(TInput&)> Next;
-  std::uint8_t GlyphLen[256];
   std::uint64_t MoveBytes = 0;
   int CurX = 0, CurY = 0;
   bool Drawn = false;

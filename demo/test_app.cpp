@@ -13,15 +13,10 @@ using namespace tv;
 TTestApp::TTestApp() {
   TRect r = GetExtent();
   r.B.Y = r.A.Y + 1;
-  // Built from the inside out; "\x81" is the code page 437 "ü".
-  PMenuItem item = NewItem(
-      "~Dr\x81"
-      "cke F1 f\x81r Test~ / ~F1 for test~",
-      "F1", kbF1, cmTest, hcNoContext);
-  PMenuItem entry = NewSubMenu(
-      "~Dr\x81"
-      "cke F1 f\x81r Test / Press F1 to test~",
-      hcNoContext, NewMenu(item));
+  // Built from the inside out.
+  PMenuItem item = NewItem("~Drücke F1 für Test~ / ~F1 for test~", "F1", kbF1, cmTest, hcNoContext);
+  PMenuItem entry =
+      NewSubMenu("~Drücke F1 für Test / Press F1 to test~", hcNoContext, NewMenu(item));
   // In front of the program's default bar, which has no menu and stays unseen.
   MenuBar = new TMenuBar(r, NewMenu(entry));
   Insert(MenuBar);

@@ -17,7 +17,7 @@
 #include "tv/app/desktop.h"
 #include "tv/app/menu.h"
 #include "tv/controls/history_window.h"
-#include "tv/term/cp437.h"
+#include "tv/term/unicode.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ TShot Shoot(const THeadlessBackend& t) {
 }
 
 std::string Describe(TPoint p, const TCell& c) {
-  std::string glyph;
-  term::AppendUtf8(glyph, term::Cp437ToUnicode(c.Ch));
+  char buf[4];
+  const std::string_view glyph = term::CellText(c, buf);
   std::ostringstream out;
   out << p.X << "," << p.Y << " '" << glyph << "' 0x" << std::hex << int{c.Attr};
   return out.str();
@@ -107,7 +107,8 @@ std::string ShadowFaults(const TShot& beneath, const TShot& now, const std::vect
       out.Add(std::to_string(p.X) + "," + std::to_string(p.Y) + " off the screen");
       continue;
     }
-    const TCell want{beneath.At(p - shift).Ch, TScreen::ShadowAttr};
+    TCell want = beneath.At(p - shift);
+    want.Attr = TScreen::ShadowAttr;
     if (!(now.At(p) == want)) out.Add(Describe(p, now.At(p)) + " instead of " + Describe(p, want));
   }
   return out.Str();

@@ -107,8 +107,8 @@ TEST_F(TCompanions, TheHistoryIsBlankAndInertWhileTheLineIsOff) {
   for (bool on : {false, true}) {
     SCOPED_TRACE(on ? "line enabled" : "line disabled");
     SetWord(*Box, on ? 1 : 0);
-    const std::uint8_t disabledIcon[3] = {' ', ' ', ' '};
-    const std::uint8_t icon[3] = {0xDE, 0x19, 0xDD};
+    const char32_t disabledIcon[3] = {U' ', U' ', U' '};
+    const char32_t icon[3] = {U'▐', U'↓', U'▌'};
     for (int x = 0; x < 3; ++x) {
       EXPECT_EQ(CharAt(History, x, 0), on ? icon[x] : disabledIcon[x]) << x;
       if (!on) {

@@ -122,10 +122,10 @@ struct TDialogTest : ::testing::Test {
     const TPoint p = view->MakeGlobal({x, y});
     return Env.Term().At(p.X, p.Y).Attr;
   }
-  std::uint8_t CharAt(const TView* view, int x, int y) {
+  char32_t CharAt(const TView* view, int x, int y) {
     Env.Flush();
     const TPoint p = view->MakeGlobal({x, y});
-    return Env.Term().At(p.X, p.Y).Ch;
+    return Env.Term().At(p.X, p.Y).Char();
   }
 };
 

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "tv/core/memory.h"
-#include "tv/term/cp437.h"
+#include "tv/term/unicode.h"
 
 namespace tvtest {
 
@@ -43,8 +43,17 @@ void THeadlessEnv::Stop() { Prog.reset(); }
 std::string RowText(const THeadlessBackend& term, int y, int x, int width) {
   std::string out;
   if (width < 0) width = term.Width() - x;
-  for (int i = x; i < x + width && i < term.Width(); ++i)
-    tv::term::AppendUtf8(out, tv::term::Cp437ToUnicode(term.At(i, y).Ch));
+  // A wide character once, at its first cell; a second half whose first
+  // lies outside the part shown is the blank that the screen shows there.
+  for (int i = x; i < x + width && i < term.Width(); ++i) {
+    const tv::term::TCell& c = term.At(i, y);
+    char buf[4];
+    if (c.IsTrail() && i > x) continue;
+    if ((c.IsTrail() || (c.IsWide() && i + 1 == x + width)))
+      out += ' ';
+    else
+      out += tv::term::CellText(c, buf);
+  }
   return out;
 }
 
@@ -145,11 +154,8 @@ tv::TPoint FindText(const THeadlessBackend& term, const std::string& utf8) {
     const std::string row = RowText(term, y);
     const auto pos = row.find(utf8);
     if (pos == std::string::npos) continue;
-    // Convert the byte offset into a column: count UTF-8 lead bytes.
-    int col = 0;
-    for (std::size_t i = 0; i < pos; ++i)
-      if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++col;
-    return {col, y};
+    // The byte offset as a column: the width of the text before it.
+    return {tv::term::TextWidth(row.substr(0, pos)), y};
   }
   return {-1, -1};
 }

@@ -48,9 +48,10 @@ class THeadlessEnv {
   bool EndedByQuit = false;
 };
 
-// The screen as text: one line per row, code page 437 shown as UTF-8.
+// The screen as text: one line per row, as UTF-8.
 std::string ScreenText(const THeadlessBackend& term);
-// One row, or part of it, as UTF-8.
+// One row, or part of it, as UTF-8: a wide character once, a half of one
+// cut off by the part's edge as a blank.
 std::string RowText(const THeadlessBackend& term, int y, int x = 0, int width = -1);
 // Text grid, attribute grid with a legend in order of first use, and the
 // cursor, for the rectangle given (all of the screen by default).

@@ -132,7 +132,8 @@ std::string CompareScreenWithModel(const TGroup* dialog, const term::THeadlessBa
   item(14, 1, e.Check14Items);
   // The history icon shows its arrow only while its line is enabled.
   if (const term::TCell* c = cell(7, 1, 0)) {
-    if ((c->Ch == 0x19) != e.Input6) out << "#7 icon " << (e.Input6 ? "missing" : "shown") << "; ";
+    if ((c->Char() == U'↓') != e.Input6)
+      out << "#7 icon " << (e.Input6 ? "missing" : "shown") << "; ";
   }
   // The label's hot letter "i" stands out only while its line is enabled.
   if (const term::TCell* c = cell(8, 2, 0)) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,7 +38,8 @@ TEST(GraphemeClusters, EveryLineOfTheUnicodeTestDataSplitsAsItSays) {
     std::vector<std::size_t> forward{0};
     for (std::size_t p = 0; p < text.size();) forward.push_back(p = NextCluster(text, p));
     std::vector<std::size_t> backward{text.size()};
-    for (std::size_t p = text.size(); p > 0;) backward.insert(backward.begin(), p = PrevCluster(text, p));
+    for (std::size_t p = text.size(); p > 0;)
+      backward.insert(backward.begin(), p = PrevCluster(text, p));
     EXPECT_EQ(forward, breaks) << line;
     EXPECT_EQ(backward, breaks) << line;
   }
@@ -83,12 +85,12 @@ TEST(Widths, AgreeWithTheTerminal) {
 TEST(Widths, FitWidthNeverSplitsACluster) {
   const std::string text = "a東\U0001F44D\U0001F3FDe\u0301";
   EXPECT_EQ(FitWidth(text, 0), 0u);
-  EXPECT_EQ(FitWidth(text, 2), 1u);      // 東 would take columns 2-3
-  EXPECT_EQ(FitWidth(text, 3), 4u);      // "a東"
-  EXPECT_EQ(FitWidth(text, 6), 4u);      // the thumb with its modifier takes 4
-  EXPECT_EQ(FitWidth(text, 7), 12u);     // and then all of it
+  EXPECT_EQ(FitWidth(text, 2), 1u);   // 東 would take columns 2-3
+  EXPECT_EQ(FitWidth(text, 3), 4u);   // "a東"
+  EXPECT_EQ(FitWidth(text, 6), 4u);   // the thumb with its modifier takes 4
+  EXPECT_EQ(FitWidth(text, 7), 12u);  // and then all of it
   EXPECT_EQ(FitWidth(text, 8), text.size());
-  EXPECT_EQ(FitClusters(text, 11), 4u);  // the thumb's 8 bytes do not fit after 4
+  EXPECT_EQ(FitClusters(text, 11), 4u);   // the thumb's 8 bytes do not fit after 4
   EXPECT_EQ(FitClusters(text, 14), 12u);  // nor the e without its accent
 }
 
@@ -98,8 +100,12 @@ TEST(Utf8, InvalidSequencesAreSingleBytesShownAsReplacement) {
     std::string Bytes;
   };
   const TCase cases[] = {
-      {"stray continuation", "\x80"}, {"cut off", "\xE6\x9D"},      {"overlong", "\xC0\xAF"},
-      {"overlong 3", "\xE0\x80\xAF"}, {"surrogate", "\xED\xA0\x80"}, {"beyond", "\xF4\x90\x80\x80"},
+      {"stray continuation", "\x80"},
+      {"cut off", "\xE6\x9D"},
+      {"overlong", "\xC0\xAF"},
+      {"overlong 3", "\xE0\x80\xAF"},
+      {"surrogate", "\xED\xA0\x80"},
+      {"beyond", "\xF4\x90\x80\x80"},
       {"no lead", "\xFF"},
   };
   for (const TCase& c : cases) {
@@ -127,6 +133,12 @@ TEST(Letters, CaseIsFoldedForEveryScript) {
   EXPECT_FALSE(SameLetter("e", "é"));
   EXPECT_FALSE(SameLetter("", ""));
   EXPECT_FALSE(SameLetter("\xFF", "\xFF"));
+}
+
+TEST(Cells, AreFourBytesWithTheGlyphBelowTheAttribute) {
+  static_assert(offsetof(TCell, Attr) == 3);
+  EXPECT_EQ(TCell(U'\u6771', 0x70).Word(), 0x70006771u);
+  EXPECT_EQ(TCell().Word(), 0x07000020u);
 }
 
 TEST(Cells, CharactersOfSeveralCodePointsAreHeldOnce) {

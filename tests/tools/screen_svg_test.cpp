@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tests/support/headless_env.h"
+#include "tv/core/view.h"
+#include "tv/term/unicode.h"
 
 namespace {
 
@@ -20,14 +22,14 @@ int Count(const std::string& s, const std::string& what) {
   return n;
 }
 
-// A screen whose rows are given as code page 437 text and one attribute each.
+// A screen whose rows are given as UTF-8 text and one attribute each.
 THeadlessBackend Screen(const std::vector<std::string>& rows,
                         const std::vector<std::uint8_t>& attrs) {
-  THeadlessBackend t(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+  THeadlessBackend t(tv::term::TextWidth(rows[0]), static_cast<int>(rows.size()));
   for (std::size_t y = 0; y < rows.size(); ++y) {
-    std::vector<TCell> cells;
-    for (char c : rows[y]) cells.push_back({static_cast<std::uint8_t>(c), attrs[y]});
-    t.Draw(0, static_cast<int>(y), cells.data(), static_cast<int>(cells.size()));
+    tv::TDrawBuffer b;
+    const int n = b.MoveStr(0, rows[y], attrs[y]);
+    t.Draw(0, static_cast<int>(y), b.Data, n);
   }
   return t;
 }
@@ -50,17 +52,17 @@ TEST(ScreenSvg, BackgroundRunsMergeAcrossRowsAndTheCommonColourIsOneRect) {
 }
 
 TEST(ScreenSvg, GlyphsAreUnicodeEscapedAndHeldToTheGrid) {
-  THeadlessBackend t = Screen({"\xE1<&>\x81 \x10"}, {0x70});
+  THeadlessBackend t = Screen({"ß<&>ü \x10"}, {0x70});
   const std::string svg = tvsvg::RenderSvg(tvsvg::FromHeadless(t));
-  // One run, blanks inside kept, 7 cells wide; bytes 0xE1, 0x81 and 0x10
-  // are sharp s, u umlaut and a triangle.
+  // One run, blanks inside kept, 7 cells wide; the control character shows
+  // as its classic glyph, a triangle.
   EXPECT_NE(svg.find("textLength=\"63\">ß&lt;&amp;&gt;ü ►</text>"), std::string::npos) << svg;
-  EXPECT_EQ(svg.find('\x81'), std::string::npos);
+  EXPECT_EQ(svg.find('\x10'), std::string::npos);
 }
 
 TEST(ScreenSvg, BlockElementsArePaintedAsRectanglesNotText) {
   // Full blocks merge along the row; the half blocks take their half.
-  THeadlessBackend t = Screen({"\xDB\xDB\xDF\xDC\xDD\xDE"}, {0x1E});
+  THeadlessBackend t = Screen({"██▀▄▌▐"}, {0x1E});
   const std::string svg = tvsvg::RenderSvg(tvsvg::FromHeadless(t));
   EXPECT_EQ(Count(svg, "<text"), 0) << svg;
   for (const char* rect : {"x=\"0\" y=\"0\" width=\"18\" height=\"18\"",   // two full blocks
@@ -75,9 +77,7 @@ TEST(ScreenSvg, BlockElementsArePaintedAsRectanglesNotText) {
 TEST(ScreenSvg, FrameLinesAreStrokesAndSplitTheTextAroundThem) {
   // "a╔═╗ b│c" in black on grey: the lines are one path, the letters three
   // texts, and no line glyph is left in any text.
-  THeadlessBackend t = Screen({"a\xC9\xCD\xBB b\xB3"
-                               "c"},
-                              {0x70});
+  THeadlessBackend t = Screen({"a╔═╗ b│c"}, {0x70});
   const std::string svg = tvsvg::RenderSvg(tvsvg::FromHeadless(t));
   EXPECT_EQ(Count(svg, "<path"), 1) << svg;
   EXPECT_NE(svg.find("class=\"s0\""), std::string::npos) << svg;
@@ -103,9 +103,7 @@ TEST(ScreenSvg, TheCursorIsAnUnderlineOnlyWhenVisibleAndWanted) {
 }
 
 TEST(ScreenSvg, ADumpReadsBackAsTheScreenItWasMadeFrom) {
-  THeadlessBackend t =
-      Screen({"\xC9\xCD[\xFE]\xCD\xBB", "\xBA Ja  \xBA", "\xB0\xB1\xB2\xDB\x81\xE1\x7F"},
-             {0x7F, 0x70, 0x1B});
+  THeadlessBackend t = Screen({"╔═[■]═╗", "║ Ja  ║", "░▒▓█üß\x7F"}, {0x7F, 0x70, 0x1B});
   TCell odd{'*', 0x4E};
   t.Draw(3, 1, &odd, 1);
   t.SetCursor(2, 1, true, false);
@@ -119,9 +117,38 @@ TEST(ScreenSvg, ADumpReadsBackAsTheScreenItWasMadeFrom) {
   EXPECT_EQ(got.CursorY, 1);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 6; ++x) {
-      EXPECT_EQ(got.At(x, y).Glyph, want.At(x, y).Glyph) << x << "," << y;
+      EXPECT_EQ(got.At(x, y).Text, want.At(x, y).Text) << x << "," << y;
+      EXPECT_EQ(got.At(x, y).Width, want.At(x, y).Width) << x << "," << y;
       EXPECT_EQ(got.At(x, y).Attr, want.At(x, y).Attr) << x << "," << y;
     }
+}
+
+// A wide character is one element held to its two cells, and a character
+// with a combining accent one cell of a run; a wide one cut by the edge of
+// the part taken is a blank there. Dumps carry both through.
+TEST(ScreenSvg, WideAndCombinedCharactersKeepTheirCells) {
+  THeadlessBackend t = Screen({"a東e\u0301b日"}, {0x70});
+  ASSERT_EQ(t.Width(), 7);
+  const std::string svg = tvsvg::RenderSvg(tvsvg::FromHeadless(t));
+  EXPECT_NE(svg.find("<text x=\"9\" y=\"14\" class=\"c0\" textLength=\"18\" "
+                     "lengthAdjust=\"spacingAndGlyphs\">東</text>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<text x=\"27\" y=\"14\" class=\"c0\" textLength=\"18\">e\u0301b</text>"),
+            std::string::npos)
+      << svg;
+  const tv::TRect part(0, 0, 6, 1);  // cuts 日 in half
+  const tvsvg::TSvgScreen want = tvsvg::FromHeadless(t, part);
+  EXPECT_EQ(want.At(5, 0).Text, " ");
+  tvsvg::TSvgScreen got;
+  std::string error;
+  const std::string dump = tvtest::DumpScreen(t, part);
+  EXPECT_NE(dump.find("|a東e\u0301b |   |AAAAAA|"), std::string::npos) << dump;
+  ASSERT_TRUE(tvsvg::ParseDump(dump, got, error)) << error;
+  for (int x = 0; x < 6; ++x) {
+    EXPECT_EQ(got.At(x, 0).Text, want.At(x, 0).Text) << x;
+    EXPECT_EQ(got.At(x, 0).Width, want.At(x, 0).Width) << x;
+  }
 }
 
 TEST(ScreenSvg, MalformedDumpsAreRefusedWithAReason) {
@@ -138,6 +165,7 @@ TEST(ScreenSvg, MalformedDumpsAreRefusedWithAReason) {
       {"size 3x1  cursor hidden\n|ab|   |AA|   A=0x07\n", "attribute grid"},
       {"size 2x1  cursor hidden\n|a\xC3|   |AA|   A=0x07\n", "UTF-8"},
       {"size 2x1  cursor hidden\n|ab|   |AB|   A=0x07\n", "letter 'B'"},
+      {"size 2x1  cursor hidden\n|a東|   |AA|   A=0x07\n", "crosses the right edge"},
   };
   for (const TCase& c : cases) {
     tvsvg::TSvgScreen s;

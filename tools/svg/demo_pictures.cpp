@@ -10,7 +10,7 @@
 #include "demo/test_app.h"
 #include "tools/svg/screen_svg.h"
 #include "tv/core/memory.h"
-#include "tv/term/cp437.h"
+#include "tv/term/cell.h"
 #include "tv/term/headless.h"
 #include "tv/term/keys.h"
 
@@ -53,8 +53,10 @@ int main(int argc, char** argv) {
         std::printf("== %s\n", file.c_str());
         for (int y = 0; y < t.Height(); ++y) {
           std::string row;
-          for (int x = 0; x < t.Width(); ++x)
-            term::AppendUtf8(row, term::Cp437ToUnicode(t.At(x, y).Ch));
+          for (int x = 0; x < t.Width(); ++x) {
+            char buf[4];
+            if (!t.At(x, y).IsTrail()) row += term::CellText(t.At(x, y), buf);
+          }
           std::printf("%s\n", row.c_str());
         }
       }

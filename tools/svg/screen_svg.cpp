@@ -8,7 +8,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "tv/term/cp437.h"
+#include "tv/term/unicode.h"
 
 namespace tvsvg {
 
@@ -71,9 +71,11 @@ const TBox* BoxOf(char32_t g) {
   return nullptr;
 }
 
-bool Space(const TSvgCell& c) { return c.Glyph == U' ' || c.Glyph == U'\u00A0'; }
+bool Space(const TSvgCell& c) { return c.Glyph() == U' ' || c.Glyph() == U'\u00A0'; }
 // A cell that puts no glyph into the text.
-bool Blank(const TSvgCell& c) { return Space(c) || BlockOf(c.Glyph) || BoxOf(c.Glyph); }
+bool Blank(const TSvgCell& c) {
+  return c.Width == 0 || Space(c) || BlockOf(c.Glyph()) || BoxOf(c.Glyph());
+}
 
 // Half-pixel coordinates put 1-pixel strokes on whole pixels.
 std::string Num(double v) {
@@ -113,20 +115,24 @@ void AppendBox(std::string& d, const TBox& b, int x0, int y0, int cw, int ch) {
   if (b.U || b.D) line(cx, b.U ? y0 : cy, cx, b.D ? y1 : cy);
 }
 
-void AppendEscaped(std::string& out, char32_t g) {
-  switch (g) {
-    case U'&':
-      out += "&amp;";
-      break;
-    case U'<':
-      out += "&lt;";
-      break;
-    case U'>':
-      out += "&gt;";
-      break;
-    default:
-      // XML has no place for control characters.
-      tv::term::AppendUtf8(out, g < 0x20 ? U' ' : g);
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const tv::term::TUtf8Char c = tv::term::DecodeUtf8(text, i);
+    i += c.Len;
+    switch (c.Cp) {
+      case U'&':
+        out += "&amp;";
+        break;
+      case U'<':
+        out += "&lt;";
+        break;
+      case U'>':
+        out += "&gt;";
+        break;
+      default:
+        // XML has no place for control characters.
+        tv::term::AppendUtf8(out, c.Cp < 0x20 || !c.Valid ? U' ' : c.Cp);
+    }
   }
 }
 
@@ -135,29 +141,14 @@ void Rect(std::ostringstream& out, int x, int y, int w, int h, int colour) {
       << "\" class=\"c" << colour << "\"/>\n";
 }
 
-// Decodes one UTF-8 sequence at s[i]; advances i. Returns false on bad input.
-bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& cp) {
-  if (i >= s.size()) return false;
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  const int extra = b0 < 0x80           ? 0
-                    : (b0 >> 5) == 0x06 ? 1
-                    : (b0 >> 4) == 0x0E ? 2
-                    : (b0 >> 3) == 0x1E ? 3
-                                        : -1;
-  if (extra < 0 || s.size() - i <= static_cast<std::size_t>(extra)) return false;
-  cp = extra == 0 ? b0 : b0 & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return true;
-}
-
 }  // namespace
 
 const char* ColourOf(int index) { return kColours[static_cast<std::size_t>(index & 0x0F)]; }
+
+char32_t TSvgCell::Glyph() const {
+  const tv::term::TUtf8Char c = tv::term::DecodeUtf8(Text, 0);
+  return c.Valid && c.Len == Text.size() ? c.Cp : 0;
+}
 
 TSvgScreen FromHeadless(const tv::term::THeadlessBackend& term, tv::TRect area) {
   if (area.Empty()) area = tv::TRect(0, 0, term.Width(), term.Height());
@@ -167,8 +158,18 @@ TSvgScreen FromHeadless(const tv::term::THeadlessBackend& term, tv::TRect area) 
   s.Height = area.B.Y - area.A.Y;
   for (int y = area.A.Y; y < area.B.Y; ++y)
     for (int x = area.A.X; x < area.B.X; ++x) {
-      const auto& c = term.At(x, y);
-      s.Cells.push_back({tv::term::Cp437ToUnicode(c.Ch), c.Attr});
+      const tv::term::TCell& c = term.At(x, y);
+      char buf[4];
+      TSvgCell cell;
+      cell.Attr = static_cast<std::uint8_t>(c.Attr);
+      if (c.IsTrail() && x > area.A.X) {
+        cell.Text.clear();
+        cell.Width = 0;
+      } else if (!c.IsTrail() && !(c.IsWide() && x + 1 == area.B.X)) {
+        cell.Text = tv::term::CellText(c, buf);
+        cell.Width = c.IsWide() ? 2 : 1;
+      }
+      s.Cells.push_back(std::move(cell));
     }
   if (term.CursorVisible() && area.Contains({term.CursorX(), term.CursorY()})) {
     s.CursorX = term.CursorX() - area.A.X;
@@ -213,23 +214,36 @@ bool ParseDump(std::string_view dump, TSvgScreen& screen, std::string& error) {
     if (std::sscanf(std::string(l.substr(eq + 3)).c_str(), "%2x", &value) != 1) continue;
     legend[l[eq - 1]] = static_cast<std::uint8_t>(value);
   }
-  std::vector<char32_t> glyphs;
+  std::vector<TSvgCell> row;
   for (int y = 0; y < s.Height; ++y) {
     const std::string_view l = lines[static_cast<std::size_t>(y) + 1];
-    std::size_t i = 1;
     const std::string where = "row " + std::to_string(y) + ": ";
     if (l.empty() || l[0] != '|') {
       error = where + "does not start with '|'";
       return false;
     }
-    glyphs.clear();
-    for (int x = 0; x < s.Width; ++x) {
-      char32_t cp = 0;
-      if (!NextCodePoint(l, i, cp)) {
+    // The text grid: characters as the terminal lays them out, up to the
+    // width; then the attribute grid, a letter for every cell.
+    row.clear();
+    std::size_t i = 1;
+    while (static_cast<int>(row.size()) < s.Width) {
+      if (i >= l.size() || !tv::term::DecodeUtf8(l, i).Valid) {
         error = where + "the text is shorter than the width or not UTF-8";
         return false;
       }
-      glyphs.push_back(cp);
+      const std::size_t next = tv::term::NextCluster(l, i);
+      tv::term::ForEachGlyph(l.substr(i, next - i), [&](const tv::term::TGlyphPiece& g) {
+        TSvgCell cell;
+        cell.Text = std::string(l.substr(i + g.Begin, g.End - g.Begin));
+        cell.Width = g.Width;
+        row.push_back(std::move(cell));
+        if (g.Width == 2) row.push_back(TSvgCell{"", 0x07, 0});
+      });
+      i = next;
+    }
+    if (static_cast<int>(row.size()) != s.Width) {
+      error = where + "a wide character crosses the right edge";
+      return false;
     }
     if (l.substr(i, 5) != "|   |" || l.size() < i + 5 + s.Width + 1 || l[i + 5 + s.Width] != '|') {
       error = where + "the attribute grid is missing or of the wrong width";
@@ -242,7 +256,9 @@ bool ParseDump(std::string_view dump, TSvgScreen& screen, std::string& error) {
         error = where + "attribute letter '" + std::string(1, letter) + "' has no legend";
         return false;
       }
-      s.Cells.push_back({glyphs[static_cast<std::size_t>(x)], it->second});
+      TSvgCell& cell = row[static_cast<std::size_t>(x)];
+      cell.Attr = it->second;
+      s.Cells.push_back(std::move(cell));
     }
   }
   if (cx >= 0 && cx < s.Width && cy >= 0 && cy < s.Height) {
@@ -265,9 +281,9 @@ std::string RenderSvg(const TSvgScreen& s, const TSvgOptions& o) {
   for (const TSvgCell& c : s.Cells) {
     ++bgCount[static_cast<std::size_t>(Bg(c))];
     used[static_cast<std::size_t>(Bg(c))] = true;
-    if (BoxOf(c.Glyph))
+    if (BoxOf(c.Glyph()))
       stroked[static_cast<std::size_t>(Fg(c))] = true;
-    else if (c.Glyph != U' ')
+    else if (!Space(c) && c.Width > 0)
       used[static_cast<std::size_t>(Fg(c))] = true;
   }
   const bool cursor = o.ShowCursor && s.CursorX >= 0;
@@ -282,7 +298,7 @@ std::string RenderSvg(const TSvgScreen& s, const TSvgOptions& o) {
       << "\" xml:space=\"preserve\">\n";
   if (!o.Title.empty()) {
     std::string t;
-    for (char c : o.Title) AppendEscaped(t, static_cast<unsigned char>(c));
+    AppendEscaped(t, o.Title);
     out << "<title>" << t << "</title>\n";
   }
   out << "<style>text{white-space:pre}path{fill:none;stroke-width:1;stroke-linecap:square}";
@@ -321,7 +337,7 @@ std::string RenderSvg(const TSvgScreen& s, const TSvgOptions& o) {
   // Block elements, merged along the row.
   for (int y = 0; y < s.Height; ++y)
     for (int x = 0; x < s.Width;) {
-      const TBlock* b = BlockOf(s.At(x, y).Glyph);
+      const TBlock* b = BlockOf(s.At(x, y).Glyph());
       if (b == nullptr) {
         ++x;
         continue;
@@ -330,7 +346,7 @@ std::string RenderSvg(const TSvgScreen& s, const TSvgOptions& o) {
       const int hw = cw / 2, hh = ch / 2;
       int e = x + 1;
       if (b->W == 2) {
-        while (e < s.Width && BlockOf(s.At(e, y).Glyph) == b && Fg(s.At(e, y)) == fg) ++e;
+        while (e < s.Width && BlockOf(s.At(e, y).Glyph()) == b && Fg(s.At(e, y)) == fg) ++e;
         Rect(out, x * cw, y * ch + b->Y * hh, (e - x) * cw,
              b->H == 2 ? ch
              : b->Y    ? ch - hh
@@ -346,31 +362,39 @@ std::string RenderSvg(const TSvgScreen& s, const TSvgOptions& o) {
   std::map<int, std::string> paths;
   for (int y = 0; y < s.Height; ++y)
     for (int x = 0; x < s.Width; ++x)
-      if (const TBox* b = BoxOf(s.At(x, y).Glyph))
+      if (const TBox* b = BoxOf(s.At(x, y).Glyph()))
         AppendBox(paths[Fg(s.At(x, y))], *b, x * cw, y * ch, cw, ch);
   for (const auto& [colour, d] : paths)
     out << "<path d=\"" << d << "\" class=\"s" << colour << "\"/>\n";
 
   // Text: runs of one foreground colour; blanks inside a run are kept, so a
-  // row of words is one element. textLength holds each run to the grid.
+  // row of words is one element. textLength holds each run to the grid. A
+  // wide character is an element of its own, held to its two cells: fonts
+  // seldom make it exactly that wide.
   for (int y = 0; y < s.Height; ++y)
     for (int x = 0; x < s.Width;) {
-      if (Blank(s.At(x, y))) {
+      const TSvgCell& first = s.At(x, y);
+      if (Blank(first)) {
         ++x;
         continue;
       }
-      const int fg = Fg(s.At(x, y));
+      const int fg = Fg(first);
       int e = x + 1, last = x;
       // Only plain blanks carry a run on: blocks and lines are no text.
-      while (e < s.Width && (Space(s.At(e, y)) || (!Blank(s.At(e, y)) && Fg(s.At(e, y)) == fg))) {
+      while (first.Width == 1 && e < s.Width &&
+             (Space(s.At(e, y)) ||
+              (!Blank(s.At(e, y)) && s.At(e, y).Width == 1 && Fg(s.At(e, y)) == fg))) {
         if (!Blank(s.At(e, y))) last = e;
         ++e;
       }
       std::string text;
-      for (int k = x; k <= last; ++k) AppendEscaped(text, s.At(k, y).Glyph);
+      for (int k = x; k <= last; ++k) AppendEscaped(text, s.At(k, y).Text);
+      const int cells = first.Width == 2 ? 2 : last - x + 1;
       out << "<text x=\"" << x * cw << "\" y=\"" << y * ch + baseline << "\" class=\"c" << fg
-          << "\" textLength=\"" << (last - x + 1) * cw << "\">" << text << "</text>\n";
-      x = last + 1;
+          << "\" textLength=\"" << cells * cw << "\""
+          << (first.Width == 2 ? " lengthAdjust=\"spacingAndGlyphs\"" : "") << ">" << text
+          << "</text>\n";
+      x = x + cells;
     }
 
   if (cursor) {

@@ -13,9 +13,15 @@
 
 namespace tvsvg {
 
+// One cell: a character (a grapheme cluster, or the part of one a terminal
+// shows in a cell) and its attribute. A wide character has Width 2 and the
+// cell after it Width 0, with no text of its own.
 struct TSvgCell {
-  char32_t Glyph = U' ';
+  std::string Text = " ";    // UTF-8
   std::uint8_t Attr = 0x07;  // foreground low nibble, background high nibble
+  int Width = 1;
+  // The code point of a character of one code point, else 0.
+  char32_t Glyph() const;
 };
 
 // A rectangle of a screen, ready to render.
@@ -37,7 +43,7 @@ struct TSvgOptions {
 };
 
 // The headless screen, or the part of it inside area (all of it when area is
-// empty); code page 437 bytes become their Unicode glyphs.
+// empty); a wide character cut by the area's edge is a blank there.
 TSvgScreen FromHeadless(const tv::term::THeadlessBackend& term, tv::TRect area = tv::TRect());
 
 // Reads a screen dump as the test support writes it (text grid, attribute

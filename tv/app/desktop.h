@@ -14,8 +14,8 @@ using PDeskTop = TDeskTop*;
 // The desktop's pattern: one character over the whole view.
 class TBackground : public TView {
  public:
-  TBackground(const TRect& bounds, char pattern);
-  char Pattern;
+  TBackground(const TRect& bounds, char32_t pattern);
+  char32_t Pattern;
   void Draw() override;
   PPalette GetPalette() const override;
 };
@@ -25,7 +25,7 @@ class TDeskTop : public TGroup {
  public:
   explicit TDeskTop(const TRect& bounds);
   PBackground Background = nullptr;
-  static constexpr char DefaultBkgrnd = '\xB0';  // light shade
+  static constexpr char32_t DefaultBkgrnd = U'░';  // light shade
   void HandleEvent(TEvent& event) override;
   // After the grow modes (and ofCentered) have placed the windows for the
   // new size, moves each one that it left partly off the desktop back on,

@@ -6,6 +6,7 @@
 #include "tv/app/menu_internal.h"
 #include "tv/core/group.h"
 #include "tv/core/text.h"
+#include "tv/term/unicode.h"
 
 namespace tv {
 
@@ -127,11 +128,10 @@ PPalette TMenuView::GetPalette() const {
 
 PMenuItem TMenuView::HotKey(std::uint16_t keyCode) { return FindHotKey(Menu, keyCode); }
 
-PMenuItem TMenuView::FindItem(char ch) {
-  if (Menu == nullptr || ch == 0) return nullptr;
-  const char up = UpCase(ch);
+PMenuItem TMenuView::FindItem(std::string_view letter) {
+  if (Menu == nullptr || letter.empty()) return nullptr;
   for (PMenuItem p = Menu->Items; p != nullptr; p = p->Next)
-    if (!IsSeparator(p) && tv::HotKey(p->Name) == up) return p;
+    if (!IsSeparator(p) && term::SameLetter(tv::HotKey(p->Name), letter)) return p;
   return nullptr;
 }
 
@@ -174,7 +174,7 @@ void TMenuView::HandleEvent(TEvent& event) {
       break;
     case evKeyDown: {
       const char c = GetAltChar(event.KeyCode);
-      if (c != 0 && FindItem(c) != nullptr) {
+      if (c != 0 && FindItem(std::string_view(&c, 1)) != nullptr) {
         Activate(event, true);
         break;
       }
@@ -339,11 +339,13 @@ std::uint16_t TMenuView::Execute() {
           const char alt = GetAltChar(key);
           if (alt != 0 && ParentMenu != nullptr) {
             // Alt and a letter pick an entry of the bar, wherever the user is.
-            if (TopMenu()->FindItem(alt) != nullptr) action = TAction::PassBack;
+            if (TopMenu()->FindItem(std::string_view(&alt, 1)) != nullptr)
+              action = TAction::PassBack;
             break;
           }
           const char ch = alt != 0 ? alt : static_cast<char>(e.CharCode);
-          PMenuItem p = static_cast<unsigned char>(ch) > ' ' ? FindItem(ch) : nullptr;
+          PMenuItem p =
+              static_cast<unsigned char>(ch) > ' ' ? FindItem(std::string_view(&ch, 1)) : nullptr;
           if (p != nullptr) {
             Current = p;
             if (p->SubMenu != nullptr) {

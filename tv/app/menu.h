@@ -61,8 +61,8 @@ class TMenuView : public TView {
   PPalette GetPalette() const override;
   // The item whose key is keyCode, searched through all submenus.
   PMenuItem HotKey(std::uint16_t keyCode);
-  // The item of this menu whose hot letter is ch.
-  PMenuItem FindItem(char ch);
+  // The item of this menu whose hot letter is letter (case folded).
+  PMenuItem FindItem(std::string_view letter);
   // Where item is drawn, in local coordinates.
   virtual TRect GetItemRect(PMenuItem item);
   // Builds the box for a submenu.

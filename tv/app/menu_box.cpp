@@ -11,11 +11,11 @@ using namespace menu_internal;
 
 namespace {
 
-// Box lines (code page 437).
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
-constexpr char kHorizontal = '\xC4', kVertical = '\xB3', kTeeLeft = '\xC3', kTeeRight = '\xB4';
+// Box lines.
+constexpr char32_t kTopLeft = U'┌', kTopRight = U'┐', kBottomLeft = U'└', kBottomRight = U'┘';
+constexpr char32_t kHorizontal = U'─', kVertical = U'│', kTeeLeft = U'├', kTeeRight = U'┤';
 // Shown at the right edge of an item that opens a further box.
-constexpr std::string_view kSubMenuMark = "\x10";
+constexpr std::string_view kSubMenuMark = "►";
 
 std::string_view RightText(const TMenuItem* p) {
   return p->SubMenu != nullptr ? kSubMenuMark : std::string_view(p->Param);
@@ -63,7 +63,7 @@ void TMenuBox::Draw() {
   const auto cFrame = static_cast<std::uint8_t>(cNormal);
   TDrawBuffer b;
 
-  auto frameLine = [&](int y, char left, char fill, char right) {
+  auto frameLine = [&](int y, char32_t left, char32_t fill, char32_t right) {
     b.MoveChar(0, fill, cFrame, w);
     b.PutChar(0, left);
     b.PutChar(w - 1, right);

@@ -10,9 +10,9 @@ namespace tv {
 
 namespace {
 
-constexpr char kShadowTop = '\xDC';     // lower half block beside the first face row
-constexpr char kShadowSide = '\xDB';    // full block beside the rows below
-constexpr char kShadowBottom = '\xDF';  // upper half block under the face
+constexpr char32_t kShadowTop = U'▄';     // lower half block beside the first face row
+constexpr char32_t kShadowSide = U'█';    // full block beside the rows below
+constexpr char32_t kShadowBottom = U'▀';  // upper half block under the face
 
 }  // namespace
 
@@ -123,12 +123,8 @@ void TButton::HandleEvent(TEvent& event) {
       break;
     }
     case evKeyDown: {
-      const char c = HotKey(Title);
-      const std::uint16_t alt = c != 0 ? GetAltCode(c) : 0;
       const bool postPhase = Owner != nullptr && Owner->Phase == TGroup::phPostProcess;
-      const bool hot =
-          (alt != 0 && event.KeyCode == alt) || (c != 0 && postPhase && event.CharCode != 0 &&
-                                                 UpCase(static_cast<char>(event.CharCode)) == c);
+      const bool hot = HotKeyHit(HotKey(Title), event, postPhase);
       const bool own = (State & sfFocused) && (event.CharCode == ' ' || event.KeyCode == kbEnter);
       if (hot || own) {
         if (hot && (Flags & bfGrabFocus)) Focus();

@@ -111,12 +111,12 @@ int TCluster::FindSel(TPoint p) const {
   return item < count ? item : -1;
 }
 
-void TCluster::DrawBox(std::string_view icon, char marker) {
-  const char markers[2] = {' ', marker};
-  DrawMultiBox(icon, std::string_view(markers, 2));
+void TCluster::DrawBox(std::string_view icon, char32_t marker) {
+  const char32_t markers[2] = {U' ', marker};
+  DrawMultiBox(icon, std::u32string_view(markers, 2));
 }
 
-void TCluster::DrawMultiBox(std::string_view icon, std::string_view markers) {
+void TCluster::DrawMultiBox(std::string_view icon, std::u32string_view markers) {
   const auto normal = static_cast<std::uint8_t>(GetColor(1));
   const TAttrPair normalPair = GetColor(0x0301);
   const TAttrPair selectedPair = GetColor(0x0402);
@@ -225,15 +225,10 @@ void TCluster::HandleEvent(TEvent& event) {
   }
 
   for (int item = 0; item < count; ++item) {
-    const char c = HotKey(Strings[static_cast<std::size_t>(item)]);
-    if (c == 0 || !ButtonState(item)) continue;
-    const std::uint16_t alt = GetAltCode(c);
+    if (!ButtonState(item)) continue;
     // The plain letter only while the cluster has the key to itself.
     const bool focusedPhase = Owner == nullptr || Owner->Phase == TGroup::phFocused;
-    const bool hit =
-        (alt != 0 && event.KeyCode == alt) ||
-        (focusedPhase && event.CharCode != 0 && UpCase(static_cast<char>(event.CharCode)) == c);
-    if (!hit) continue;
+    if (!HotKeyHit(HotKey(Strings[static_cast<std::size_t>(item)]), event, focusedPhase)) continue;
     if (Focus()) {
       Sel = item;
       MovedTo(Sel);
@@ -269,7 +264,7 @@ void TCheckBoxes::Press(int item) {
   Value = static_cast<std::int32_t>(static_cast<std::uint32_t>(Value) ^ (1u << item));
 }
 
-void TRadioButtons::Draw() { DrawBox(" ( ) ", '\x07'); }
+void TRadioButtons::Draw() { DrawBox(" ( ) ", U'•'); }
 
 bool TRadioButtons::Mark(int item) { return item == Value; }
 void TRadioButtons::Press(int item) { Value = item; }

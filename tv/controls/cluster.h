@@ -59,8 +59,8 @@ class TCluster : public TView {
 
  protected:
   // Draws every item as icon + text; marker goes at the icon's marker column.
-  void DrawMultiBox(std::string_view icon, std::string_view markers);
-  void DrawBox(std::string_view icon, char marker);
+  void DrawMultiBox(std::string_view icon, std::u32string_view markers);
+  void DrawBox(std::string_view icon, char32_t marker);
   int Column(int item) const;
   int Row(int item) const;
   int FindSel(TPoint p) const;  // local point; -1 when none

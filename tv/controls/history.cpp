@@ -86,7 +86,7 @@ PPalette THistory::GetPalette() const {
 void THistory::Draw() {
   TDrawBuffer b;
   // Sides in the low byte (entry 2), the arrow highlighted (entry 1).
-  b.MoveCStr(0, "\xDE~\x19~\xDD", GetColor(0x0102));
+  b.MoveCStr(0, "▐~↓~▌", GetColor(0x0102));
   WriteLine(0, 0, Size.X, Size.Y, b);
 }
 

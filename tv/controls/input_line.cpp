@@ -45,7 +45,7 @@ void TInputLine::Draw() {
   const int room = Room(*this);
   TDrawBuffer b;
   b.MoveChar(0, ' ', color, Size.X);
-  if (FirstPos < len) b.MoveBuf(1, Data + FirstPos, color, std::min(room, len - FirstPos));
+  if (FirstPos < len) b.MoveStr(1, std::string_view(Data + FirstPos), color, room);
   // The selection only shows where the user is working.
   if (State & sfFocused) {
     const int l = std::max(SelStart - FirstPos, 0);
@@ -53,8 +53,8 @@ void TInputLine::Draw() {
     if (l < r) b.MoveChar(1 + l, 0, static_cast<std::uint8_t>(GetColor(3)), r - l);
   }
   const auto arrows = static_cast<std::uint8_t>(GetColor(4));
-  if (FirstPos > 0) b.MoveChar(0, '\x11', arrows, 1);
-  if (len - FirstPos > room && Size.X > 1) b.MoveChar(Size.X - 1, '\x10', arrows, 1);
+  if (FirstPos > 0) b.MoveChar(0, U'◄', arrows, 1);
+  if (len - FirstPos > room && Size.X > 1) b.MoveChar(Size.X - 1, U'►', arrows, 1);
   WriteLine(0, 0, Size.X, Size.Y, b);
   // A line of one column has no cell after its left margin: the caret
   // shares that one.

@@ -88,14 +88,9 @@ void TLabel::HandleEvent(TEvent& event) {
     if (CanFocus(Link)) Link->Focus();
     ClearEvent(event);
   } else if (event.What == evKeyDown) {
-    const char c = HotKey(Text);
-    if (c == 0) return;
-    const std::uint16_t alt = GetAltCode(c);
     // The plain letter only after the focused view has left it alone.
     const bool postPhase = Owner != nullptr && Owner->Phase == TGroup::phPostProcess;
-    const bool hit =
-        (alt != 0 && event.KeyCode == alt) ||
-        (postPhase && event.CharCode != 0 && UpCase(static_cast<char>(event.CharCode)) == c);
+    const bool hit = HotKeyHit(HotKey(Text), event, postPhase);
     // The hot key of a control that cannot take the focus stays free for others.
     if (hit && CanFocus(Link)) {
       Link->Focus();

@@ -12,7 +12,7 @@ namespace {
 // While the pointer is held above or below a one-column list, only every
 // fourth auto-repeat scrolls, so the list does not race away.
 constexpr int kMouseAutosToSkip = 4;
-constexpr char kDivider = '\xB3';
+constexpr char32_t kDivider = U'│';
 }  // namespace
 
 TListViewer::TListViewer(const TRect& bounds, int numCols, PScrollBar hScrollBar,

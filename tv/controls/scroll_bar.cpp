@@ -9,8 +9,8 @@ namespace tv {
 
 namespace {
 // Towards Min, towards Max, track, thumb.
-constexpr char kVChars[4] = {'\x1E', '\x1F', '\xB1', '\xFE'};
-constexpr char kHChars[4] = {'\x11', '\x10', '\xB1', '\xFE'};
+constexpr char32_t kVChars[4] = {U'▲', U'▼', U'▒', U'■'};
+constexpr char32_t kHChars[4] = {U'◄', U'►', U'▒', U'■'};
 }  // namespace
 
 TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
@@ -43,7 +43,7 @@ int TScrollBar::ValueAt(int pos) const {
 void TScrollBar::Draw() { DrawPos(GetPos()); }
 
 void TScrollBar::DrawPos(int pos) {
-  const char* chars = Vertical() ? kVChars : kHChars;
+  const char32_t* chars = Vertical() ? kVChars : kHChars;
   const int s = GetSize();
   TDrawBuffer b;
   b.MoveChar(0, chars[0], static_cast<std::uint8_t>(GetColor(2)), 1);

@@ -2,24 +2,25 @@
 #include <string>
 
 #include "tv/core/window.h"
+#include "tv/term/unicode.h"
 
 namespace tv {
 
 namespace {
 
-// Corner and line characters (code page 437): top-left, horizontal,
-// top-right, vertical, bottom-left, bottom-right.
+// Corner and line characters: top-left, horizontal, top-right, vertical,
+// bottom-left, bottom-right.
 struct TFrameChars {
-  char TopLeft, Horizontal, TopRight, Vertical, BottomLeft, BottomRight;
+  char32_t TopLeft, Horizontal, TopRight, Vertical, BottomLeft, BottomRight;
 };
-constexpr TFrameChars kDouble{'\xC9', '\xCD', '\xBB', '\xBA', '\xC8', '\xBC'};
-constexpr TFrameChars kSingle{'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xD9'};
+constexpr TFrameChars kDouble{U'╔', U'═', U'╗', U'║', U'╚', U'╝'};
+constexpr TFrameChars kSingle{U'┌', U'─', U'┐', U'│', U'└', U'┘'};
 
 // The icons sit on the top line; the tildes put the glyph in the icon colour.
 constexpr int kCloseIconX = 2;
-constexpr std::string_view kCloseIcon = "[~\xFE~]";
-constexpr std::string_view kZoomIcon = "[~\x18~]";
-constexpr std::string_view kUnzoomIcon = "[~\x12~]";
+constexpr std::string_view kCloseIcon = "[~■~]";
+constexpr std::string_view kZoomIcon = "[~↑~]";
+constexpr std::string_view kUnzoomIcon = "[~↕~]";
 constexpr int kIconWidth = 3;
 
 bool IsZoomed(TWindow* w) {
@@ -73,7 +74,7 @@ void TFrame::Draw() {
   if (window != nullptr && avail > 0) {
     const std::string_view title = window->GetTitle(avail - 2);
     if (!title.empty()) {
-      const int len = static_cast<int>(title.size()) + 2;
+      const int len = term::TextWidth(title) + 2;
       const int x = (w - len) / 2;
       b.MoveChar(x, ' ', cTitle, len);
       b.MoveStr(x + 1, title, cTitle);
@@ -82,7 +83,7 @@ void TFrame::Draw() {
   if (showNumber && w > 4) {
     const int x = hasZoom ? w - 7 : w - 3;
     if (x > kCloseIconX + kIconWidth)
-      b.MoveChar(x, static_cast<char>('0' + window->Number), cFrame, 1);
+      b.MoveChar(x, static_cast<char32_t>(U'0' + window->Number), cFrame, 1);
   }
   if (active && (flags & wfClose) && w >= kCloseIconX + kIconWidth + 1)
     b.MoveCStr(kCloseIconX, kCloseIcon, iconPair);

@@ -16,24 +16,49 @@ void TScreen::Resize(int width, int height) {
   H = std::max(height, 1);
   Cells.assign(static_cast<std::size_t>(W) * H, TCell{' ', 0x07});
   Shown.assign(Cells.size(), TCell{' ', 0x07});
+  DirtyLo.assign(static_cast<std::size_t>(H), W);
+  DirtyHi.assign(static_cast<std::size_t>(H), 0);
   // The terminal's contents are unknown after a resize: send everything.
   ShownValid = false;
   CursorValid = false;
+}
+
+void TScreen::Changed(int y, int from, int to) {
+  // Sealing may have changed the cell on either side.
+  const auto yi = static_cast<std::size_t>(y);
+  DirtyLo[yi] = std::min(DirtyLo[yi], std::max(from - 1, 0));
+  DirtyHi[yi] = std::max(DirtyHi[yi], std::min(to + 1, W));
 }
 
 void TScreen::Put(int x, int y, const TCell* cells, int count) {
   if (y < 0 || y >= H) return;
   const int from = std::max(x, 0), to = std::min(x + count, W);
   if (from >= to) return;
-  std::copy(cells + (from - x), cells + (to - x),
-            Cells.begin() + (static_cast<std::ptrdiff_t>(y) * W + from));
+  TCell* row = &Cells[static_cast<std::size_t>(y) * W];
+  const TCell* src = cells + (from - x);
+  const auto bytes = static_cast<std::size_t>(to - from) * sizeof(TCell);
+  if (std::memcmp(row + from, src, bytes) == 0) return;
+  std::memcpy(row + from, src, bytes);
+  // A clip, a view in front or the owner's edge may cut a wide character.
+  term::SealRun(row, W, from, to);
+  Changed(y, from, to);
 }
 
 void TScreen::PutShadow(int x, int y, const TCell* cells, int count) {
   if (y < 0 || y >= H) return;
   const int from = std::max(x, 0), to = std::min(x + count, W);
+  if (from >= to) return;
   TCell* row = &Cells[static_cast<std::size_t>(y) * W];
-  for (int i = from; i < to; ++i) row[i] = TCell{cells[i - x].Ch, ShadowAttr};
+  bool changed = false;
+  for (int i = from; i < to; ++i) {
+    TCell c = cells[i - x];
+    c.Attr = ShadowAttr;
+    changed = changed || !(row[i] == c);
+    row[i] = c;
+  }
+  if (!changed) return;
+  term::SealRun(row, W, from, to);
+  Changed(y, from, to);
 }
 
 void TScreen::SetCursor(int x, int y, bool visible, bool block) {
@@ -44,26 +69,28 @@ void TScreen::SetCursor(int x, int y, bool visible, bool block) {
 }
 
 void TScreen::Flush() {
-  static_assert(sizeof(TCell) == 2, "cells are compared as memory");
   bool drawn = false;
   for (int y = 0; y < H; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * W;
-    // Most rows have not changed: one comparison of memory tells.
-    if (ShownValid &&
-        std::memcmp(&Cells[row], &Shown[row], static_cast<std::size_t>(W) * sizeof(TCell)) == 0)
-      continue;
-    int x = 0;
-    while (x < W) {
+    const auto yi = static_cast<std::size_t>(y);
+    const std::size_t row = yi * static_cast<std::size_t>(W);
+    int x = ShownValid ? DirtyLo[yi] : 0;
+    const int hi = ShownValid ? DirtyHi[yi] : W;
+    DirtyLo[yi] = W;
+    DirtyHi[yi] = 0;
+    while (x < hi) {
       if (ShownValid && Cells[row + x] == Shown[row + x]) {
         ++x;
         continue;
       }
-      int end = x + 1;
-      while (end < W && !(ShownValid && Cells[row + end] == Shown[row + end])) ++end;
-      Term.Draw(x, y, &Cells[row + x], end - x);
-      std::copy(Cells.begin() + static_cast<std::ptrdiff_t>(row + x),
+      int end = ShownValid ? x + 1 : hi;
+      while (end < hi && !(Cells[row + end] == Shown[row + end])) ++end;
+      // A wide character goes out whole, also when one half changed.
+      const int from = x > 0 && Cells[row + x].IsTrail() ? x - 1 : x;
+      if (end < W && Cells[row + end - 1].IsWide()) ++end;
+      Term.Draw(from, y, &Cells[row + from], end - from);
+      std::copy(Cells.begin() + static_cast<std::ptrdiff_t>(row + from),
                 Cells.begin() + static_cast<std::ptrdiff_t>(row + end),
-                Shown.begin() + static_cast<std::ptrdiff_t>(row + x));
+                Shown.begin() + static_cast<std::ptrdiff_t>(row + from));
       drawn = true;
       x = end;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The screen's cell grid. Views write here; Flush sends the backend just the
-// cells that differ from what the terminal already shows.
+// cells that differ from what the terminal already shows. Writes that change
+// nothing leave no trace: a redraw of what is shown costs one comparison of
+// the cells written, and the flush after it looks at nothing.
 #pragma once
 
 #include <vector>
@@ -37,7 +39,11 @@ class TScreen {
   int H = 0;
   std::vector<TCell> Cells;
   std::vector<TCell> Shown;
+  // Per row, the columns [lo, hi) changed since the last Flush; outside
+  // them Cells equals Shown.
+  std::vector<int> DirtyLo, DirtyHi;
   bool ShownValid = false;
+  void Changed(int y, int from, int to);
   struct {
     int X = 0, Y = 0;
     bool Visible = false, Block = false;

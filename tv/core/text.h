@@ -4,12 +4,16 @@
 
 #include <string_view>
 
+#include "tv/core/events.h"
+
 namespace tv {
 
-// Length without the tildes.
+// The columns the text takes without its tildes.
 int CStrLen(std::string_view s);
-// The hot letter (upper case): the first character after the first tilde, or 0.
-char HotKey(std::string_view s);
-char UpCase(char c);
+// The hot letter: the grapheme cluster after the first tilde, or empty.
+std::string_view HotKey(std::string_view s);
+// True when the key names the hot letter hot, case folded: Alt with the
+// letter, or (with plain) the letter alone.
+bool HotKeyHit(std::string_view hot, const TEvent& event, bool plain);
 
 }  // namespace tv

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <new>
 
+#include "tv/core/cells_internal.h"
 #include "tv/core/group.h"
 #include "tv/core/root.h"
 #include "tv/core/screen.h"
@@ -462,28 +463,26 @@ void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
   for (int r = 0; r < h; ++r) WriteLevel(this, y + r, x, x + w, buf.Data, x, false);
 }
 
-void TView::WriteChar(int x, int y, char c, std::uint8_t color, int count) {
+void TView::WriteChar(int x, int y, char32_t c, std::uint8_t color, int count) {
   if (count <= 0 || !Exposed()) return;
   count = std::min(count, TDrawBuffer::MaxWidth);
   TRowCells row;
   // As TDrawBuffer::MoveChar on a fresh buffer: no character is a blank.
   const std::uint8_t attr = MapColor(color);
-  std::fill_n(
-      row.Data(), count,
-      TCell{static_cast<std::uint8_t>(c != 0 ? c : ' '), attr != 0 ? attr : std::uint8_t{0x07}});
+  std::fill_n(row.Data(), count, TCell{' ', attr != 0 ? attr : std::uint8_t{0x07}});
+  if (c != 0 && c != ' ') cells_internal::Fill(row.Data(), count, 0, c, 0, count);
   WriteLevel(this, y, x, x + count, row.Data(), x, false);
 }
 
 void TView::WriteStr(int x, int y, std::string_view str, std::uint8_t color) {
   if (str.empty() || !Exposed()) return;
-  const int n = std::min(static_cast<int>(str.size()), TDrawBuffer::MaxWidth);
   TRowCells row;
-  TCell* cells = row.Data();
   const std::uint8_t attr = MapColor(color);
-  for (int i = 0; i < n; ++i)
-    cells[i] = TCell{static_cast<std::uint8_t>(str[static_cast<std::size_t>(i)]),
-                     attr != 0 ? attr : std::uint8_t{0x07}};
-  WriteLevel(this, y, x, x + n, cells, x, false);
+  // No byte of UTF-8 gives more than one cell.
+  const int room = std::min(static_cast<int>(str.size()), TDrawBuffer::MaxWidth);
+  const int n =
+      cells_internal::Text(row.Data(), room, 0, str, attr != 0 ? attr : 0x07, false, room, 0);
+  if (n > 0) WriteLevel(this, y, x, x + n, row.Data(), x, false);
 }
 
 void TView::SetCursor(int x, int y) { Cursor = {x, y}; }

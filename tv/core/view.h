@@ -80,21 +80,28 @@ class TCommandSet {
   std::uint32_t Bits[8];
 };
 
-// One row of cells, prepared before it is written to a view.
+// One row of cells, prepared before it is written to a view. Texts are
+// UTF-8; a wide character takes two cells, and where it would be cut (by
+// the end of the row, or of the part of a text shown) the cell it would
+// have left half filled is a blank.
 class TDrawBuffer {
  public:
   static constexpr int MaxWidth = 1024;
-  // c == 0 keeps the characters, attr == 0 keeps the attributes.
-  void MoveChar(int indent, char c, std::uint8_t attr, int count);
-  // The characters of str from indent.
-  void MoveStr(int indent, std::string_view str, std::uint8_t attr);
+  // count cells from indent, each c (a wide c fills them in pairs); c == 0
+  // keeps the characters, attr == 0 keeps the attributes.
+  void MoveChar(int indent, char32_t c, std::uint8_t attr, int count);
+  // The columns [begin, begin + width) of str, from indent; attr == 0 keeps
+  // the attributes. Returns the columns written.
+  int MoveStr(int indent, std::string_view str, std::uint8_t attr, int width = MaxWidth,
+              int begin = 0);
   // Tildes switch between the low (normal) and high (highlight) attribute.
-  void MoveCStr(int indent, std::string_view str, TAttrPair attrs);
-  // count bytes of source from indent.
-  void MoveBuf(int indent, const void* source, std::uint8_t attr, int count);
-  // One cell's attribute or character.
+  // Returns the columns written.
+  int MoveCStr(int indent, std::string_view str, TAttrPair attrs);
+  // count cells of source from indent; attr == 0 keeps theirs.
+  void MoveBuf(int indent, const TCell* source, std::uint8_t attr, int count);
+  // One cell's attribute, or character (a wide one takes the next cell too).
   void PutAttribute(int indent, std::uint8_t attr);
-  void PutChar(int indent, char c);
+  void PutChar(int indent, char32_t c);
   TCell Data[MaxWidth];
 };
 
@@ -213,8 +220,9 @@ class TView {
   }
   // The same row h times.
   void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf);
-  // count copies of c, or str, at local (x, y) in palette entry color.
-  void WriteChar(int x, int y, char c, std::uint8_t color, int count);
+  // count cells of c (a blank for 0), or str (UTF-8), at local (x, y) in
+  // palette entry color.
+  void WriteChar(int x, int y, char32_t c, std::uint8_t color, int count);
   void WriteStr(int x, int y, std::string_view str, std::uint8_t color);
 
   // Cursor.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "tv/term/unicode.h"
+
 namespace tv {
 
 namespace {
@@ -50,7 +52,7 @@ PFrame TWindow::InitFrame(TRect bounds) { return new TFrame(bounds); }
 
 std::string_view TWindow::GetTitle(int maxSize) const {
   if (maxSize <= 0) return {};
-  return std::string_view(Title).substr(0, static_cast<std::size_t>(maxSize));
+  return std::string_view(Title).substr(0, term::FitWidth(Title, maxSize));
 }
 
 PPalette TWindow::GetPalette() const {

@@ -59,7 +59,7 @@ class TWindow : public TGroup {
 
   // Destroys the window if Valid(cmClose) agrees.
   virtual void Close();
-  // The title the frame shows.
+  // The title the frame shows, in at most maxSize columns.
   virtual std::string_view GetTitle(int maxSize) const;
   void HandleEvent(TEvent& event) override;
   PPalette GetPalette() const override;

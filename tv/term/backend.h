@@ -9,17 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "tv/term/cell.h"
 #include "tv/term/printable.h"
 
 namespace tv::term {
-
-// One screen cell: a code page 437 byte and a colour attribute
-// (foreground in the low nibble, background in the high nibble).
-struct TCell {
-  std::uint8_t Ch = ' ';
-  std::uint8_t Attr = 0x07;
-  friend bool operator==(const TCell&, const TCell&) = default;
-};
 
 // A terminal size in cells.
 struct TTermSize {

@@ -73,6 +73,25 @@ std::uint32_t GlyphOf(std::string_view utf8) {
   }
 }
 
+namespace {
+
+bool Pair(const TCell& head, const TCell& trail) {
+  return head.IsWide() && trail.IsTrail() &&
+         ((head.Glyph ^ trail.Glyph) & (TCell::CodeMask | TCell::InTable)) == 0;
+}
+
+void Blank(TCell& c) { c.Glyph = ' '; }
+
+}  // namespace
+
+void SealRun(TCell* row, int size, int from, int to) {
+  if (from >= to) return;
+  if (row[from].IsTrail() && (from == 0 || !Pair(row[from - 1], row[from]))) Blank(row[from]);
+  if (row[to - 1].IsWide() && (to == size || !Pair(row[to - 1], row[to]))) Blank(row[to - 1]);
+  if (from > 0 && row[from - 1].IsWide() && !Pair(row[from - 1], row[from])) Blank(row[from - 1]);
+  if (to < size && row[to].IsTrail() && !Pair(row[to - 1], row[to])) Blank(row[to]);
+}
+
 std::size_t GlyphTableSize() { return Table().Texts.size(); }
 
 std::string_view CellText(const TCell& cell, char (&buf)[4]) {

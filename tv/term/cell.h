@@ -3,6 +3,8 @@
 // its colour attribute.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -22,7 +24,7 @@ struct TCell {
   static constexpr std::uint32_t Trail = 0x800000;  // the second of two cells
 
   std::uint32_t Glyph : 24 = ' ';
-  std::uint32_t Attr : 8 = 0x07;
+  std::uint8_t Attr = 0x07;  // in the fourth byte, beside the glyph's three
 
   constexpr TCell() = default;
   // A narrow cell of one code point.
@@ -32,6 +34,8 @@ struct TCell {
   bool IsTrail() const { return (Glyph & Trail) != 0; }
   // The code point of a glyph of one, else 0.
   char32_t Char() const { return (Glyph & InTable) != 0 ? 0 : Glyph & CodeMask; }
+  // The cell as one word: the glyph in the low 24 bits, the attribute above.
+  std::uint32_t Word() const { return std::bit_cast<std::uint32_t>(*this); }
   friend bool operator==(const TCell&, const TCell&) = default;
 };
 static_assert(sizeof(TCell) == 4, "cells are compared as memory");
@@ -46,6 +50,12 @@ constexpr std::size_t MaxGlyphBytes = 64;
 // How many characters the glyph table holds; at most GlyphTableRoom.
 std::size_t GlyphTableSize();
 constexpr std::size_t GlyphTableRoom = 1u << 16;
+
+// After cells [from, to) of a row of size cells were written: a half of a
+// wide character at either edge of them whose other half is gone becomes
+// a blank, on both sides of each edge. Rows whose writes are all sealed so
+// hold no half characters.
+void SealRun(TCell* row, int size, int from, int to);
 
 // The UTF-8 of a cell's character (of the head's for a trail), in buf for a
 // single code point.

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tv/term/cp437.h"
 #include "tv/term/ncurses_terminfo_internal.h"
+#include "tv/term/unicode.h"
 
 // Last, and kept in place: curses defines these names as macros, which would
 // rewrite calls in the standard headers and in ours.
@@ -221,8 +221,6 @@ struct TNcursesBackend::TState {
     std::string Fg, Bg;
   } Looks[256];
   std::string Full[256];
-  char Glyph[256][4] = {};
-  std::uint8_t GlyphLen[256] = {};
 
   void Resize(int cols, int rows) {
     Cols = cols;
@@ -257,6 +255,12 @@ struct TNcursesBackend::TState {
   static void MonoLook(int f, int b, bool canDim, bool canUnderline, TLook& look);
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
+  // The bytes that show a cell's character: its UTF-8.
+  static std::string_view GlyphText(const TCell& c, char (&buf)[4]) { return CellText(c, buf); }
+  void AppendGlyph(const TCell& c) {
+    char buf[4];
+    Out += GlyphText(c, buf);
+  }
   void Emit();
 
   void InstallSignals() {
@@ -477,12 +481,6 @@ void TNcursesBackend::TState::LoadCapabilities() {
         (look.Underline && smul != "\x1b[4m") || (look.Reverse && rev != "\x1b[7m"))
       AnsiSgr = false;
   }
-  for (int c = 0; c < 256; ++c) {
-    std::string utf8;
-    AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
-    GlyphLen[c] = static_cast<std::uint8_t>(std::min<std::size_t>(utf8.size(), 4));
-    std::memcpy(Glyph[c], utf8.data(), GlyphLen[c]);
-  }
 }
 
 void TNcursesBackend::TState::MoveTo(int x, int y) {
@@ -504,15 +502,21 @@ void TNcursesBackend::TState::MoveTo(int x, int y) {
       }
       if (back < 0 && ShownKnown && -back < len) {
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
+        // Whole characters only: the run must not start or end inside a
+        // wide one.
         int bytes = 0;
         for (int i = OutX; i < x && bytes < len; ++i) {
           const TCell& c = Shown[row + static_cast<std::size_t>(i)];
-          bytes = c.Attr == OutAttr ? bytes + GlyphLen[c.Ch] : len;
+          char buf[4];
+          if (c.Attr != OutAttr || (c.IsTrail() && i == OutX) || (c.IsWide() && i + 1 >= x))
+            bytes = len;
+          else if (!c.IsTrail())
+            bytes += static_cast<int>(GlyphText(c, buf).size());
         }
         if (bytes < len) {
           for (int i = OutX; i < x; ++i) {
             const TCell& c = Shown[row + static_cast<std::size_t>(i)];
-            Out.append(Glyph[c.Ch], GlyphLen[c.Ch]);
+            if (!c.IsTrail()) AppendGlyph(c);
           }
           OutX = x;
           return;
@@ -570,34 +574,53 @@ void TNcursesBackend::TState::Emit() {
     DirtyLo[yi] = Cols;
     DirtyHi[yi] = 0;
     const std::size_t row = yi * static_cast<std::size_t>(Cols);
+    int sent = -1;  // the column of the last character sent on this row
     for (int x = lo; x < hi; ++x) {
-      const TCell& want = Want[row + static_cast<std::size_t>(x)];
-      TCell& shown = Shown[row + static_cast<std::size_t>(x)];
-      if (ShownKnown && want == shown) continue;
-      if (y == Rows - 1 && x == Cols - 1 && AutoMargin && !EatNewline) {
-        // Writing the last cell would scroll the screen: write it one to
-        // the left and push it into place by inserting the cell before.
-        if (Ich1.empty() || x == 0) continue;
-        const TCell& before = Want[row + static_cast<std::size_t>(x - 1)];
-        MoveTo(x - 1, y);
-        SetAttr(want.Attr);
-        Out.append(Glyph[want.Ch], GlyphLen[want.Ch]);
-        OutX = x;
-        MoveTo(x - 1, y);
-        Out += Ich1;
-        SetAttr(before.Attr);
-        Out.append(Glyph[before.Ch], GlyphLen[before.Ch]);
-        Shown[row + static_cast<std::size_t>(x - 1)] = before;
-        shown = want;
-        OutX = -1;
+      if (ShownKnown &&
+          Want[row + static_cast<std::size_t>(x)] == Shown[row + static_cast<std::size_t>(x)])
+        continue;
+      // A wide character goes out from its first half, and once.
+      int at = x;
+      if (Want[row + static_cast<std::size_t>(x)].IsTrail() && x > 0 &&
+          Want[row + static_cast<std::size_t>(x - 1)].IsWide())
+        at = x - 1;
+      const TCell& want = Want[row + static_cast<std::size_t>(at)];
+      const int cells = want.IsWide() && at + 1 < Cols ? 2 : 1;
+      const int last = at + cells - 1;
+      if (at == sent) {
+        Shown[row + static_cast<std::size_t>(x)] = Want[row + static_cast<std::size_t>(x)];
         continue;
       }
-      MoveTo(x, y);
+      if (y == Rows - 1 && last == Cols - 1 && AutoMargin && !EatNewline) {
+        // Writing the last cell would scroll the screen: write it one to
+        // the left and push it into place by inserting the cell before. A
+        // wide character there stays unsent.
+        if (Ich1.empty() || at == 0 || cells == 2) continue;
+        const TCell& before = Want[row + static_cast<std::size_t>(at - 1)];
+        if (before.IsWide() || before.IsTrail()) continue;
+        MoveTo(at - 1, y);
+        SetAttr(want.Attr);
+        AppendGlyph(want);
+        OutX = at;
+        MoveTo(at - 1, y);
+        Out += Ich1;
+        SetAttr(before.Attr);
+        AppendGlyph(before);
+        Shown[row + static_cast<std::size_t>(at - 1)] = before;
+        Shown[row + static_cast<std::size_t>(at)] = want;
+        OutX = -1;
+        sent = at;
+        continue;
+      }
+      MoveTo(at, y);
       SetAttr(want.Attr);
-      Out.append(Glyph[want.Ch], GlyphLen[want.Ch]);
-      shown = want;
+      AppendGlyph(want.IsTrail() ? TCell{' ', static_cast<std::uint8_t>(want.Attr)} : want);
+      for (int k = at; k <= last; ++k)
+        Shown[row + static_cast<std::size_t>(k)] = Want[row + static_cast<std::size_t>(k)];
+      sent = at;
       // At the right margin the cursor waits to wrap: no place to move from.
-      OutX = x + 1 < Cols ? x + 1 : -1;
+      OutX = last + 1 < Cols ? last + 1 : -1;
+      x = last;
     }
   }
   ShownKnown = true;

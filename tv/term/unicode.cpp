@@ -166,7 +166,7 @@ char32_t DisplayChar(char32_t cp) {
   if (cp < 0x20) return kControlGlyph[cp];
   if (cp < 0x7F) return cp;
   if (cp == 0x7F) return kDelGlyph;
-  if (cp < 0xA0) return kReplacementChar;
+  if (cp < 0xA0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacementChar;
   return cp;
 }
 

@@ -40,7 +40,8 @@ std::size_t FitClusters(std::string_view text, std::size_t maxBytes);
 
 // How a code point of a text is shown: NUL as a blank, the other C0
 // controls and DEL as the classic screen glyphs (☺ … ⌂), the C1 controls
-// as U+FFFD. No text ever reaches a terminal as a control.
+// and what is no code point as U+FFFD. No text ever reaches a terminal as a
+// control.
 char32_t DisplayChar(char32_t cp);
 // The columns a terminal gives a (displayed) code point: 0 for one that
 // joins the character before it, else 1 or 2. utf8proc's width, except

@@ -412,8 +412,8 @@ TEST(TMenuView, HotKeySearchesSubmenusAndSkipsItemsWithoutKey) {
   EXPECT_EQ(bar.HotKey(kbAltX)->Command, cmQuit);
   EXPECT_EQ(bar.HotKey(kbNoKey), nullptr);
   EXPECT_EQ(bar.HotKey(kbF3), nullptr);
-  EXPECT_EQ(bar.FindItem('q')->Command, cmQuit);
-  EXPECT_EQ(bar.FindItem('x'), nullptr);
+  EXPECT_EQ(bar.FindItem("q")->Command, cmQuit);
+  EXPECT_EQ(bar.FindItem("x"), nullptr);
   EXPECT_EQ(bar.Menu->Default, bar.Menu->Items);
 }
 

@@ -148,7 +148,7 @@ TEST_F(THistoryIcon, DrawsAnArrowBetweenTwoHalfBlocksInEntries22And23) {
   const auto arrow = static_cast<std::uint8_t>(Dialog->GetColor(22));
   const auto sides = static_cast<std::uint8_t>(Dialog->GetColor(23));
   ASSERT_NE(arrow, sides);  // else the test would not tell them apart
-  const term::TCell expected[3] = {{0xDE, sides}, {0x19, arrow}, {0xDD, sides}};
+  const term::TCell expected[3] = {{U'▐', sides}, {U'↓', arrow}, {U'▌', sides}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Env.Term().At(p.X + i, p.Y), expected[i]);
@@ -587,7 +587,7 @@ TEST_F(THistoryIcon, MouseOnTheScrollBarAndTheListMovesTheFocus) {
       value = w->ScrollBar->Value;
       for (int y = 5; y < 10; ++y) {
         const TPoint p = At(barX, y);
-        if (Env.Term().At(p.X, p.Y).Ch == 0xFE) thumb = y;
+        if (Env.Term().At(p.X, p.Y).Char() == U'■') thumb = y;
       }
     });
     Env.Term().PushKey(kbEsc);

@@ -280,7 +280,7 @@ TEST(TViewDraw, EachWriteCoversExactlyItsCells) {
     // The bytes themselves: a NUL would look like a blank on the screen.
     std::string cells;
     for (int y = 0; y < 3; ++y)
-      for (int x = 0; x < 8; ++x) cells += static_cast<char>(env.Term().At(x, y).Ch);
+      for (int x = 0; x < 8; ++x) cells += static_cast<char>(env.Term().At(x, y).Char());
     EXPECT_EQ(cells, c.Text);
     EXPECT_EQ(env.Term().At(c.Cell.X, c.Cell.Y).Attr, c.Attr);
   }
