@@ -152,6 +152,10 @@ class TView {
   virtual void PutEvent(TEvent& event);
   // A hook for derived classes; the framework itself never calls it.
   virtual void Awaken() {}
+  // The view as a group, or null: TGroup answers itself. Walking the focus
+  // chain asks this for every link on every key, which a type test makes
+  // a search of the class hierarchy.
+  virtual PGroup AsGroup() { return nullptr; }
 
   // Geometry, in the owner's coordinates unless it says otherwise.
   TRect GetBounds() const;
