@@ -136,6 +136,8 @@ class TMatch {
   static constexpr TMatch Filled() { return TMatch(1); }
   /// A gate source: its Result holds.
   static constexpr TMatch Holds() { return TMatch(1); }
+  /// A source of a kind of one's own: `match` as its condition reads it.
+  static constexpr TMatch Of(std::int32_t match) { return TMatch(match); }
   /// The classic Match this stands for.
   constexpr std::int32_t Value() const { return Match; }
 

@@ -30,6 +30,7 @@ TEST(TypedArgs, EachFormGivesTheClassicFields) {
       {"Item(65535)", TMatch::Item(65535), 65535},
       {"Filled()", TMatch::Filled(), 1},
       {"Holds()", TMatch::Holds(), 1},
+      {"Of(-7)", TMatch::Of(-7), -7},
   };
   for (const TCase& c : matches) {
     SCOPED_TRACE(c.Name);
