@@ -169,7 +169,11 @@ class TView {
   // bytes, and copying it out of the view and into it.
   virtual std::size_t DataSize();
   virtual void GetData(void* rec);
+  // Reads rec, never writes it.
   virtual void SetData(void* rec);
+  // The same for a const record. A class that overrides SetData brings this
+  // form along with `using TView::SetData;` (the framework's classes do).
+  void SetData(const void* rec) { SetData(const_cast<void*>(rec)); }
   // Whether the view agrees to command (cmValid, cmOK, cmReleasedFocus...).
   virtual bool Valid(std::uint16_t command);
   // New bounds in the owner's coordinates, then a redraw.
@@ -286,5 +290,15 @@ class TView {
 // Calls receiver's HandleEvent with a fresh event; returns the event's
 // InfoPtr when the receiver cleared it, else null. Null receiver: nothing.
 void* Message(PView receiver, std::uint16_t what, std::uint16_t command, void* infoPtr);
+// The same for a record the caller holds const: receivers read InfoPtr, and
+// one that wrote through it would be at fault.
+inline void* Message(PView receiver, std::uint16_t what, std::uint16_t command,
+                     const void* infoPtr) {
+  return Message(receiver, what, command, const_cast<void*>(infoPtr));
+}
+// A null InfoPtr, which would otherwise fit both forms.
+inline void* Message(PView receiver, std::uint16_t what, std::uint16_t command, std::nullptr_t) {
+  return Message(receiver, what, command, static_cast<void*>(nullptr));
+}
 
 }  // namespace tv
