@@ -29,7 +29,7 @@ THeadlessBackend Screen(const std::vector<std::string>& rows,
   for (std::size_t y = 0; y < rows.size(); ++y) {
     tv::TDrawBuffer b;
     const int n = b.MoveStr(0, rows[y], attrs[y]);
-    t.Draw(0, static_cast<int>(y), b.Data, n);
+    t.Draw(0, static_cast<int>(y), b.Cells(n), n);
   }
   return t;
 }

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tv/core/cells_internal.h"
 #include "tv/core/view.h"
 #include "tv/term/unicode.h"
 
@@ -10,7 +9,19 @@ namespace tv {
 
 namespace {
 
-bool InRange(int i) { return i >= 0 && i < TDrawBuffer::MaxWidth; }
+// Clips the cells [from, to) to the row; false when none is left.
+bool Clip(int& from, int& to) {
+  from = std::max(from, 0);
+  to = std::min(to, TDrawBuffer::MaxWidth);
+  return from < to;
+}
+
+TCell MakeCell(std::uint32_t glyph, std::uint8_t attr) {
+  TCell cell;
+  cell.Glyph = glyph;
+  cell.Attr = attr;
+  return cell;
+}
 
 // The glyph bits of one character of a text, its code points shown as
 // DisplayChar has them.
@@ -33,77 +44,116 @@ std::uint32_t GlyphBits(std::string_view piece) {
   return term::GlyphOf(std::string_view(buf, n));
 }
 
-// Writes cells of one character at Data[x]: width 1 or 2, inside [lo, hi)
-// of the buffer; what falls outside is not written, and a wide character
-// with only one cell inside leaves a blank there.
-void PutGlyph(TCell* data, int x, std::uint32_t glyph, int width, std::uint8_t attr, bool keepAttr,
-              int lo, int hi) {
-  const bool whole = x >= lo && x + width <= hi;
-  for (int k = 0; k < width; ++k) {
-    const int i = x + k;
-    if (i < lo || i >= hi) continue;
-    const std::uint32_t g = !whole       ? ' '
-                            : width == 1 ? glyph
-                                         : glyph | (k == 0 ? TCell::Wide : TCell::Trail);
-    if (keepAttr) {
-      data[i].Glyph = g;
-    } else {
-      TCell cell;
-      cell.Glyph = g;
-      cell.Attr = attr;
-      data[i] = cell;
-    }
-  }
+// The columns a displayed code point takes in a cell row: a character of no
+// width is no character (a blank).
+int CellWidth(char32_t& c) {
+  c = term::DisplayChar(c);
+  const int width = c < 0x7F ? 1 : term::CharWidth(c);
+  if (width > 0) return width;
+  c = ' ';
+  return 1;
 }
 
 }  // namespace
 
-namespace cells_internal {
-
-void Fill(TCell* data, int size, int indent, char32_t c, std::uint8_t attr, int count) {
-  const int lo = std::max(indent, 0), hi = std::min(indent + std::max(count, 0), size);
-  if (lo >= hi) return;
-  if (c == 0) {
-    if (attr != 0)
-      for (int i = lo; i < hi; ++i) data[i].Attr = attr;
-    return;
-  }
-  c = term::DisplayChar(c);
-  const int width = c < 0x7F ? 1 : term::CharWidth(c);
-  if (width == 1) {
-    if (attr != 0)
-      std::fill(data + lo, data + hi, TCell{c, attr});
-    else
-      for (int i = lo; i < hi; ++i) data[i].Glyph = c;
-  } else {
-    // A character of no width is no character: blanks. A wide one in pairs
-    // from indent, a blank where the last pair is cut.
-    if (width == 0) c = ' ';
-    for (int x = indent; x < hi; x += std::max(width, 1))
-      PutGlyph(data, x, c, std::max(width, 1), attr, attr == 0, lo, hi);
-  }
-  term::SealRun(data, size, lo, hi);
+TDrawBuffer::TDrawBuffer(const TDrawBuffer& other) : Made(other.Made) {
+  std::copy_n(other.Data(), Made, Data());
 }
 
-int Text(TCell* data, int size, int indent, std::string_view str, std::uint8_t attr, bool keepAttr,
-         int width, int begin) {
+TDrawBuffer& TDrawBuffer::operator=(const TDrawBuffer& other) {
+  if (this != &other) {
+    std::copy_n(other.Data(), other.Made, Data());
+    Made = other.Made;
+  }
+  return *this;
+}
+
+void TDrawBuffer::Blank(int end) const {
+  std::fill(Data() + Made, Data() + end, TCell{});
+  Made = end;
+}
+
+void TDrawBuffer::Written(int from, int to) {
+  if (from > Made) Blank(from);
+  Made = std::max(Made, to);
+}
+
+TCell* TDrawBuffer::Reach(int end) {
+  if (end > Made) Blank(end);
+  return Data();
+}
+
+void TDrawBuffer::Seal(int from, int to) {
+  // The cells not made yet are blanks, which no half of a character needs.
+  term::SealRun(Data(), Made, from, std::min(to, Made));
+}
+
+void TDrawBuffer::PutGlyph(int x, std::uint32_t glyph, int width, std::uint8_t attr, bool keepAttr,
+                           int lo, int hi) {
+  const bool whole = x >= lo && x + width <= hi;
+  const int from = std::max(x, lo), to = std::min(x + width, hi);
+  if (from >= to) return;
+  TCell* cells = keepAttr ? Reach(to) : Data();
+  for (int i = from; i < to; ++i) {
+    const std::uint32_t g = !whole       ? ' '
+                            : width == 1 ? glyph
+                                         : glyph | (i == x ? TCell::Wide : TCell::Trail);
+    if (keepAttr)
+      cells[i].Glyph = g;
+    else
+      cells[i] = MakeCell(g, attr);
+  }
+  if (!keepAttr) Written(from, to);
+}
+
+void TDrawBuffer::MoveChar(int indent, char32_t c, std::uint8_t attr, int count) {
+  int from = indent, to = indent + count;
+  if (!Clip(from, to)) return;
+  if (c == 0) {
+    if (attr != 0) {
+      TCell* cells = Reach(to);
+      for (int i = from; i < to; ++i) cells[i].Attr = attr;
+    }
+    return;
+  }
+  const int width = CellWidth(c);
+  if (width == 1 && attr != 0) {
+    std::fill(Data() + from, Data() + to, MakeCell(c, attr));
+    Written(from, to);
+  } else if (width == 1) {
+    TCell* cells = Reach(to);
+    for (int i = from; i < to; ++i) cells[i].Glyph = c;
+  } else {
+    // In pairs from indent, a blank where the last pair is cut.
+    for (int x = indent; x < to; x += 2) PutGlyph(x, c, 2, attr, attr == 0, from, to);
+  }
+  Seal(from, to);
+}
+
+int TDrawBuffer::Text(int indent, std::string_view str, std::uint8_t attr, bool keepAttr, int width,
+                      int begin) {
   const int end = begin + std::max(width, 0);
   // The cells of the buffer that columns [begin, end) of the text land on.
-  const int lo = std::max(indent, 0), hi = std::min(indent + (end - begin), size);
+  int lo = indent, hi = indent + (end - begin);
+  if (!Clip(lo, hi)) return 0;
   int col = 0;
   const std::size_t n = str.size();
+  TCell* cells = Data();
+  // Columns are written one after the other from lo: the cells before lo
+  // are made first, and each written cell counts as made at once.
+  if (!keepAttr) Written(lo, lo);
   for (std::size_t i = 0; i < n && col < end;) {
     const auto b = static_cast<unsigned char>(str[i]);
     if (b < 0x80 && (i + 1 == n || static_cast<unsigned char>(str[i + 1]) < 0x80)) {
       // ASCII that no combining character follows: a character of its own.
-      if (col >= begin) {
-        const int x = indent + col - begin;
-        if (x >= lo && x < hi) {
-          const char32_t g = b >= 0x20 && b != 0x7F ? b : term::DisplayChar(b);
-          if (keepAttr)
-            data[x].Glyph = g;
-          else
-            data[x] = TCell{g, attr};
+      const int x = indent + col - begin;
+      if (x >= lo && x < hi) {
+        const char32_t g = b >= 0x20 && b != 0x7F ? b : term::DisplayChar(b);
+        if (keepAttr) {
+          Reach(x + 1)[x].Glyph = g;
+        } else {
+          cells[x] = MakeCell(g, attr);
+          Made = std::max(Made, x + 1);
         }
       }
       ++col;
@@ -112,68 +162,66 @@ int Text(TCell* data, int size, int indent, std::string_view str, std::uint8_t a
     }
     const std::size_t next = term::NextCluster(str, i);
     term::ForEachGlyph(str.substr(i, next - i), [&](const term::TGlyphPiece& g) {
-      const int x = indent + col - begin;
       if (col + g.Width > begin && col < end)
-        PutGlyph(data, x, GlyphBits(str.substr(i + g.Begin, g.End - g.Begin)), g.Width, attr,
-                 keepAttr, lo, hi);
+        PutGlyph(indent + col - begin, GlyphBits(str.substr(i + g.Begin, g.End - g.Begin)), g.Width,
+                 attr, keepAttr, lo, hi);
       col += g.Width;
     });
     i = next;
   }
   const int written = std::max(std::min(col, end) - begin, 0);
-  term::SealRun(data, size, lo, std::min(indent + written, hi));
+  const int last = std::min(indent + written, hi);
+  if (lo < last) {
+    if (!keepAttr) Written(lo, last);
+    Seal(lo, last);
+  }
   return written;
-}
-
-}  // namespace cells_internal
-
-void TDrawBuffer::MoveChar(int indent, char32_t c, std::uint8_t attr, int count) {
-  cells_internal::Fill(Data, MaxWidth, indent, c, attr, count);
 }
 
 int TDrawBuffer::MoveStr(int indent, std::string_view str, std::uint8_t attr, int width,
                          int begin) {
-  return cells_internal::Text(Data, MaxWidth, indent, str, attr, attr == 0, width, begin);
+  return Text(indent, str, attr, attr == 0, width, begin);
 }
 
 int TDrawBuffer::MoveCStr(int indent, std::string_view str, TAttrPair attrs) {
-  bool high = false;
+  const auto low = static_cast<std::uint8_t>(attrs & 0xFF);
+  const auto high = static_cast<std::uint8_t>(attrs >> 8);
+  bool highlight = false;
   int x = indent;
   for (std::size_t i = 0; i <= str.size();) {
     const std::size_t tilde = std::min(str.find('~', i), str.size());
-    const auto attr = static_cast<std::uint8_t>(high ? attrs >> 8 : attrs & 0xFF);
-    x +=
-        cells_internal::Text(Data, MaxWidth, x, str.substr(i, tilde - i), attr, false, MaxWidth, 0);
-    high = !high;
+    x += Text(x, str.substr(i, tilde - i), highlight ? high : low, false, MaxWidth, 0);
+    highlight = !highlight;
     i = tilde + 1;
   }
   return x - indent;
 }
 
 void TDrawBuffer::MoveBuf(int indent, const TCell* source, std::uint8_t attr, int count) {
-  for (int k = 0; k < count; ++k) {
-    const int i = indent + k;
-    if (!InRange(i)) continue;
-    Data[i].Glyph = source[k].Glyph;
-    Data[i].Attr = attr != 0 ? attr : source[k].Attr;
-  }
-  term::SealRun(Data, MaxWidth, std::max(indent, 0), std::min(indent + count, MaxWidth));
+  int from = indent, to = indent + count;
+  if (!Clip(from, to)) return;
+  const TCell* src = source + (from - indent);
+  TCell* cells = Data();
+  for (int i = from; i < to; ++i, ++src)
+    cells[i] = MakeCell(src->Glyph, attr != 0 ? attr : src->Attr);
+  Written(from, to);
+  Seal(from, to);
 }
 
 void TDrawBuffer::PutAttribute(int indent, std::uint8_t attr) {
-  if (InRange(indent)) Data[indent].Attr = attr;
+  if (indent >= 0 && indent < MaxWidth) Reach(indent + 1)[indent].Attr = attr;
 }
 
 void TDrawBuffer::PutChar(int indent, char32_t c) {
-  if (!InRange(indent)) return;
-  c = term::DisplayChar(c);
-  const int width = c < 0x7F ? 1 : term::CharWidth(c);
+  if (indent < 0 || indent >= MaxWidth) return;
+  const int width = CellWidth(c);
+  const int to = std::min(indent + width, MaxWidth);
+  TCell* cells = Reach(to);
   if (width == 1)
-    Data[indent].Glyph = c;
+    cells[indent].Glyph = c;
   else
-    PutGlyph(Data, indent, width == 0 ? ' ' : c, std::max(width, 1), Data[indent].Attr, false, 0,
-             MaxWidth);
-  term::SealRun(Data, MaxWidth, indent, std::min(indent + std::max(width, 1), MaxWidth));
+    PutGlyph(indent, c, width, cells[indent].Attr, false, 0, MaxWidth);
+  Seal(indent, to);
 }
 
 // The command set.
