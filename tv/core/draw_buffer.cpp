@@ -16,13 +16,6 @@ bool Clip(int& from, int& to) {
   return from < to;
 }
 
-TCell MakeCell(std::uint32_t glyph, std::uint8_t attr) {
-  TCell cell;
-  cell.Glyph = glyph;
-  cell.Attr = attr;
-  return cell;
-}
-
 // The glyph bits of one character of a text, its code points shown as
 // DisplayChar has them.
 std::uint32_t GlyphBits(std::string_view piece) {
@@ -44,6 +37,16 @@ std::uint32_t GlyphBits(std::string_view piece) {
   return term::GlyphOf(std::string_view(buf, n));
 }
 
+// True when every byte is printable ASCII: each is a character of one cell.
+bool PrintableAscii(std::string_view s) {
+  unsigned char outside = 0;
+  for (const char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    outside |= static_cast<unsigned char>((b < 0x20) | (b >= 0x7F));
+  }
+  return outside == 0;
+}
+
 // The columns a displayed code point takes in a cell row: a character of no
 // width is no character (a blank).
 int CellWidth(char32_t& c) {
@@ -56,7 +59,7 @@ int CellWidth(char32_t& c) {
 
 }  // namespace
 
-TDrawBuffer::TDrawBuffer(const TDrawBuffer& other) : Made(other.Made) {
+TDrawBuffer::TDrawBuffer(const TDrawBuffer& other) : Made(other.Made), HasWide(other.HasWide) {
   std::copy_n(other.Data(), Made, Data());
 }
 
@@ -64,12 +67,13 @@ TDrawBuffer& TDrawBuffer::operator=(const TDrawBuffer& other) {
   if (this != &other) {
     std::copy_n(other.Data(), other.Made, Data());
     Made = other.Made;
+    HasWide = other.HasWide;
   }
   return *this;
 }
 
 void TDrawBuffer::Blank(int end) const {
-  std::fill(Data() + Made, Data() + end, TCell{});
+  if (end > Made) term::FillCells(Data() + Made, end - Made, ' ', 0x07);
   Made = end;
 }
 
@@ -83,16 +87,12 @@ TCell* TDrawBuffer::Reach(int end) {
   return Data();
 }
 
-void TDrawBuffer::Seal(int from, int to) {
-  // The cells not made yet are blanks, which no half of a character needs.
-  term::SealRun(Data(), Made, from, std::min(to, Made));
-}
-
 void TDrawBuffer::PutGlyph(int x, std::uint32_t glyph, int width, std::uint8_t attr, bool keepAttr,
                            int lo, int hi) {
   const bool whole = x >= lo && x + width <= hi;
   const int from = std::max(x, lo), to = std::min(x + width, hi);
   if (from >= to) return;
+  HasWide = HasWide || (whole && width == 2);
   TCell* cells = keepAttr ? Reach(to) : Data();
   for (int i = from; i < to; ++i) {
     const std::uint32_t g = !whole       ? ' '
@@ -101,7 +101,7 @@ void TDrawBuffer::PutGlyph(int x, std::uint32_t glyph, int width, std::uint8_t a
     if (keepAttr)
       cells[i].Glyph = g;
     else
-      cells[i] = MakeCell(g, attr);
+      term::StoreCell(cells + i, g, attr);
   }
   if (!keepAttr) Written(from, to);
 }
@@ -118,7 +118,7 @@ void TDrawBuffer::MoveChar(int indent, char32_t c, std::uint8_t attr, int count)
   }
   const int width = CellWidth(c);
   if (width == 1 && attr != 0) {
-    std::fill(Data() + from, Data() + to, MakeCell(c, attr));
+    term::FillCells(Data() + from, to - from, c, attr);
     Written(from, to);
   } else if (width == 1) {
     TCell* cells = Reach(to);
@@ -142,7 +142,24 @@ int TDrawBuffer::Text(int indent, std::string_view str, std::uint8_t attr, bool 
   // Columns are written one after the other from lo: the cells before lo
   // are made first, and each written cell counts as made at once.
   if (!keepAttr) Written(lo, lo);
-  for (std::size_t i = 0; i < n && col < end;) {
+  std::size_t i = 0;
+  if (begin == 0 && indent >= 0 && !keepAttr) {
+    // Printable ASCII from the start takes a cell a byte, as far as it goes
+    // and fits; its last byte is left to the general way when a character
+    // that may combine with it follows.
+    const auto fit = static_cast<std::size_t>(hi - indent);
+    std::size_t k = 0;
+    for (; k < n && k < fit; ++k) {
+      const auto b = static_cast<unsigned char>(str[k]);
+      if (b < 0x20 || b >= 0x7F) break;
+      term::StoreCell(cells + indent + static_cast<int>(k), b, attr);
+    }
+    if (k > 0 && k < n && static_cast<unsigned char>(str[k]) >= 0x80) --k;
+    i = k;
+    col = static_cast<int>(k);
+    Made = std::max(Made, indent + col);
+  }
+  while (i < n && col < end) {
     const auto b = static_cast<unsigned char>(str[i]);
     if (b < 0x80 && (i + 1 == n || static_cast<unsigned char>(str[i + 1]) < 0x80)) {
       // ASCII that no combining character follows: a character of its own.
@@ -152,7 +169,7 @@ int TDrawBuffer::Text(int indent, std::string_view str, std::uint8_t attr, bool 
         if (keepAttr) {
           Reach(x + 1)[x].Glyph = g;
         } else {
-          cells[x] = MakeCell(g, attr);
+          term::StoreCell(cells + x, g, attr);
           Made = std::max(Made, x + 1);
         }
       }
@@ -187,6 +204,24 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view str, TAttrPair attrs) {
   const auto low = static_cast<std::uint8_t>(attrs & 0xFF);
   const auto high = static_cast<std::uint8_t>(attrs >> 8);
   bool highlight = false;
+  if (indent >= 0 && indent < MaxWidth && PrintableAscii(str)) {
+    // A cell a character, as the labels and titles of most programs are.
+    TCell* cells = Data();
+    int x = indent;
+    Written(indent, indent);
+    for (const char c : str) {
+      if (c == '~') {
+        highlight = !highlight;
+        continue;
+      }
+      if (x < MaxWidth)
+        term::StoreCell(cells + x, static_cast<unsigned char>(c), highlight ? high : low);
+      ++x;
+    }
+    Made = std::max(Made, std::min(x, MaxWidth));
+    Seal(indent, std::min(x, MaxWidth));
+    return x - indent;
+  }
   int x = indent;
   for (std::size_t i = 0; i <= str.size();) {
     const std::size_t tilde = std::min(str.find('~', i), str.size());
@@ -202,8 +237,12 @@ void TDrawBuffer::MoveBuf(int indent, const TCell* source, std::uint8_t attr, in
   if (!Clip(from, to)) return;
   const TCell* src = source + (from - indent);
   TCell* cells = Data();
-  for (int i = from; i < to; ++i, ++src)
-    cells[i] = MakeCell(src->Glyph, attr != 0 ? attr : src->Attr);
+  std::uint32_t glyphs = 0;
+  for (int i = from; i < to; ++i, ++src) {
+    term::StoreCell(cells + i, src->Glyph, attr != 0 ? attr : src->Attr);
+    glyphs |= src->Glyph;
+  }
+  HasWide = HasWide || (glyphs & (TCell::Wide | TCell::Trail)) != 0;
   Written(from, to);
   Seal(from, to);
 }

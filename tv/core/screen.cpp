@@ -14,8 +14,10 @@ TScreen::TScreen(term::TBackend& backend) : Term(backend) {
 void TScreen::Resize(int width, int height) {
   W = std::max(width, 1);
   H = std::max(height, 1);
-  Cells.assign(static_cast<std::size_t>(W) * H, TCell{' ', 0x07});
-  Shown.assign(Cells.size(), TCell{' ', 0x07});
+  Cells.resize(static_cast<std::size_t>(W) * H);
+  Shown.resize(Cells.size());
+  term::FillCells(Cells.data(), static_cast<int>(Cells.size()), ' ', 0x07);
+  term::FillCells(Shown.data(), static_cast<int>(Shown.size()), ' ', 0x07);
   DirtyLo.assign(static_cast<std::size_t>(H), W);
   DirtyHi.assign(static_cast<std::size_t>(H), 0);
   // The terminal's contents are unknown after a resize: send everything.
@@ -30,15 +32,27 @@ void TScreen::Changed(int y, int from, int to) {
   DirtyHi[yi] = std::max(DirtyHi[yi], std::min(to + 1, W));
 }
 
+namespace {
+
+bool SameCells(const TCell* a, const TCell* b, int n) {
+  // Short runs (a label, a field) are compared here, long ones by memcmp.
+  if (n > 16) return std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(TCell)) == 0;
+  for (int i = 0; i < n; ++i)
+    if (a[i].Word() != b[i].Word()) return false;
+  return true;
+}
+
+}  // namespace
+
 void TScreen::Put(int x, int y, const TCell* cells, int count) {
   if (y < 0 || y >= H) return;
   const int from = std::max(x, 0), to = std::min(x + count, W);
   if (from >= to) return;
   TCell* row = &Cells[static_cast<std::size_t>(y) * W];
   const TCell* src = cells + (from - x);
-  const auto bytes = static_cast<std::size_t>(to - from) * sizeof(TCell);
-  if (std::memcmp(row + from, src, bytes) == 0) return;
-  std::memcpy(row + from, src, bytes);
+  // Until the next Flush everything is sent anyway: no comparison.
+  if (ShownValid && SameCells(row + from, src, to - from)) return;
+  std::memcpy(row + from, src, static_cast<std::size_t>(to - from) * sizeof(TCell));
   // A clip, a view in front or the owner's edge may cut a wide character.
   term::SealRun(row, W, from, to);
   Changed(y, from, to);
@@ -49,14 +63,13 @@ void TScreen::PutShadow(int x, int y, const TCell* cells, int count) {
   const int from = std::max(x, 0), to = std::min(x + count, W);
   if (from >= to) return;
   TCell* row = &Cells[static_cast<std::size_t>(y) * W];
-  bool changed = false;
+  std::uint32_t changed = 0;
   for (int i = from; i < to; ++i) {
-    TCell c = cells[i - x];
-    c.Attr = ShadowAttr;
-    changed = changed || !(row[i] == c);
-    row[i] = c;
+    const std::uint32_t was = row[i].Word();
+    term::StoreCell(row + i, cells[i - x].Glyph, ShadowAttr);
+    changed |= was ^ row[i].Word();
   }
-  if (!changed) return;
+  if (changed == 0 && ShownValid) return;
   term::SealRun(row, W, from, to);
   Changed(y, from, to);
 }

@@ -137,12 +137,18 @@ class TDrawBuffer {
   int Text(int indent, std::string_view str, std::uint8_t attr, bool keepAttr, int width,
            int begin);
   // No half of a wide character left where cells [from, to) were written.
-  void Seal(int from, int to);
+  void Seal(int from, int to) {
+    // The cells not made yet are blanks, which no half of a character needs.
+    if (HasWide) term::SealRun(Data(), Made, from, to < Made ? to : Made);
+  }
 
   // Cells [0, Made) are made; the rest of Raw holds nothing yet. Reading
   // is allowed to make blanks, which changes no cell's value.
   alignas(TCell) mutable std::byte Raw[MaxWidth * sizeof(TCell)];
   mutable int Made = 0;
+  // Whether a wide character was ever written: until then no write needs
+  // sealing.
+  bool HasWide = false;
   static_assert(std::is_trivially_copyable_v<TCell> && std::is_trivially_destructible_v<TCell>,
                 "cells are made in place in raw storage");
 };

@@ -84,8 +84,7 @@ void Blank(TCell& c) { c.Glyph = ' '; }
 
 }  // namespace
 
-void SealRun(TCell* row, int size, int from, int to) {
-  if (from >= to) return;
+void SealEdges(TCell* row, int size, int from, int to) {
   if (row[from].IsTrail() && (from == 0 || !Pair(row[from - 1], row[from]))) Blank(row[from]);
   if (row[to - 1].IsWide() && (to == size || !Pair(row[to - 1], row[to]))) Blank(row[to - 1]);
   if (from > 0 && row[from - 1].IsWide() && !Pair(row[from - 1], row[from])) Blank(row[from - 1]);

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tv::term {
@@ -39,6 +40,19 @@ struct TCell {
   friend bool operator==(const TCell&, const TCell&) = default;
 };
 static_assert(sizeof(TCell) == 4, "cells are compared as memory");
+static_assert(offsetof(TCell, Attr) == 3 && std::endian::native == std::endian::little,
+              "the glyph is the low 24 bits of a cell's word, the attribute the high 8");
+
+// Cells written through their words: one store each, where setting the
+// fields takes three.
+inline void StoreCell(TCell* at, std::uint32_t glyph, std::uint8_t attr) {
+  const std::uint32_t word = (glyph & 0xFFFFFFu) | std::uint32_t{attr} << 24;
+  std::memcpy(at, &word, sizeof word);
+}
+inline void FillCells(TCell* at, int count, std::uint32_t glyph, std::uint8_t attr) {
+  const std::uint32_t word = (glyph & 0xFFFFFFu) | std::uint32_t{attr} << 24;
+  for (int i = 0; i < count; ++i) std::memcpy(at + i, &word, sizeof word);
+}
 
 // The glyph bits of a character given as UTF-8 (a single code point, or the
 // table's number for several; the table keeps each character once, for the
@@ -55,7 +69,13 @@ constexpr std::size_t GlyphTableRoom = 1u << 16;
 // wide character at either edge of them whose other half is gone becomes
 // a blank, on both sides of each edge. Rows whose writes are all sealed so
 // hold no half characters.
-void SealRun(TCell* row, int size, int from, int to);
+void SealEdges(TCell* row, int size, int from, int to);
+inline void SealRun(TCell* row, int size, int from, int to) {
+  // Most writes touch no wide character at all.
+  if (from < to && (row[from].IsTrail() || row[to - 1].IsWide() ||
+                    (from > 0 && row[from - 1].IsWide()) || (to < size && row[to].IsTrail())))
+    SealEdges(row, size, from, to);
+}
 
 // The UTF-8 of a cell's character (of the head's for a trail), in buf for a
 // single code point.

@@ -130,6 +130,12 @@ std::size_t NextCluster(std::string_view text, std::size_t pos) {
   std::size_t len;
   char32_t prev = CodeAt(text, pos, len);
   std::size_t i = pos + len;
+  // Below the combining diacritical marks (U+0300) no code point joins
+  // another, except LF after CR.
+  if (prev < 0x300 && prev != '\r') {
+    std::size_t next;
+    if (i >= n || CodeAt(text, i, next) < 0x300) return i;
+  }
   while (i < n) {
     const char32_t cp = CodeAt(text, i, len);
     if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
@@ -162,21 +168,27 @@ std::size_t FitClusters(std::string_view text, std::size_t maxBytes) {
   }
 }
 
-char32_t DisplayChar(char32_t cp) {
-  if (cp < 0x20) return kControlGlyph[cp];
-  if (cp < 0x7F) return cp;
-  if (cp == 0x7F) return kDelGlyph;
-  if (cp < 0xA0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacementChar;
-  return cp;
-}
+char32_t ControlGlyph(char32_t cp) { return cp < 0x20 ? kControlGlyph[cp] : kDelGlyph; }
 
 int CharWidth(char32_t cp) {
   if (cp < 0x7F) return cp >= 0x20 ? 1 : 0;
+  // The widths last asked for, by code point: texts repeat their
+  // characters (frames, blocks, a script's letters).
+  struct TSeen {
+    char32_t Cp = 0;
+    int Width = 1;
+  };
+  thread_local TSeen seen[256];
+  TSeen& s = seen[cp & 0xFF];
+  if (s.Cp == cp) return s.Width;
   const auto c = static_cast<utf8proc_int32_t>(cp);
   const utf8proc_property_t* p = utf8proc_get_property(c);
-  if (p->boundclass == UTF8PROC_BOUNDCLASS_V || p->boundclass == UTF8PROC_BOUNDCLASS_T) return 0;
-  const int w = utf8proc_charwidth(c);
-  if (w == 0 && p->category == UTF8PROC_CATEGORY_MC) return 1;
+  int w = utf8proc_charwidth(c);
+  if (p->boundclass == UTF8PROC_BOUNDCLASS_V || p->boundclass == UTF8PROC_BOUNDCLASS_T)
+    w = 0;
+  else if (w == 0 && p->category == UTF8PROC_CATEGORY_MC)
+    w = 1;
+  s = {cp, w};
   return w;
 }
 
@@ -188,11 +200,17 @@ int ClusterWidth(std::string_view cluster) {
 
 int TextWidth(std::string_view text) {
   int width = 0;
-  for (std::size_t i = 0; i < text.size();) {
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    // ASCII that no combining character follows takes one column.
+    if (Ascii(static_cast<unsigned char>(text[i])) &&
+        (i + 1 == n || Ascii(static_cast<unsigned char>(text[i + 1])))) {
+      ++width;
+      ++i;
+      continue;
+    }
     const std::size_t next = NextCluster(text, i);
-    width += next == i + 1 && Ascii(static_cast<unsigned char>(text[i]))
-                 ? 1
-                 : ClusterWidth(text.substr(i, next - i));
+    width += ClusterWidth(text.substr(i, next - i));
     i = next;
   }
   return width;

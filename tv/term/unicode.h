@@ -42,7 +42,13 @@ std::size_t FitClusters(std::string_view text, std::size_t maxBytes);
 // controls and DEL as the classic screen glyphs (☺ … ⌂), the C1 controls
 // and what is no code point as U+FFFD. No text ever reaches a terminal as a
 // control.
-char32_t DisplayChar(char32_t cp);
+char32_t ControlGlyph(char32_t cp);
+inline char32_t DisplayChar(char32_t cp) {
+  if (cp >= 0x20 && cp < 0x7F) return cp;
+  if (cp < 0x20 || cp == 0x7F) return ControlGlyph(cp);
+  if (cp < 0xA0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacementChar;
+  return cp;
+}
 // The columns a terminal gives a (displayed) code point: 0 for one that
 // joins the character before it, else 1 or 2. utf8proc's width, except
 // that spacing marks take their column and the conjoining vowels and final
