@@ -64,7 +64,7 @@ fuzz:
 valgrind: build
 	tools/valgrind.sh $(BUILD)
 
-.PHONY: web serve-web test-web bench-web web-example web-pictures
+.PHONY: web serve-web test-web bench-web web-example web-picture
 
 # The demo in a browser: build/web/ holds ein-test.wasm and ein-test.js, the
 # page (index.html) and the terminal emulator's files, and is served as it
@@ -111,3 +111,13 @@ web-example: web
 test-web: web web-example
 	cd web && LINKCTL_WEB_DIR=$(WEB_DIR) LINKCTL_WEB_EXAMPLE_DIR=$(WEB_EXAMPLE_DIR) \
 	  node --test --test-concurrency=1 tests/demo.test.mjs tests/example.test.mjs
+
+# The page's figures: sizes, load to desktop, key to screen (docs/performance.md).
+bench-web: web
+	cd web && LINKCTL_WEB_DIR=$(WEB_DIR) node bench/figures.mjs
+
+# The README's picture of the page (docs/img/web-dialog.png), taken by the
+# browser test of the dialog.
+web-picture: web
+	cd web && LINKCTL_WEB_DIR=$(WEB_DIR) LINKCTL_WEB_SHOTS=$(abspath docs/img) \
+	  node --test --test-name-pattern='radio button' tests/demo.test.mjs
