@@ -108,6 +108,10 @@ class TView {
   TView& operator=(const TView&) = delete;
 
   PGroup Owner = nullptr;
+  // Where the view is. In a group, bounds change through SetBounds (as
+  // ChangeBounds, Locate, MoveTo and GrowTo do) and the flags sfVisible and
+  // sfShadow through SetState: the group keeps a summary of where its
+  // subviews lie, by which a write skips the views in front far from it.
   TPoint Origin;
   TPoint Size;
   TPoint Cursor;
@@ -241,6 +245,15 @@ class TView {
   static PView TheTopView;
   // Shown when a palette lookup goes wrong.
   static constexpr std::uint8_t ErrorAttr = 0xCF;
+
+ private:
+  friend class TGroup;
+  // The view's place in its owner's SubViews(), kept there by the owner, so
+  // that finding it costs no search.
+  std::size_t OwnerIndex = 0;
+  // The owner's count of changes when it last found nothing in front of this
+  // view (see TGroup::Uncovered); 0: not known.
+  mutable std::uint64_t UncoveredAt = 0;
 };
 
 // Calls receiver's HandleEvent with a fresh event; returns the event's
