@@ -21,6 +21,7 @@ class TGroup : public TView {
   // Leaves its owner (see Remove), then destroys the subviews, front to
   // back, without sending events.
   ~TGroup() override;
+  PGroup AsGroup() override { return this; }
 
   // Subviews from back to front: index 0 is the one inserted first.
   const std::vector<PView>& SubViews() const { return Views; }
