@@ -25,16 +25,16 @@ constexpr std::uint16_t cmLinkQuery = 65001;
 // The identity of a source class. Each class owns one fixed descriptor and
 // its address is the tag, so tags are compared for identity only.
 struct TLinkTag {
-  const char* Name;
+  const char* Name;  // the class's name, for messages and debugging only
 };
-using PLinkTag = const TLinkTag*;
+using PLinkTag = const TLinkTag*;  // a tag, as TLinkInfo::Kind holds it
 
 // The record every source embeds as Info and hands out by address.
 struct TLinkInfo {
   PLinkTag Kind = nullptr;  // the tag of the class whose constructor filled it
   PView Source = nullptr;   // the speaking control
 };
-using PLinkInfo = TLinkInfo*;
+using PLinkInfo = TLinkInfo*;  // what a cmLinkState event's InfoPtr points to
 
 class TLinkCheckBoxes;
 class TLinkRadioButtons;
@@ -46,6 +46,7 @@ class TDepCheckBoxes;
 class TDepRadioButtons;
 class TDepLabel;
 class TDepHistory;
+// Pointers to the classes below.
 using PLinkCheckBoxes = TLinkCheckBoxes*;
 using PLinkRadioButtons = TLinkRadioButtons*;
 using PLinkInputLine = TLinkInputLine*;
@@ -66,6 +67,7 @@ using PDepHistory = TDepHistory*;
 // Check boxes whose Value others follow (condition: Value AND match != 0).
 class TLinkCheckBoxes : public TCheckBoxes {
  public:
+  // As check boxes; Info names this control.
   TLinkCheckBoxes(const TRect& bounds, PSItem strings);
   static const TLinkTag Tag;   // the class's identity: Info.Kind is its address
   TLinkInfo Info;              // handed out by address in every announcement
@@ -80,9 +82,10 @@ class TLinkCheckBoxes : public TCheckBoxes {
 // Radio buttons whose Value others follow (condition: Value = match).
 class TLinkRadioButtons : public TRadioButtons {
  public:
+  // As radio buttons; Info names this control.
   TLinkRadioButtons(const TRect& bounds, PSItem strings);
-  static const TLinkTag Tag;
-  TLinkInfo Info;
+  static const TLinkTag Tag;   // the class's identity: Info.Kind is its address
+  TLinkInfo Info;              // handed out by address in every announcement
   std::int32_t LastValue = 0;  // the Value last announced or reported
 
   // The radio buttons' handling, then the change test and the query reply.
@@ -94,11 +97,11 @@ class TLinkRadioButtons : public TRadioButtons {
 // An input line whose text others follow (condition: the text is not empty).
 class TLinkInputLine : public TInputLine {
  public:
-  static constexpr int MaxLastText = 255;
+  static constexpr int MaxLastText = 255;  // the longest text followed
   // maxLen is held to MaxLastText, so LastText always holds the whole text.
   TLinkInputLine(const TRect& bounds, int maxLen);
-  static const TLinkTag Tag;
-  TLinkInfo Info;
+  static const TLinkTag Tag;            // the class's identity: Info.Kind is its address
+  TLinkInfo Info;                       // handed out by address in every announcement
   char LastText[MaxLastText + 1] = {};  // NUL-terminated, kept in the object
 
   // The line's editing, then the change test (whole strings, case and
@@ -119,15 +122,15 @@ class TLinkGate : public TInputLine {
  public:
   // No bounds: the gate takes no cell. Asks source1, then source2.
   TLinkGate(std::int32_t op, std::int32_t aux, PView source1, PView source2);
-  static const TLinkTag Tag;
-  TLinkInfo Info;
-  PView Source1;       // asked first; nil: never asked, State1 stays true
-  PView Source2;       // may be Source1 again
-  std::int32_t Op;     // 1 AND, 2 OR, 3 XOR; any other value keeps Result
-  std::int32_t Aux;    // its low 16 bits: the match for both sources
-  bool Result = true;  // what followers of the gate see
-  bool State1 = true;  // the last outcome on Source1
-  bool State2 = true;  // the last outcome on Source2
+  static const TLinkTag Tag;  // the class's identity: Info.Kind is its address
+  TLinkInfo Info;             // handed out by address in every announcement
+  PView Source1;              // asked first; nil: never asked, State1 stays true
+  PView Source2;              // may be Source1 again
+  std::int32_t Op;            // 1 AND, 2 OR, 3 XOR; any other value keeps Result
+  std::int32_t Aux;           // its low 16 bits: the match for both sources
+  bool Result = true;         // what followers of the gate see
+  bool State1 = true;         // the last outcome on Source1
+  bool State2 = true;         // the last outcome on Source2
   // Off (the default): the gate announces after every announcement of
   // either source, changed or not. On: only when Result differs from the
   // one it last announced to an owner, which keeps graphs of many gates
@@ -165,12 +168,13 @@ class TLinkGate : public TInputLine {
 // not hold, Sense 0 never disables it.
 class TDepInputLine : public TInputLine {
  public:
+  // As an input line, then asks source for its state.
   TDepInputLine(const TRect& bounds, int maxLen, std::int32_t match, std::int32_t sense,
                 PView source);
-  PView Source;
-  std::int32_t Match;
-  std::int32_t Sense;
-  bool Active;
+  PView Source;        // the followed source, or nil
+  std::int32_t Match;  // the condition's argument (its low 16 bits)
+  std::int32_t Sense;  // the polarity: > 0, < 0 or 0, as above
+  bool Active;         // the condition's last outcome
 
   // By State: enabled the input line's colours, disabled greyed ones.
   PPalette GetPalette() const override;
@@ -182,12 +186,13 @@ class TDepInputLine : public TInputLine {
 // be enabled: the outcome, negated when Sense < 0.
 class TDepButton : public TButton {
  public:
+  // As a button, then asks source for its state.
   TDepButton(const TRect& bounds, std::string_view title, std::uint16_t command, std::uint8_t flags,
              std::int32_t match, std::int32_t sense, PView source);
-  PView Source;
-  std::int32_t Match;
-  std::int32_t Sense;
-  bool Active;
+  PView Source;        // the followed source, or nil
+  std::int32_t Match;  // the condition's argument (its low 16 bits)
+  std::int32_t Sense;  // < 0: enabled while the condition does not hold
+  bool Active;         // whether the button is meant to be enabled
 
   // By Active: the button's colours, or every text in the disabled colour.
   PPalette GetPalette() const override;
@@ -201,12 +206,13 @@ class TDepButton : public TButton {
 // link never touches Value.
 class TDepCheckBoxes : public TCheckBoxes {
  public:
+  // As check boxes, then asks source for its state.
   TDepCheckBoxes(const TRect& bounds, PSItem strings, std::int32_t match, std::int32_t itemMask,
                  PView source);
-  PView Source;
-  std::int32_t Match;
-  std::int32_t ItemMask;
-  bool Active;
+  PView Source;           // the followed source, or nil
+  std::int32_t Match;     // the condition's argument (its low 16 bits)
+  std::int32_t ItemMask;  // the governed items, and by its sign the polarity
+  bool Active;            // the condition's last outcome
 
   // The cluster's handling, then the link: on a change of the outcome the
   // governed items switch and the cluster redraws.
@@ -216,12 +222,13 @@ class TDepCheckBoxes : public TCheckBoxes {
 // Radio buttons with items governed as for TDepCheckBoxes.
 class TDepRadioButtons : public TRadioButtons {
  public:
+  // As radio buttons, then asks source for its state.
   TDepRadioButtons(const TRect& bounds, PSItem strings, std::int32_t match, std::int32_t itemMask,
                    PView source);
-  PView Source;
-  std::int32_t Match;
-  std::int32_t ItemMask;
-  bool Active;
+  PView Source;           // the followed source, or nil
+  std::int32_t Match;     // the condition's argument (its low 16 bits)
+  std::int32_t ItemMask;  // the governed items, and by its sign the polarity
+  bool Active;            // the condition's last outcome
 
   // As for TDepCheckBoxes.
   void HandleEvent(TEvent& event) override;
@@ -238,6 +245,7 @@ class TDepRadioButtons : public TRadioButtons {
 // A label that neither focuses a disabled link nor highlights its hot letter.
 class TDepLabel : public TLabel {
  public:
+  // As a label of link.
   TDepLabel(const TRect& bounds, std::string_view text, PView link);
   // By the link's state: the label's colours, or the hot letter unhighlighted.
   PPalette GetPalette() const override;

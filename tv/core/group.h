@@ -9,12 +9,15 @@
 
 namespace tv {
 
+// How SetCurrent moves sfSelected: both ways, or only onto the new view
+// (Enter) or off the old one (Leave), as a modal run enters and leaves.
 enum class TSelectMode { Normal, Enter, Leave };
 
 // A view made of subviews: owns them, draws them back to front and routes
 // events to them; the base of windows, the desktop and the program.
 class TGroup : public TView {
  public:
+  // Empty, selectable.
   explicit TGroup(const TRect& bounds);
   // Leaves its owner (see Remove), then destroys the subviews, front to
   // back, without sending events.
@@ -22,11 +25,12 @@ class TGroup : public TView {
 
   // Subviews from back to front: index 0 is the one inserted first.
   const std::vector<PView>& SubViews() const { return Views; }
-  std::size_t Count() const { return Views.size(); }
-  PView Current = nullptr;
+  std::size_t Count() const { return Views.size(); }  // the number of subviews
+  PView Current = nullptr;  // the selected subview, which gets focused events; or null
+  // Which round of a focused event's delivery is running (see HandleEvent).
   enum TPhase { phFocused, phPreProcess, phPostProcess };
-  TPhase Phase = phFocused;
-  std::uint16_t EndState = 0;
+  TPhase Phase = phFocused;    // the round now running, for views that handle both
+  std::uint16_t EndState = 0;  // the command that ends the modal run; 0 while it goes on
 
   // Puts p in front of all others; ofCenterX/ofCenterY centre it here. The
   // group owns p from here on; if there is no memory to hold it, p is
@@ -62,16 +66,22 @@ class TGroup : public TView {
   // it up to the owner.
   virtual void EventError(TEvent& event);
 
+  // Focused events (keys, commands) in three rounds: the subviews with
+  // ofPreProcess, the current one, those with ofPostProcess; mouse events
+  // to the front-most visible subview under the pointer; broadcasts to
+  // every subview in front-to-back order. Disabled views hear broadcasts only.
   void HandleEvent(TEvent& event) override;
+  // The subviews, back to front.
   void Draw() override;
   // Redraws all subviews.
   void Redraw();
   void SetState(std::uint16_t aState, bool enable) override;
   void ChangeBounds(const TRect& bounds) override;
   bool Valid(std::uint16_t command) override;
+  // The subviews' records one after another, in insertion order.
   std::size_t DataSize() override;
-  void GetData(void* rec) override;
-  void SetData(void* rec) override;
+  void GetData(void* rec) override;  // each subview's part, in insertion order
+  void SetData(void* rec) override;  // each subview's part, in insertion order
 
   // Front to back, until f returns true; returns that view or null.
   template <class F>
