@@ -45,7 +45,8 @@ class TCluster : public TView {
   void SetData(void* rec) override;  // Value := the word, zero-extended; redrawn
   void HandleEvent(TEvent& event) override;
   void SetState(std::uint16_t aState, bool enable) override;
-  // 1 normal, 2 selected, 3 shortcut, 4 selected shortcut, 5 disabled item.
+  // 1 normal, 2 selected, 3 shortcut, 4 selected shortcut, 5 disabled item
+  // (every item while the cluster is disabled).
   PPalette GetPalette() const override;
 
   // Whether item is marked, what pressing it does, and what the cursor's

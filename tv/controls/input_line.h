@@ -24,7 +24,8 @@ class TInputLine : public TView {
   int SelStart = 0;  // the selection, from SelStart up to SelEnd (exclusive)
   int SelEnd = 0;    // see SelStart
 
-  // Palette: 1 unfocused text, 2 focused text, 3 selection, 4 arrows.
+  // Palette: 1 unfocused text, 2 focused text, 3 selection, 4 arrows;
+  // while disabled, the dialog's disabled colours.
   PPalette GetPalette() const override;
   void Draw() override;
   void HandleEvent(TEvent& event) override;
