@@ -58,8 +58,14 @@ def strip_literals(code):
 
 
 def ends_member(code):
-    text = code.strip()
-    return bool(text) and text[-1] in ";," and text.strip("{};, ") != ""
+    """Whether a line ends a member: a declaration, an enumerator, or a
+    function whose body opens and closes on the line."""
+    text = strip_literals(code).strip()
+    if not text or text.strip("{};, ") == "":
+        return False
+    if text[-1] in ";,":
+        return True
+    return text[-1] == "}" and not text.startswith("}") and text.count("{") == text.count("}")
 
 
 def filter_lines(lines):
