@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs linkctl from a built tree into a temporary prefix, builds the
-# example against the installed package twice (CMake's find_package and
-# pkg-config), and runs it headless. Then configures a second tree as on a
-# machine without Google Test and Google Benchmark, builds what `make run`
+# examples against the installed package twice (CMake's find_package and
+# pkg-config), and runs them headless. Then configures a second tree as on
+# a machine without Google Test and Google Benchmark, builds what `make run`
 # builds there and installs it. Usage: check_package.sh [BUILD_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -20,7 +20,8 @@ if find "$work/prefix/include" -name '*_internal.h' | grep -q .; then
   exit 1
 fi
 # The framework's headers sit in their floors, none at the top of tv/.
-for h in tv/core/view.h tv/controls/button.h tv/app/program.h tv/term/backend.h; do
+for h in tv/core/view.h tv/controls/button.h tv/app/program.h tv/term/backend.h \
+  linkctl/linkctl.h linkctl/extend.h; do
   if [ ! -f "$work/prefix/include/$h" ]; then
     echo "$h was not installed" >&2
     exit 1
@@ -44,6 +45,7 @@ cmake -S "$here" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$work/prefix" \
 }
 cmake --build "$work/cmake-build" -j "$(nproc 2>/dev/null || echo 2)"
 "$work/cmake-build/backup-settings" --headless
+"$work/cmake-build/order-form" --headless
 
 echo "== pkg-config linkctl"
 export PKG_CONFIG_PATH="$(dirname "$(find "$work/prefix" -name linkctl.pc | head -n 1)")"
@@ -51,6 +53,9 @@ export PKG_CONFIG_PATH="$(dirname "$(find "$work/prefix" -name linkctl.pc | head
 "${CXX:-c++}" -o "$work/backup-settings-pc" "$here/backup_settings.cpp" \
   $(pkg-config --cflags --libs linkctl)
 "$work/backup-settings-pc" --headless >/dev/null
+# shellcheck disable=SC2046
+"${CXX:-c++}" -o "$work/order-form-pc" "$here/order_form.cpp" $(pkg-config --cflags --libs linkctl)
+"$work/order-form-pc" --headless >/dev/null
 
 echo "== without Google Test and Google Benchmark"
 src="$here/.."

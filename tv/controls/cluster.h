@@ -43,6 +43,7 @@ class TCluster : public TView {
   std::size_t DataSize() override;   // one 16-bit word
   void GetData(void* rec) override;  // the low 16 bits of Value
   void SetData(void* rec) override;  // Value := the word, zero-extended; redrawn
+  using TView::SetData;
   void HandleEvent(TEvent& event) override;
   void SetState(std::uint16_t aState, bool enable) override;
   // 1 normal, 2 selected, 3 shortcut, 4 selected shortcut, 5 disabled item
@@ -88,6 +89,7 @@ class TRadioButtons : public TCluster {
   void Press(int item) override;     // makes it Value
   void MovedTo(int item) override;   // presses it
   void SetData(void* rec) override;  // as the cluster's, then Sel := Value when it names an item
+  using TView::SetData;
 };
 
 }  // namespace tv

@@ -35,6 +35,7 @@ class TInputLine : public TView {
   void GetData(void* rec) override;  // the text, NUL-terminated
   // The text from a NUL-terminated record, cursor to the start, all selected, redrawn.
   void SetData(void* rec) override;
+  using TView::SetData;
   // Selects the whole text (or nothing) and redraws.
   void SelectAll(bool enable);
   bool Valid(std::uint16_t command) override;

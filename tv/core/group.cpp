@@ -35,10 +35,11 @@ std::size_t TGroup::IndexOf(const TView* p) const {
   return Views.size();
 }
 
-void TGroup::Insert(PView p) { InsertBefore(p, First()); }
+bool TGroup::Insert(PView p) { return InsertBefore(p, First()); }
 
-void TGroup::InsertBefore(PView p, PView target) {
-  if (p == nullptr || p->Owner != nullptr || (target != nullptr && target->Owner != this)) return;
+bool TGroup::InsertBefore(PView p, PView target) {
+  if (p == nullptr || p->Owner != nullptr || (target != nullptr && target->Owner != this))
+    return false;
   if (p->Options & ofCentered) {
     TRect r = p->GetBounds();
     p->CenterIn(r, Size);
@@ -67,6 +68,7 @@ void TGroup::InsertBefore(PView p, PView target) {
   const bool active = (State & sfActive) != 0;
   if (((p->State & sfActive) != 0) != active) p->SetState(sfActive, active);
   if (saveState & sfVisible) p->Show();
+  return true;
 }
 
 void TGroup::Remove(PView p) {

@@ -22,6 +22,7 @@ class TGroup : public TView {
   // Leaves its owner (see Remove), then destroys the subviews, front to
   // back, without sending events.
   ~TGroup() override;
+  PGroup AsGroup() override { return this; }
 
   // Subviews from back to front: index 0 is the one inserted first.
   const std::vector<PView>& SubViews() const { return Views; }
@@ -34,10 +35,13 @@ class TGroup : public TView {
 
   // Puts p in front of all others; ofCenterX/ofCenterY centre it here. The
   // group owns p from here on; if there is no memory to hold it, p is
-  // destroyed and std::bad_alloc passed on.
-  void Insert(PView p);
+  // destroyed and std::bad_alloc passed on. Returns true when p went in. A
+  // null p, or one that already has an owner, is refused: false, and p is
+  // left as it was, still its group's or still the caller's to delete.
+  bool Insert(PView p);
   // Puts p directly in front of target (target null: behind all others).
-  void InsertBefore(PView p, PView target);
+  // Refused as Insert is, and also when target is not a subview here.
+  bool InsertBefore(PView p, PView target);
   // Takes p out again without destroying it, then broadcasts cmViewRemoved
   // with p to the topmost group of the tree (p itself no longer hears it).
   void Remove(PView p);
@@ -82,6 +86,7 @@ class TGroup : public TView {
   std::size_t DataSize() override;
   void GetData(void* rec) override;  // each subview's part, in insertion order
   void SetData(void* rec) override;  // each subview's part, in insertion order
+  using TView::SetData;
 
   // Front to back, until f returns true; returns that view or null.
   template <class F>

@@ -14,17 +14,6 @@ namespace tv {
 
 namespace {
 
-// Room for one row of cells, made only as far as they are used: a
-// TDrawBuffer sets up all of its cells (2 KiB) where it is declared, which
-// costs more than writing the few cells of a short text.
-class TRowCells {
- public:
-  TCell* Data() { return std::launder(reinterpret_cast<TCell*>(Raw)); }
-
- private:
-  alignas(TCell) std::byte Raw[TDrawBuffer::MaxWidth * sizeof(TCell)];
-};
-
 TCommandSet InitialCommands() {
   TCommandSet set;
   // Window commands are enabled by the window that can carry them out.
@@ -456,34 +445,34 @@ void TView::WriteBuf(int x, int y, int w, int h, const TCell* buf) {
     WriteLevel(this, y + r, x, x + w, buf + static_cast<std::ptrdiff_t>(r) * w, x, false);
 }
 
+void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
+  if (w <= 0 || h <= 0 || !Exposed()) return;
+  w = std::min(w, TDrawBuffer::MaxWidth);
+  h = std::min(h, TDrawBuffer::MaxWidth / w);
+  WriteBuf(x, y, w, h, buf.Cells(w * h));
+}
+
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
   if (w <= 0 || !Exposed()) return;
   w = std::min(w, TDrawBuffer::MaxWidth);
-  for (int r = 0; r < h; ++r) WriteLevel(this, y + r, x, x + w, buf.Data, x, false);
+  const TCell* cells = buf.Cells(w);
+  for (int r = 0; r < h; ++r) WriteLevel(this, y + r, x, x + w, cells, x, false);
 }
 
 void TView::WriteChar(int x, int y, char c, std::uint8_t color, int count) {
   if (count <= 0 || !Exposed()) return;
   count = std::min(count, TDrawBuffer::MaxWidth);
-  TRowCells row;
-  // As TDrawBuffer::MoveChar on a fresh buffer: no character is a blank.
-  const std::uint8_t attr = MapColor(color);
-  std::fill_n(
-      row.Data(), count,
-      TCell{static_cast<std::uint8_t>(c != 0 ? c : ' '), attr != 0 ? attr : std::uint8_t{0x07}});
-  WriteLevel(this, y, x, x + count, row.Data(), x, false);
+  TDrawBuffer row;
+  row.MoveChar(0, c, MapColor(color), count);
+  WriteLevel(this, y, x, x + count, row.Cells(count), x, false);
 }
 
 void TView::WriteStr(int x, int y, std::string_view str, std::uint8_t color) {
   if (str.empty() || !Exposed()) return;
   const int n = std::min(static_cast<int>(str.size()), TDrawBuffer::MaxWidth);
-  TRowCells row;
-  TCell* cells = row.Data();
-  const std::uint8_t attr = MapColor(color);
-  for (int i = 0; i < n; ++i)
-    cells[i] = TCell{static_cast<std::uint8_t>(str[static_cast<std::size_t>(i)]),
-                     attr != 0 ? attr : std::uint8_t{0x07}};
-  WriteLevel(this, y, x, x + n, cells, x, false);
+  TDrawBuffer row;
+  row.MoveStr(0, str, MapColor(color));
+  WriteLevel(this, y, x, x + n, row.Cells(n), x, false);
 }
 
 void TView::SetCursor(int x, int y) { Cursor = {x, y}; }

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
+#include <type_traits>
 
 #include "tv/core/events.h"
 #include "tv/core/geometry.h"
@@ -82,10 +84,18 @@ class TCommandSet {
   std::uint32_t Bits[8];
 };
 
-// One row of cells, prepared before it is written to a view.
+// One row of cells, prepared before it is written to a view. The cells are
+// made as they are used, not where the buffer is declared: a draw that sets
+// the few cells of a control's row pays for those, not for all MaxWidth.
+// A cell read before anything was written to it is a blank (' ' in 0x07),
+// as if the buffer had been filled with blanks at the start.
 class TDrawBuffer {
  public:
   static constexpr int MaxWidth = 1024;  // the widest row; writes beyond it are dropped
+  TDrawBuffer();
+  TDrawBuffer(const TDrawBuffer& other);             // copies the cells made so far
+  TDrawBuffer& operator=(const TDrawBuffer& other);  // copies the cells made so far
+  ~TDrawBuffer() = default;
   // c == 0 keeps the characters, attr == 0 keeps the attributes.
   void MoveChar(int indent, char c, std::uint8_t attr, int count);
   // The characters of str from indent.
@@ -97,8 +107,35 @@ class TDrawBuffer {
   // One cell's attribute or character.
   void PutAttribute(int indent, std::uint8_t attr);
   void PutChar(int indent, char c);  // the character, keeping the attribute
-  TCell Data[MaxWidth];              // the cells, from indent 0
+  // The first count cells (at most MaxWidth), to be read; those never
+  // written are made blank here.
+  const TCell* Cells(int count) const {
+    if (count > Made) Blank(count < MaxWidth ? count : MaxWidth);
+    return Data();
+  }
+
+ private:
+  TCell* Data() const { return std::launder(reinterpret_cast<TCell*>(Raw)); }
+  // Makes the cells from Made up to end blank.
+  void Blank(int end) const;
+  // The cells [from, to) were written whole: the gap before them is made
+  // blank, and they count as made.
+  void Written(int from, int to);
+  // The cells up to end, made, for changing in part (only the character or
+  // only the attribute).
+  TCell* Reach(int end);
+
+  // Cells [0, Made) are made; the rest of Raw holds nothing yet. Reading
+  // is allowed to make blanks, which changes no cell's value.
+  alignas(TCell) mutable std::byte Raw[MaxWidth * sizeof(TCell)];
+  mutable int Made = 0;
+  static_assert(std::is_trivially_copyable_v<TCell> && std::is_trivially_destructible_v<TCell>,
+                "cells are made in place in raw storage");
 };
+
+// Declared above and defaulted here, so that the cells are left alone even
+// where a buffer is value-initialised.
+inline TDrawBuffer::TDrawBuffer() = default;
 
 // The base of everything on the screen: a rectangle in its owner's
 // coordinates that draws itself, handles events and has state flags.
@@ -136,7 +173,11 @@ class TView {
   // bytes, and copying it out of the view and into it.
   virtual std::size_t DataSize();
   virtual void GetData(void* rec);  // copies DataSize() bytes into rec
-  virtual void SetData(void* rec);  // takes DataSize() bytes from rec
+  // Reads rec, never writes it.
+  virtual void SetData(void* rec);
+  // The same for a const record. A class that overrides SetData brings this
+  // form along with `using TView::SetData;` (the framework's classes do).
+  void SetData(const void* rec) { SetData(const_cast<void*>(rec)); }
   // Whether the view agrees to command (cmValid, cmOK, cmReleasedFocus...).
   virtual bool Valid(std::uint16_t command);
   // New bounds in the owner's coordinates, then a redraw.
@@ -156,6 +197,10 @@ class TView {
   virtual void PutEvent(TEvent& event);
   // A hook for derived classes; the framework itself never calls it.
   virtual void Awaken() {}
+  // The view as a group, or null: TGroup answers itself. Walking the focus
+  // chain asks this for every link on every key, which a type test makes
+  // a search of the class hierarchy.
+  virtual PGroup AsGroup() { return nullptr; }
 
   // Geometry, in the owner's coordinates unless it says otherwise.
 
@@ -222,10 +267,8 @@ class TView {
   std::uint8_t MapColor(std::uint8_t index) const;
   // A w x h block of cells at local (x, y), row after row from buf.
   void WriteBuf(int x, int y, int w, int h, const TCell* buf);
-  // The same from a draw buffer.
-  void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
-    WriteBuf(x, y, w, h, buf.Data);
-  }
+  // As far as buf holds it (MaxWidth cells).
+  void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf);
   // The same row h times.
   void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf);
   // count copies of c, or str, at local (x, y) in palette entry color.
@@ -267,5 +310,15 @@ class TView {
 // Calls receiver's HandleEvent with a fresh event; returns the event's
 // InfoPtr when the receiver cleared it, else null. Null receiver: nothing.
 void* Message(PView receiver, std::uint16_t what, std::uint16_t command, void* infoPtr);
+// The same for a record the caller holds const: receivers read InfoPtr, and
+// one that wrote through it would be at fault.
+inline void* Message(PView receiver, std::uint16_t what, std::uint16_t command,
+                     const void* infoPtr) {
+  return Message(receiver, what, command, const_cast<void*>(infoPtr));
+}
+// A null InfoPtr, which would otherwise fit both forms.
+inline void* Message(PView receiver, std::uint16_t what, std::uint16_t command, std::nullptr_t) {
+  return Message(receiver, what, command, static_cast<void*>(nullptr));
+}
 
 }  // namespace tv
