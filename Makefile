@@ -26,11 +26,15 @@ bench: build
 clean:
 	rm -rf $(BUILD)
 
-.PHONY: lint pictures package-check
+.PHONY: lint pictures package-check docs
 
 # Formatting, clang-tidy and the layering rules, in one step.
 lint: $(BUILD)/CMakeCache.txt
 	tools/lint.sh $(BUILD)
+
+# The API reference and the guide, by Doxygen, into $(BUILD)/docs/html.
+docs: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target docs
 
 # The README's pictures (docs/img), rendered from headless runs of the demo.
 pictures: $(BUILD)/CMakeCache.txt

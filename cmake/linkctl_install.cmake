@@ -8,7 +8,10 @@ install(TARGETS tv_term tv_core tv_controls tv_app tv tv_ncurses linkctl EXPORT 
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The demo is for trying the library out, not a program of the user's.
+if(LINKCTL_INSTALL_DEMO)
+  install(TARGETS demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The public headers keep their folders, so includes read the same in-tree
 # and installed; *_internal.h stay behind.

@@ -132,10 +132,11 @@ bool TGroup::Uncovered(const TView* p) const {
   return true;
 }
 
-void TGroup::Insert(PView p) { InsertBefore(p, First()); }
+bool TGroup::Insert(PView p) { return InsertBefore(p, First()); }
 
-void TGroup::InsertBefore(PView p, PView target) {
-  if (p == nullptr || p->Owner != nullptr || (target != nullptr && target->Owner != this)) return;
+bool TGroup::InsertBefore(PView p, PView target) {
+  if (p == nullptr || p->Owner != nullptr || (target != nullptr && target->Owner != this))
+    return false;
   if (p->Options & ofCentered) {
     TRect r = p->GetBounds();
     p->CenterIn(r, Size);
@@ -166,6 +167,7 @@ void TGroup::InsertBefore(PView p, PView target) {
   const bool active = (State & sfActive) != 0;
   if (((p->State & sfActive) != 0) != active) p->SetState(sfActive, active);
   if (saveState & sfVisible) p->Show();
+  return true;
 }
 
 void TGroup::Remove(PView p) {

@@ -11,12 +11,15 @@
 
 namespace tv {
 
+// How SetCurrent moves sfSelected: both ways, or only onto the new view
+// (Enter) or off the old one (Leave), as a modal run enters and leaves.
 enum class TSelectMode { Normal, Enter, Leave };
 
 // A view made of subviews: owns them, draws them back to front and routes
 // events to them; the base of windows, the desktop and the program.
 class TGroup : public TView {
  public:
+  // Empty, selectable.
   explicit TGroup(const TRect& bounds);
   // Leaves its owner (see Remove), then destroys the subviews, front to
   // back, without sending events.
@@ -25,18 +28,22 @@ class TGroup : public TView {
 
   // Subviews from back to front: index 0 is the one inserted first.
   const std::vector<PView>& SubViews() const { return Views; }
-  std::size_t Count() const { return Views.size(); }
-  PView Current = nullptr;
+  std::size_t Count() const { return Views.size(); }  // the number of subviews
+  PView Current = nullptr;  // the selected subview, which gets focused events; or null
+  // Which round of a focused event's delivery is running (see HandleEvent).
   enum TPhase { phFocused, phPreProcess, phPostProcess };
-  TPhase Phase = phFocused;
-  std::uint16_t EndState = 0;
+  TPhase Phase = phFocused;    // the round now running, for views that handle both
+  std::uint16_t EndState = 0;  // the command that ends the modal run; 0 while it goes on
 
   // Puts p in front of all others; ofCenterX/ofCenterY centre it here. The
   // group owns p from here on; if there is no memory to hold it, p is
-  // destroyed and std::bad_alloc passed on.
-  void Insert(PView p);
+  // destroyed and std::bad_alloc passed on. Returns true when p went in. A
+  // null p, or one that already has an owner, is refused: false, and p is
+  // left as it was, still its group's or still the caller's to delete.
+  bool Insert(PView p);
   // Puts p directly in front of target (target null: behind all others).
-  void InsertBefore(PView p, PView target);
+  // Refused as Insert is, and also when target is not a subview here.
+  bool InsertBefore(PView p, PView target);
   // Takes p out again without destroying it, then broadcasts cmViewRemoved
   // with p to the topmost group of the tree (p itself no longer hears it).
   void Remove(PView p);
@@ -65,16 +72,23 @@ class TGroup : public TView {
   // it up to the owner.
   virtual void EventError(TEvent& event);
 
+  // Focused events (keys, commands) in three rounds: the subviews with
+  // ofPreProcess, the current one, those with ofPostProcess; mouse events
+  // to the front-most visible subview under the pointer; broadcasts to
+  // every subview in front-to-back order. Disabled views hear broadcasts only.
   void HandleEvent(TEvent& event) override;
+  // The subviews, back to front.
   void Draw() override;
   // Redraws all subviews.
   void Redraw();
   void SetState(std::uint16_t aState, bool enable) override;
   void ChangeBounds(const TRect& bounds) override;
   bool Valid(std::uint16_t command) override;
+  // The subviews' records one after another, in insertion order.
   std::size_t DataSize() override;
-  void GetData(void* rec) override;
-  void SetData(void* rec) override;
+  void GetData(void* rec) override;  // each subview's part, in insertion order
+  void SetData(void* rec) override;  // each subview's part, in insertion order
+  using TView::SetData;
 
   // Front to back, until f returns true; returns that view or null.
   template <class F>
