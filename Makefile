@@ -26,11 +26,15 @@ bench: build
 clean:
 	rm -rf $(BUILD)
 
-.PHONY: lint pictures package-check
+.PHONY: lint pictures package-check docs
 
 # Formatting, clang-tidy and the layering rules, in one step.
 lint: $(BUILD)/CMakeCache.txt
 	tools/lint.sh $(BUILD)
+
+# The API reference and the guide, by Doxygen, into $(BUILD)/docs/html.
+docs: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target docs
 
 # The README's pictures (docs/img), rendered from headless runs of the demo.
 pictures: $(BUILD)/CMakeCache.txt
@@ -109,7 +113,7 @@ web-example: web
 # The browser tests: the demo's page and the example's, in Debian's Chromium
 # driven by Playwright (CHROMIUM names another browser).
 test-web: web web-example
-	cd web && LINKCTL_WEB_DIR=$(WEB_DIR) LINKCTL_WEB_EXAMPLE_DIR=$(WEB_EXAMPLE_DIR) \
+	cd web && LINKCTL_WEB_DIR=$(WEB_DIR) LINKCTL_WEB_EXAMPLE_DIR=$(abspath $(WEB_EXAMPLE_TREE)) \
 	  node --test --test-concurrency=1 tests/demo.test.mjs tests/example.test.mjs
 
 # The page's figures: sizes, load to desktop, key to screen (docs/performance.md).

@@ -22,7 +22,10 @@ install(TARGETS tv_term tv_core tv_controls tv_app tv ${LINKCTL_BACKEND} linkctl
 if(LINKCTL_WEB)
   install(DIRECTORY ${LINKCTL_WEB_PAGE_FILES}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/linkctl/web)
   install(FILES ${PROJECT_SOURCE_DIR}/cmake/linkctl-web.cmake DESTINATION ${LINKCTL_CONFIG_DIR})
-else()
+endif()
+# The demo is for trying the library out, not a program of the user's; in
+# the browser's build it is a page (build/web), not a program to install.
+if(LINKCTL_INSTALL_DEMO AND NOT LINKCTL_WEB)
   install(TARGETS demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 

@@ -23,18 +23,20 @@ TTestDialog::TTestDialog() : TDialog(TRect(0, 0, 67, 14), "Ein Test") {
   auto* line2 = new TLinkInputLine(r, 64);
   Insert(line2);
 
-  auto* eitherLine = new TLinkGate(3, 1, line2, line1);  // XOR: exactly one line holds text
+  // Exactly one of the two lines holds text.
+  auto* eitherLine = new TLinkGate(TLinkOp::Xor, TMatch::Filled(), line2, line1);
   Insert(eitherLine);
 
   r.Assign(20, 1, 30, 3);
-  Insert(new TDepButton(r, "Hallo", cmDemoButton, bfNormal, 1, 1, eitherLine));
+  Insert(new TDepButton(r, "Hallo", cmDemoButton, bfNormal, TMatch::Holds(), TEnabled::WhileHolds,
+                        eitherLine));
 
   r.Assign(1, 4, 18, 5);
   auto* switchBox = new TLinkCheckBoxes(r, NewSItem("~e~inschalten", nullptr));
   Insert(switchBox);
 
   r.Assign(29, 4, 62, 5);
-  auto* input = new TDepInputLine(r, 64, 1, 1, switchBox);
+  auto* input = new TDepInputLine(r, 64, TMatch::AnyOf({0}), TEnabled::WhileHolds, switchBox);
   Insert(input);
 
   r.Assign(62, 4, 65, 5);
@@ -51,27 +53,33 @@ TTestDialog::TTestDialog() : TDialog(TRect(0, 0, 67, 14), "Ein Test") {
   Insert(choice);
 
   r.Assign(25, 6, 45, 8);
-  Insert(new TDepButton(r, "an, wenn <- ein", cmDemoButton, bfNormal, 0, 1, choice));
+  Insert(new TDepButton(r, "an, wenn <- ein", cmDemoButton, bfNormal, TMatch::Item(0),
+                        TEnabled::WhileHolds, choice));
 
   r.Assign(45, 6, 65, 8);
-  Insert(new TDepButton(r, "an, wenn <- aus", cmDemoButton, bfNormal, 0, -1, choice));
+  Insert(new TDepButton(r, "an, wenn <- aus", cmDemoButton, bfNormal, TMatch::Item(0),
+                        TEnabled::WhileFails, choice));
 
   r.Assign(25, 8, 65, 9);
-  Insert(new TDepInputLine(r, 64, 2, 1, choice));
+  Insert(new TDepInputLine(r, 64, TMatch::Item(2), TEnabled::WhileHolds, choice));
 
   r.Assign(5, 11, 23, 13);
-  Insert(
-      new TDepRadioButtons(r, NewSItem("Feld ~A~", NewSItem("Feld ~B~", nullptr)), 3, -2, choice));
+  // "Feld B" is off while "Checkboxen" is chosen.
+  Insert(new TDepRadioButtons(r, NewSItem("Feld ~A~", NewSItem("Feld ~B~", nullptr)),
+                              TMatch::Item(3), TItems{1}, TEnabled::WhileFails, choice));
 
   r.Assign(25, 11, 45, 13);
-  Insert(new TDepCheckBoxes(r, NewSItem("Feld ~A~", NewSItem("Feld ~B~", nullptr)), 3, 3, choice));
+  // Both boxes are on only while "Checkboxen" is chosen.
+  Insert(new TDepCheckBoxes(r, NewSItem("Feld ~A~", NewSItem("Feld ~B~", nullptr)), TMatch::Item(3),
+                            TItems{0, 1}, TEnabled::WhileHolds, choice));
 
-  auto* both =
-      new TLinkGate(1, 1, eitherLine, choice);  // AND: one line filled, "Der Butten" chosen
+  // One line filled, and "Der Butten" chosen.
+  auto* both = new TLinkGate(TLinkOp::And, TMatch::Item(1), eitherLine, choice);
   Insert(both);
 
   r.Assign(45, 10, 65, 12);
-  Insert(new TDepButton(r, "Der Button", cmDemoButton, bfNormal, 0, 1, both));
+  Insert(new TDepButton(r, "Der Button", cmDemoButton, bfNormal, TMatch::Holds(),
+                        TEnabled::WhileHolds, both));
 
   SelectNext(false);
 }

@@ -52,7 +52,8 @@ void CheckInput(const TInput& in) {
     case TInput::Kind::MouseDown:
     case TInput::Kind::MouseUp:
     case TInput::Kind::MouseMove:
-      Check(in.X >= 0 && in.Y >= 0, "a mouse position before the first cell");
+      // -1 stands for a coordinate that names no cell (a report of 0).
+      Check(in.X >= -1 && in.Y >= -1, "a mouse position before the first cell");
       Check((in.Buttons & ~kAllButtons) == 0, "unknown buttons held");
       if (in.What == TInput::Kind::MouseDown)
         Check(in.Button != 0 && (in.Button & in.Buttons) == in.Button, "a press of no held button");

@@ -12,23 +12,20 @@ void ApplyItems(TCluster& cluster, std::int32_t itemMask, bool active) {
   cluster.SetButtonState(LinkItems(itemMask), active ? itemMask > 0 : itemMask < 0);
 }
 
-// The two clusters share every step; only their bases differ.
+// The two clusters share every step; only their bases differ. The classes
+// store their link fields themselves, which only they may write.
 template <class TDep>
-void SetUpDependent(TDep& self, std::int32_t match, std::int32_t itemMask, PView source) {
+void StartFollowing(TDep& self) {
   self.EventMask |= evBroadcast;
-  self.Source = source;
-  self.ItemMask = itemMask;
-  self.Match = match;
-  self.Active = match > 0;
+  self.Active = self.Match > 0;
   // Every item starts enabled, so only a negative mask with Active true or
   // a positive one with Active false changes anything here.
-  ApplyItems(self, itemMask, self.Active);
-  AskLinkSource(source, &self);
+  ApplyItems(self, self.ItemMask, self.Active);
+  AskLinkSource(self.Source, &self);
 }
 
 template <class TDep>
 void FollowSource(TDep& self, const TEvent& event) {
-  ForgetRemoved(event, self.Source);
   const TLinkInfo* info = LinkStateFrom(event, self.Source);
   if (info == nullptr) return;
   const bool was = self.Active;
@@ -44,23 +41,39 @@ void FollowSource(TDep& self, const TEvent& event) {
 TDepCheckBoxes::TDepCheckBoxes(const TRect& bounds, PSItem strings, std::int32_t match,
                                std::int32_t itemMask, PView source)
     : TCheckBoxes(bounds, strings) {
-  SetUpDependent(*this, match, itemMask, source);
+  Source = source;
+  ItemMask = itemMask;
+  Match = match;
+  StartFollowing(*this);
 }
+
+TDepCheckBoxes::TDepCheckBoxes(const TRect& bounds, PSItem strings, TMatch match, TItems items,
+                               TEnabled when, PView source)
+    : TDepCheckBoxes(bounds, strings, match.Value(), LinkItemMask(items, when), source) {}
 
 // The link never clears the event, so the other followers still get it.
 void TDepCheckBoxes::HandleEvent(TEvent& event) {
   TCheckBoxes::HandleEvent(event);
+  ForgetRemoved(event, Source.Ref());
   FollowSource(*this, event);
 }
 
 TDepRadioButtons::TDepRadioButtons(const TRect& bounds, PSItem strings, std::int32_t match,
                                    std::int32_t itemMask, PView source)
     : TRadioButtons(bounds, strings) {
-  SetUpDependent(*this, match, itemMask, source);
+  Source = source;
+  ItemMask = itemMask;
+  Match = match;
+  StartFollowing(*this);
 }
+
+TDepRadioButtons::TDepRadioButtons(const TRect& bounds, PSItem strings, TMatch match, TItems items,
+                                   TEnabled when, PView source)
+    : TDepRadioButtons(bounds, strings, match.Value(), LinkItemMask(items, when), source) {}
 
 void TDepRadioButtons::HandleEvent(TEvent& event) {
   TRadioButtons::HandleEvent(event);
+  ForgetRemoved(event, Source.Ref());
   FollowSource(*this, event);
 }
 

@@ -5,7 +5,10 @@ namespace tv {
 
 namespace {
 
-TPalette DepLabelPalette;
+// Constant, as the dependent controls' palettes are: a pointer handed out
+// keeps its entries.
+const TPalette DepLabelEnabled{7, 8, 9, 9};
+const TPalette DepLabelDisabled{7, 8, 7, 8};
 
 // A nil link is taken as one that is never disabled.
 bool Disabled(const TView* link) { return link != nullptr && link->GetState(sfDisabled); }
@@ -23,11 +26,7 @@ TDepLabel::TDepLabel(const TRect& bounds, std::string_view text, PView link)
 
 PPalette TDepLabel::GetPalette() const {
   // Disabled link: the hot letter takes the colour of the text around it.
-  if (Disabled(Link))
-    DepLabelPalette.Assign({7, 8, 7, 8});
-  else
-    DepLabelPalette.Assign({7, 8, 9, 9});
-  return &DepLabelPalette;
+  return Disabled(Link) ? &DepLabelDisabled : &DepLabelEnabled;
 }
 
 void TDepLabel::HandleEvent(TEvent& event) {
@@ -43,11 +42,7 @@ void TDepLabel::HandleEvent(TEvent& event) {
   // while passing one on: a link that is the label's own dialog, or that
   // leads back to the label, would hand it straight back, without end.
   if (!Forwarding) {
-    struct TGuard {
-      bool& Flag;
-      ~TGuard() { Flag = false; }
-    } guard{Forwarding};
-    Forwarding = true;
+    const TFlagGuard guard(Forwarding);
     Message(Link, evBroadcast, cmLinkState, event.InfoPtr);
   }
   Draw();

@@ -5,11 +5,15 @@ namespace tv {
 
 namespace {
 
-// One buffer per class, rewritten at every call: GetPalette runs for every
-// colour a control draws, so it must not allocate. The caller reads it at
-// once, before any other instance can rewrite it.
-TPalette DepInputLinePalette;
-TPalette DepButtonPalette;
+// One constant palette per look: GetPalette runs for every colour a control
+// draws, so it must not allocate, and a pointer it handed out keeps its
+// entries whatever another instance is asked afterwards.
+// Disabled line: the text in the disabled cluster item colour, the arrows
+// in the disabled button colour.
+const TPalette DepInputLineEnabled{19, 19, 20, 21};
+const TPalette DepInputLineDisabled{31, 1, 1, 13};
+const TPalette DepButtonActive{10, 11, 12, 13, 14, 14, 14, 15};
+const TPalette DepButtonInactive{13, 13, 13, 13, 13, 13, 13, 15};
 
 // Whether a dependent input line is disabled for this outcome and sense.
 bool LineDisabled(bool active, std::int32_t sense) { return active ? sense < 0 : sense > 0; }
@@ -31,19 +35,17 @@ TDepInputLine::TDepInputLine(const TRect& bounds, int maxLen, std::int32_t match
   AskLinkSource(Source, this);
 }
 
+TDepInputLine::TDepInputLine(const TRect& bounds, int maxLen, TMatch match, TEnabled when,
+                             PView source)
+    : TDepInputLine(bounds, maxLen, match.Value(), static_cast<std::int32_t>(when), source) {}
+
 PPalette TDepInputLine::GetPalette() const {
-  // Disabled: the text in the disabled cluster item colour, the arrows in
-  // the disabled button colour.
-  if (GetState(sfDisabled))
-    DepInputLinePalette.Assign({31, 1, 1, 13});
-  else
-    DepInputLinePalette.Assign({19, 19, 20, 21});
-  return &DepInputLinePalette;
+  return GetState(sfDisabled) ? &DepInputLineDisabled : &DepInputLineEnabled;
 }
 
 void TDepInputLine::HandleEvent(TEvent& event) {
   TInputLine::HandleEvent(event);
-  ForgetRemoved(event, Source);
+  ForgetRemoved(event, Source.Ref());
   const TLinkInfo* info = LinkStateFrom(event, Source);
   if (info == nullptr) return;
   const bool was = Active;
@@ -68,14 +70,15 @@ TDepButton::TDepButton(const TRect& bounds, std::string_view title, std::uint16_
   AskLinkSource(Source, this);
 }
 
+TDepButton::TDepButton(const TRect& bounds, std::string_view title, std::uint16_t command,
+                       std::uint8_t flags, TMatch match, TEnabled when, PView source)
+    : TDepButton(bounds, title, command, flags, match.Value(), static_cast<std::int32_t>(when),
+                 source) {}
+
 PPalette TDepButton::GetPalette() const {
   // Tested on Active, not State: while active the button may still be
   // disabled by its command, and then draws as the plain button does.
-  if (Active)
-    DepButtonPalette.Assign({10, 11, 12, 13, 14, 14, 14, 15});
-  else
-    DepButtonPalette.Assign({13, 13, 13, 13, 13, 13, 13, 15});
-  return &DepButtonPalette;
+  return Active ? &DepButtonActive : &DepButtonInactive;
 }
 
 void TDepButton::HandleEvent(TEvent& event) {
@@ -83,7 +86,7 @@ void TDepButton::HandleEvent(TEvent& event) {
   // cmCommandSetChanged by taking its state from the command set, which
   // would switch an inactive dependent back on.
   if (Active) TButton::HandleEvent(event);
-  ForgetRemoved(event, Source);
+  ForgetRemoved(event, Source.Ref());
   const TLinkInfo* info = LinkStateFrom(event, Source);
   if (info == nullptr) return;
   const bool was = Active;

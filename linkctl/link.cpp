@@ -1,29 +1,66 @@
 // SPDX-License-Identifier: MIT
+#include <cstring>
+
 #include "linkctl/link_internal.h"
 
 namespace tv {
 
+namespace {
+
+// Zero extension: a match of 0xFFFF is item 65535, never -1.
+std::int32_t Widened(std::uint16_t match) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(match));
+}
+
+// The tag was set by the source class's own constructor, so the source is
+// at least of that class and the downcasts are sound.
+bool CheckBoxesHold(const TView& source, std::uint16_t match) {
+  return (static_cast<const TLinkCheckBoxes&>(source).Value & Widened(match)) != 0;
+}
+
+bool RadioButtonsHold(const TView& source, std::uint16_t match) {
+  return static_cast<const TLinkRadioButtons&>(source).Value == Widened(match);
+}
+
+// A text of blanks is not empty; the match takes no part.
+bool InputLineHolds(const TView& source, std::uint16_t) {
+  return static_cast<const TLinkInputLine&>(source).Data[0] != '\0';
+}
+
+bool GateHolds(const TView& source, std::uint16_t) {
+  return static_cast<const TLinkGate&>(source).Result;
+}
+
+}  // namespace
+
 // One descriptor per source class; only their addresses matter.
-const TLinkTag TLinkCheckBoxes::Tag{"TLinkCheckBoxes"};
-const TLinkTag TLinkRadioButtons::Tag{"TLinkRadioButtons"};
-const TLinkTag TLinkInputLine::Tag{"TLinkInputLine"};
-const TLinkTag TLinkGate::Tag{"TLinkGate"};
+const TLinkTag TLinkCheckBoxes::Tag{"TLinkCheckBoxes", CheckBoxesHold};
+const TLinkTag TLinkRadioButtons::Tag{"TLinkRadioButtons", RadioButtonsHold};
+const TLinkTag TLinkInputLine::Tag{"TLinkInputLine", InputLineHolds};
+const TLinkTag TLinkGate::Tag{"TLinkGate", GateHolds};
 
 void EvaluateLink(const TLinkInfo& info, std::uint16_t match, bool& outcome) {
-  // Zero extension: a match of 0xFFFF is item 65535, never -1.
-  const std::int32_t m = static_cast<std::int32_t>(static_cast<std::uint32_t>(match));
-  // The tag was set by the source class's own constructor, so the source is
-  // at least of that class and the downcasts are sound.
-  if (info.Kind == &TLinkCheckBoxes::Tag) {
-    outcome = (static_cast<const TLinkCheckBoxes*>(info.Source)->Value & m) != 0;
-  } else if (info.Kind == &TLinkRadioButtons::Tag) {
-    outcome = static_cast<const TLinkRadioButtons*>(info.Source)->Value == m;
-  } else if (info.Kind == &TLinkInputLine::Tag) {
-    // A text of blanks is not empty.
-    outcome = static_cast<const TLinkInputLine*>(info.Source)->Data[0] != '\0';
-  } else if (info.Kind == &TLinkGate::Tag) {
-    outcome = static_cast<const TLinkGate*>(info.Source)->Result;
-  }
+  if (info.Kind == nullptr || info.Kind->Condition == nullptr || info.Source == nullptr) return;
+  outcome = info.Kind->Condition(*info.Source, match);
+}
+
+void TLinkText::Reserve(std::size_t capacity) {
+  Text = std::make_unique<char[]>(capacity + 1);
+  Capacity = capacity;
+}
+
+bool TLinkText::Differs(const char* text) const {
+  // Length first, then every byte; nothing is copied.
+  const std::size_t len = strnlen(text, Capacity + 1);
+  const char* last = *this;
+  return len != std::strlen(last) || std::memcmp(text, last, len) != 0;
+}
+
+void TLinkText::Assign(const char* text) {
+  if (!Text) return;
+  const std::size_t len = strnlen(text, Capacity);
+  std::memcpy(Text.get(), text, len);
+  Text[len] = '\0';
 }
 
 }  // namespace tv

@@ -28,19 +28,16 @@ TLinkGate::TLinkGate(std::int32_t op, std::int32_t aux, PView source1, PView sou
   Announced = Result;
 }
 
+TLinkGate::TLinkGate(TLinkOp op, TMatch match, PView source1, PView source2)
+    : TLinkGate(static_cast<std::int32_t>(op), match.Value(), source1, source2) {}
+
 void TLinkGate::Announce() {
   // Without an owner nobody hears it, and nothing counts as announced.
   if (Owner == nullptr || Announcing) return;
   if (AnnounceChangesOnly && Result == Announced) return;
   Announced = Result;
-  // Cleared on the way out even when a follower throws, or the gate would
-  // stay mute for good.
-  struct TGuard {
-    bool& Flag;
-    ~TGuard() { Flag = false; }
-  } guard{Announcing};
-  Announcing = true;
-  SendLinkState(Owner, Info);
+  const TFlagGuard guard(Announcing);
+  AnnounceLink(*this, Info);
 }
 
 std::size_t TLinkGate::DataSize() { return 0; }
@@ -53,8 +50,8 @@ void TLinkGate::SetData(void*) {}
 
 // The input line's handler is never called: the gate edits nothing.
 void TLinkGate::HandleEvent(TEvent& event) {
-  ForgetRemoved(event, Source1);
-  ForgetRemoved(event, Source2);
+  ForgetRemoved(event, Source1.Ref());
+  ForgetRemoved(event, Source2.Ref());
   const TLinkInfo* info = LinkState(event);
   if (info != nullptr && (info->Source == Source1 || info->Source == Source2)) {
     // Both sources are evaluated with Aux as match, so the combination code
@@ -84,8 +81,7 @@ void TLinkGate::HandleEvent(TEvent& event) {
   }
   if (IsLinkQuery(event)) {
     // Answered with the current Result; the sources are not asked again.
-    SendLinkState(static_cast<PView>(event.InfoPtr), Info);
-    ClearEvent(event);
+    ReplyToLinkQuery(*this, Info, event);
   }
 }
 

@@ -1,18 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include <algorithm>
-#include <cstring>
-
 #include "linkctl/link_internal.h"
 
 namespace tv {
-
-namespace {
-
-// The text of a line as far as LastText can hold it (all of it, since the
-// constructor keeps MaxLen within that bound).
-std::size_t TextLength(const char* text) { return strnlen(text, TLinkInputLine::MaxLastText); }
-
-}  // namespace
 
 TLinkCheckBoxes::TLinkCheckBoxes(const TRect& bounds, PSItem strings)
     : TCheckBoxes(bounds, strings) {
@@ -52,30 +41,24 @@ void TLinkRadioButtons::SetData(void* rec) {
   LastValue = Value;
 }
 
-TLinkInputLine::TLinkInputLine(const TRect& bounds, int maxLen)
-    : TInputLine(bounds, std::min(maxLen, MaxLastText)) {
+TLinkInputLine::TLinkInputLine(const TRect& bounds, int maxLen) : TInputLine(bounds, maxLen) {
   Info.Kind = &Tag;
   Info.Source = this;
+  // Room for the whole text the line can hold: its data record less the NUL.
+  LastText.Reserve(TInputLine::DataSize() - 1);
 }
 
 void TLinkInputLine::HandleEvent(TEvent& event) {
   TInputLine::HandleEvent(event);
-  // Whole strings compared: length first, then every byte (case and
-  // trailing blanks count). No copy is made unless something changed.
-  const std::size_t len = TextLength(Data);
-  const bool changed = len != std::strlen(LastText) || std::memcmp(Data, LastText, len) != 0;
-  FinishSourceEvent(*this, Info, event, changed, [this, len] {
-    std::memcpy(LastText, Data, len);
-    LastText[len] = '\0';
-  });
+  // Whole strings compared (case and trailing blanks count). No copy is
+  // made unless something changed.
+  FinishSourceEvent(*this, Info, event, LastText.Differs(Data), [this] { LastText.Assign(Data); });
 }
 
 void TLinkInputLine::SetData(void* rec) {
   TInputLine::SetData(rec);
   SendLinkState(Owner, Info);
-  const std::size_t len = TextLength(Data);
-  std::memcpy(LastText, Data, len);
-  LastText[len] = '\0';
+  LastText.Assign(Data);
 }
 
 }  // namespace tv

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
 #include <string_view>
 
 #include "tv/controls/button.h"
@@ -22,40 +25,186 @@ constexpr std::uint16_t cmLinkState = 65000;
 // A follower asks its source for its state. InfoPtr is the asker.
 constexpr std::uint16_t cmLinkQuery = 65001;
 
+/// The condition of a source class: whether it holds for `source` (a view
+/// of that class) and `match`, the low 16 bits of the follower's Match. It
+/// reads the source's state as it is now.
+using TLinkCondition = bool (*)(const TView& source, std::uint16_t match);
+
 // The identity of a source class. Each class owns one fixed descriptor and
 // its address is the tag, so tags are compared for identity only.
 struct TLinkTag {
+  /// The class's name, for diagnostics only.
   const char* Name;
+  /// What EvaluateLink decides for a record of this class; a tag without
+  /// one tells a follower nothing (the outcome keeps its value). A new
+  /// source class gives its tag its condition (see linkctl/extend.h).
+  TLinkCondition Condition = nullptr;
 };
-using PLinkTag = const TLinkTag*;
+using PLinkTag = const TLinkTag*;  // a tag, as TLinkInfo::Kind holds it
 
 // The record every source embeds as Info and hands out by address.
 struct TLinkInfo {
   PLinkTag Kind = nullptr;  // the tag of the class whose constructor filled it
   PView Source = nullptr;   // the speaking control
 };
-using PLinkInfo = TLinkInfo*;
+using PLinkInfo = TLinkInfo*;  // what a cmLinkState event's InfoPtr points to
+
+/// A field that everybody reads like a plain one (it converts to T) and that
+/// only its class TOwner writes. The library's link fields are of this kind:
+/// they are fixed by the constructor, so the links of a dialog stay as they
+/// were declared and cannot be turned into a cycle afterwards.
+template <class T, class TOwner>
+class TReadOnly {
+ public:
+  TReadOnly(const TReadOnly&) = default;  // a copy keeps its owner's write access
+  TReadOnly& operator=(const TReadOnly&) = delete;
+  /// The value, as the plain field gave it.
+  constexpr operator T() const { return Value; }  // NOLINT(google-explicit-constructor)
+  /// The value, where a conversion does not apply (templates, auto).
+  constexpr T Get() const { return Value; }
+  /// For a pointer field: the view it points to.
+  constexpr T operator->() const { return Value; }
+
+ private:
+  friend TOwner;
+  constexpr TReadOnly() = default;
+  constexpr TReadOnly& operator=(T value) {
+    Value = value;
+    return *this;
+  }
+  constexpr T& Ref() { return Value; }
+  T Value{};
+};
+
+// ---- Typed arguments -----------------------------------------------------
+// The constructors take their condition either as plain integers (the
+// classic forms) or as these types, which read like the condition and
+// cannot be given in the wrong place: a gate's combination where its match
+// belongs, or a polarity where a match belongs, does not compile.
+
+/// How a gate combines the outcomes on its two sources.
+enum class TLinkOp : std::int32_t {
+  And = 1,  ///< both hold
+  Or = 2,   ///< at least one holds
+  Xor = 3,  ///< exactly one holds
+};
+
+/// When a follower is enabled: while its condition holds, or while it fails.
+enum class TEnabled : std::int32_t {
+  WhileHolds = 1,   ///< the classic Sense or ItemMask > 0
+  WhileFails = -1,  ///< the classic Sense or ItemMask < 0
+};
+
+/// A set of cluster items by number, the first item being 0. Items 0 to 30:
+/// the classic ItemMask keeps its sign for the polarity.
+class TItems {
+ public:
+  /// The items listed; an item outside 0..30 throws std::out_of_range (in a
+  /// constant expression: does not compile).
+  constexpr TItems(std::initializer_list<int> items) {
+    for (int item : items) {
+      if (item < 0 || item > MaxItem) throw std::out_of_range("TItems: items are 0 to 30");
+      Mask |= 1u << item;
+    }
+  }
+  /// The highest item a set can hold.
+  static constexpr int MaxItem = 30;
+  /// Bit n for item n.
+  constexpr std::uint32_t Bits() const { return Mask; }
+
+ private:
+  std::uint32_t Mask = 0;
+};
+
+/// The argument of a condition, named by what the source tests. It is the
+/// classic Match: its value also gives the follower's first state (Value()
+/// > 0: as if the condition held) until the source has answered.
+class TMatch {
+ public:
+  /// A check-box source: at least one of these items is ticked. Only items
+  /// 0 to 15 can be tested; a higher one throws std::out_of_range.
+  static constexpr TMatch AnyOf(TItems items) {
+    if (items.Bits() > 0xFFFFu) throw std::out_of_range("TMatch::AnyOf: items are 0 to 15");
+    return TMatch(static_cast<std::int32_t>(items.Bits()));
+  }
+  /// A radio-button source: item `index` (0 to 65535) is the pressed one.
+  static constexpr TMatch Item(int index) {
+    if (index < 0 || index > 0xFFFF) throw std::out_of_range("TMatch::Item: items are 0 to 65535");
+    return TMatch(index);
+  }
+  /// An input-line source: its text is not empty.
+  static constexpr TMatch Filled() { return TMatch(1); }
+  /// A gate source: its Result holds.
+  static constexpr TMatch Holds() { return TMatch(1); }
+  /// A source of a kind of one's own: `match` as its condition reads it.
+  static constexpr TMatch Of(std::int32_t match) { return TMatch(match); }
+  /// The classic Match this stands for.
+  constexpr std::int32_t Value() const { return Match; }
+
+ private:
+  constexpr explicit TMatch(std::int32_t match) : Match(match) {}
+  std::int32_t Match;
+};
+
+/// What the followers of a chain control (a follower that is a source as
+/// well) see while it is disabled.
+enum class TWhileDisabled : std::uint8_t {
+  /// The condition on it fails, whatever it holds: a disabled field, or a
+  /// disabled item, counts as not filled in (the default).
+  Fails,
+  /// Its value counts as it stands, disabled or not.
+  ValueCounts,
+};
 
 class TLinkCheckBoxes;
 class TLinkRadioButtons;
 class TLinkInputLine;
 class TLinkGate;
+class TChainInputLine;
+class TChainCheckBoxes;
+class TChainRadioButtons;
 class TDepInputLine;
 class TDepButton;
 class TDepCheckBoxes;
 class TDepRadioButtons;
 class TDepLabel;
 class TDepHistory;
+// Pointers to the classes below.
 using PLinkCheckBoxes = TLinkCheckBoxes*;
 using PLinkRadioButtons = TLinkRadioButtons*;
 using PLinkInputLine = TLinkInputLine*;
 using PLinkGate = TLinkGate*;
+using PChainInputLine = TChainInputLine*;
+using PChainCheckBoxes = TChainCheckBoxes*;
+using PChainRadioButtons = TChainRadioButtons*;
 using PDepInputLine = TDepInputLine*;
 using PDepButton = TDepButton*;
 using PDepCheckBoxes = TDepCheckBoxes*;
 using PDepRadioButtons = TDepRadioButtons*;
 using PDepLabel = TDepLabel*;
 using PDepHistory = TDepHistory*;
+
+/// The copy of a line's text that a linked line last announced. Room for
+/// the line's whole text is taken once, when the line is built, so neither
+/// the change test nor the copy ever allocates. Reads as a C string.
+class TLinkText {
+ public:
+  /// The text, NUL-terminated; empty before Reserve.
+  operator const char*() const {
+    return Text ? Text.get() : "";
+  }  // NOLINT(google-explicit-constructor)
+  /// Room for `capacity` characters, empty.
+  void Reserve(std::size_t capacity);
+  /// Whether `text` differs from the copy: in length, or in any character
+  /// (case and blanks count).
+  bool Differs(const char* text) const;
+  /// Takes a copy of `text`, at most the reserved length of it.
+  void Assign(const char* text);
+
+ private:
+  std::unique_ptr<char[]> Text;
+  std::size_t Capacity = 0;
+};
 
 // ---- Sources -------------------------------------------------------------
 // A source announces cmLinkState to its owner at the end of every event
@@ -66,6 +215,7 @@ using PDepHistory = TDepHistory*;
 // Check boxes whose Value others follow (condition: Value AND match != 0).
 class TLinkCheckBoxes : public TCheckBoxes {
  public:
+  // As check boxes; Info names this control.
   TLinkCheckBoxes(const TRect& bounds, PSItem strings);
   static const TLinkTag Tag;   // the class's identity: Info.Kind is its address
   TLinkInfo Info;              // handed out by address in every announcement
@@ -75,37 +225,43 @@ class TLinkCheckBoxes : public TCheckBoxes {
   void HandleEvent(TEvent& event) override;
   // The cluster's SetData, then an announcement whenever there is an owner.
   void SetData(void* rec) override;
+  using TView::SetData;
 };
 
 // Radio buttons whose Value others follow (condition: Value = match).
 class TLinkRadioButtons : public TRadioButtons {
  public:
+  // As radio buttons; Info names this control.
   TLinkRadioButtons(const TRect& bounds, PSItem strings);
-  static const TLinkTag Tag;
-  TLinkInfo Info;
+  static const TLinkTag Tag;   // the class's identity: Info.Kind is its address
+  TLinkInfo Info;              // handed out by address in every announcement
   std::int32_t LastValue = 0;  // the Value last announced or reported
 
   // The radio buttons' handling, then the change test and the query reply.
   void HandleEvent(TEvent& event) override;
   // The radio buttons' SetData, then an announcement whenever there is an owner.
   void SetData(void* rec) override;
+  using TView::SetData;
 };
 
 // An input line whose text others follow (condition: the text is not empty).
 class TLinkInputLine : public TInputLine {
  public:
-  static constexpr int MaxLastText = 255;
-  // maxLen is held to MaxLastText, so LastText always holds the whole text.
+  /// Formerly the longest line a linked line could follow; lines of any
+  /// length are followed now, and maxLen is taken as it is given.
+  [[deprecated("a linked input line takes any maxLen")]] static constexpr int MaxLastText = 255;
+  // As an input line of maxLen characters; Info names this control.
   TLinkInputLine(const TRect& bounds, int maxLen);
-  static const TLinkTag Tag;
-  TLinkInfo Info;
-  char LastText[MaxLastText + 1] = {};  // NUL-terminated, kept in the object
+  static const TLinkTag Tag;  // the class's identity: Info.Kind is its address
+  TLinkInfo Info;             // handed out by address in every announcement
+  TLinkText LastText;         // the text last announced or reported
 
   // The line's editing, then the change test (whole strings, case and
   // blanks included) and the query reply.
   void HandleEvent(TEvent& event) override;
   // The line's SetData, then an announcement whenever there is an owner.
   void SetData(void* rec) override;
+  using TView::SetData;
 };
 
 // ---- Gate ----------------------------------------------------------------
@@ -115,19 +271,23 @@ class TLinkInputLine : public TInputLine {
 // announces the combined Result like a source after every announcement of
 // either source. Both sources are evaluated with the low 16 bits of Aux as
 // match, so a gate can test any mask or item whatever its combination code.
+// Its links (Source1, Source2, Op, Aux) are read-only after construction.
 class TLinkGate : public TInputLine {
  public:
   // No bounds: the gate takes no cell. Asks source1, then source2.
   TLinkGate(std::int32_t op, std::int32_t aux, PView source1, PView source2);
-  static const TLinkTag Tag;
-  TLinkInfo Info;
-  PView Source1;       // asked first; nil: never asked, State1 stays true
-  PView Source2;       // may be Source1 again
-  std::int32_t Op;     // 1 AND, 2 OR, 3 XOR; any other value keeps Result
-  std::int32_t Aux;    // its low 16 bits: the match for both sources
-  bool Result = true;  // what followers of the gate see
-  bool State1 = true;  // the last outcome on Source1
-  bool State2 = true;  // the last outcome on Source2
+  /// The same, typed: `TLinkGate(TLinkOp::And, TMatch::Item(1), a, b)`
+  /// follows a and b and holds while the condition holds on both.
+  TLinkGate(TLinkOp op, TMatch match, PView source1, PView source2);
+  static const TLinkTag Tag;               // the class's identity: Info.Kind is its address
+  TLinkInfo Info;                          // handed out by address in every announcement
+  TReadOnly<PView, TLinkGate> Source1;     // asked first; nil: never asked, State1 stays true
+  TReadOnly<PView, TLinkGate> Source2;     // may be Source1 again
+  TReadOnly<std::int32_t, TLinkGate> Op;   // 1 AND, 2 OR, 3 XOR; any other value keeps Result
+  TReadOnly<std::int32_t, TLinkGate> Aux;  // its low 16 bits: the match for both sources
+  bool Result = true;                      // what followers of the gate see
+  bool State1 = true;                      // the last outcome on Source1
+  bool State2 = true;                      // the last outcome on Source2
   // Off (the default): the gate announces after every announcement of
   // either source, changed or not. On: only when Result differs from the
   // one it last announced to an owner, which keeps graphs of many gates
@@ -141,6 +301,7 @@ class TLinkGate : public TInputLine {
   // forgets a source that leaves the tree.
   void HandleEvent(TEvent& event) override;
   void SetData(void* rec) override;  // nothing
+  using TView::SetData;
 
  private:
   // Sends Info to the owner unless the gate is already announcing (a cycle
@@ -158,19 +319,28 @@ class TLinkGate : public TInputLine {
 // an announcement of its own Source whose outcome differs from Active moves
 // it. The low 16 bits of Match are the condition's argument. A Source that
 // leaves the tree (cmViewRemoved) is forgotten: Source becomes nil and the
-// state stays as it is.
+// state stays as it is. Source, Match and the polarity are read-only after
+// construction; Active is the cached outcome.
+//
+// Palettes are constant, one per look, so a pointer that GetPalette handed
+// out keeps the entries it had, whatever other controls are asked later.
 
 // An input line enabled or disabled as a whole. Active is the condition's
 // outcome; Sense > 0 enables the line while it holds, Sense < 0 while it does
 // not hold, Sense 0 never disables it.
 class TDepInputLine : public TInputLine {
  public:
+  // As an input line, then asks source for its state.
   TDepInputLine(const TRect& bounds, int maxLen, std::int32_t match, std::int32_t sense,
                 PView source);
-  PView Source;
-  std::int32_t Match;
-  std::int32_t Sense;
-  bool Active;
+  /// The same, typed: `TDepInputLine(r, 64, TMatch::AnyOf({0}),
+  /// TEnabled::WhileHolds, box)` is enabled while item 0 of box is ticked.
+  /// (Sense 0, never disabled, has the classic form only.)
+  TDepInputLine(const TRect& bounds, int maxLen, TMatch match, TEnabled when, PView source);
+  TReadOnly<PView, TDepInputLine> Source;        // the followed source, or nil
+  TReadOnly<std::int32_t, TDepInputLine> Match;  // the condition's argument (its low 16 bits)
+  TReadOnly<std::int32_t, TDepInputLine> Sense;  // the polarity, as above
+  bool Active;                                   // the condition's last outcome
 
   // By State: enabled the input line's colours, disabled greyed ones.
   PPalette GetPalette() const override;
@@ -182,12 +352,17 @@ class TDepInputLine : public TInputLine {
 // be enabled: the outcome, negated when Sense < 0.
 class TDepButton : public TButton {
  public:
+  // As a button, then asks source for its state.
   TDepButton(const TRect& bounds, std::string_view title, std::uint16_t command, std::uint8_t flags,
              std::int32_t match, std::int32_t sense, PView source);
-  PView Source;
-  std::int32_t Match;
-  std::int32_t Sense;
-  bool Active;
+  /// The same, typed: `TDepButton(r, "~O~K", cmOK, bfDefault, TMatch::Filled(),
+  /// TEnabled::WhileHolds, name)` is enabled while the line name holds text.
+  TDepButton(const TRect& bounds, std::string_view title, std::uint16_t command, std::uint8_t flags,
+             TMatch match, TEnabled when, PView source);
+  TReadOnly<PView, TDepButton> Source;        // the followed source, or nil
+  TReadOnly<std::int32_t, TDepButton> Match;  // the condition's argument (its low 16 bits)
+  TReadOnly<std::int32_t, TDepButton> Sense;  // the polarity, as above
+  bool Active;                                // whether the button is meant to be enabled
 
   // By Active: the button's colours, or every text in the disabled colour.
   PPalette GetPalette() const override;
@@ -201,12 +376,19 @@ class TDepButton : public TButton {
 // link never touches Value.
 class TDepCheckBoxes : public TCheckBoxes {
  public:
+  // As check boxes, then asks source for its state.
   TDepCheckBoxes(const TRect& bounds, PSItem strings, std::int32_t match, std::int32_t itemMask,
                  PView source);
-  PView Source;
-  std::int32_t Match;
-  std::int32_t ItemMask;
-  bool Active;
+  /// The same, typed: `items` are enabled `when` the condition holds (or
+  /// fails), e.g. `TDepCheckBoxes(r, list, TMatch::Item(2), TItems{0, 1},
+  /// TEnabled::WhileHolds, radios)`.
+  TDepCheckBoxes(const TRect& bounds, PSItem strings, TMatch match, TItems items, TEnabled when,
+                 PView source);
+  TReadOnly<PView, TDepCheckBoxes> Source;        // the followed source, or nil
+  TReadOnly<std::int32_t, TDepCheckBoxes> Match;  // the condition's argument (its low 16 bits)
+  TReadOnly<std::int32_t, TDepCheckBoxes>
+      ItemMask;  // the governed items, and by its sign the polarity
+  bool Active;   // the condition's last outcome
 
   // The cluster's handling, then the link: on a change of the outcome the
   // governed items switch and the cluster redraws.
@@ -216,17 +398,128 @@ class TDepCheckBoxes : public TCheckBoxes {
 // Radio buttons with items governed as for TDepCheckBoxes.
 class TDepRadioButtons : public TRadioButtons {
  public:
+  // As radio buttons, then asks source for its state.
   TDepRadioButtons(const TRect& bounds, PSItem strings, std::int32_t match, std::int32_t itemMask,
                    PView source);
-  PView Source;
-  std::int32_t Match;
-  std::int32_t ItemMask;
-  bool Active;
+  /// The same, typed, as for TDepCheckBoxes.
+  TDepRadioButtons(const TRect& bounds, PSItem strings, TMatch match, TItems items, TEnabled when,
+                   PView source);
+  TReadOnly<PView, TDepRadioButtons> Source;        // the followed source, or nil
+  TReadOnly<std::int32_t, TDepRadioButtons> Match;  // the condition's argument (its low 16 bits)
+  TReadOnly<std::int32_t, TDepRadioButtons>
+      ItemMask;  // the governed items, and by its sign the polarity
+  bool Active;   // the condition's last outcome
 
   // As for TDepCheckBoxes.
   void HandleEvent(TEvent& event) override;
   // The radio buttons' SetData, then the source is asked again.
   void SetData(void* rec) override;
+  using TView::SetData;
+};
+
+// ---- Chain controls ------------------------------------------------------
+// A chain control is a dependent control that is a source as well: it
+// follows its Source exactly as the dependent it derives from does, and
+// announces its own state as the sources do, so that others can follow it
+// in turn (a check box enables a line, and the line's text enables OK).
+//
+// Its state is its value and whether it is enabled. It announces at the end
+// of every event after which either differs from the one last recorded
+// (a change of its own Source that switches it is announced within that
+// Source's announcement, as a gate's is), after every SetData, and when
+// SetWhileDisabled changes what its followers see. It answers queries.
+//
+// While it is disabled its followers see, by default, a condition that
+// fails (TWhileDisabled::Fails): what a disabled field holds is not part of
+// what the user filled in, so a line that its check box switched off no
+// longer enables OK although its text is still there, and a disabled item
+// counts as not chosen. TWhileDisabled::ValueCounts makes its value count
+// as it stands instead.
+
+/// A dependent input line whose text others follow (condition: not empty).
+class TChainInputLine : public TDepInputLine {
+ public:
+  /// As the typed TDepInputLine: enabled `when` the condition on `source`
+  /// holds (or fails).
+  TChainInputLine(const TRect& bounds, int maxLen, TMatch match, TEnabled when, PView source);
+  /// The class's identity: Info.Kind is its address.
+  static const TLinkTag Tag;
+  /// Handed out by address in every announcement and reply.
+  TLinkInfo Info;
+  /// What its followers see while it is disabled.
+  TReadOnly<TWhileDisabled, TChainInputLine> WhileDisabled;
+  /// The text last announced or reported.
+  TLinkText LastText;
+  /// Whether it was disabled when it last announced or reported.
+  bool LastDisabled = false;
+
+  /// Sets what its followers see while it is disabled and announces.
+  void SetWhileDisabled(TWhileDisabled mode);
+  /// The dependent line's editing and link, then the change test and the
+  /// reply to a query.
+  void HandleEvent(TEvent& event) override;
+  /// The line's SetData, then an announcement whenever there is an owner.
+  void SetData(void* rec) override;
+  using TView::SetData;
+};
+
+/// Dependent check boxes whose Value others follow (condition: Value AND
+/// match != 0, counting only enabled items unless ValueCounts).
+class TChainCheckBoxes : public TDepCheckBoxes {
+ public:
+  /// As the typed TDepCheckBoxes.
+  TChainCheckBoxes(const TRect& bounds, PSItem strings, TMatch match, TItems items, TEnabled when,
+                   PView source);
+  /// The class's identity: Info.Kind is its address.
+  static const TLinkTag Tag;
+  /// Handed out by address in every announcement and reply.
+  TLinkInfo Info;
+  /// What its followers see while it (or an item) is disabled.
+  TReadOnly<TWhileDisabled, TChainCheckBoxes> WhileDisabled;
+  /// The Value last announced or reported.
+  std::int32_t LastValue = 0;
+  /// The items that were enabled when it last announced (none while the
+  /// cluster itself was disabled).
+  std::uint32_t LastEnabled = 0;
+
+  /// Sets what its followers see while it is disabled and announces.
+  void SetWhileDisabled(TWhileDisabled mode);
+  /// The dependent cluster's handling and link, then the change test and
+  /// the reply to a query.
+  void HandleEvent(TEvent& event) override;
+  /// The cluster's SetData, then an announcement whenever there is an owner.
+  void SetData(void* rec) override;
+  using TView::SetData;
+};
+
+/// Dependent radio buttons whose Value others follow (condition: Value =
+/// match, and that item enabled unless ValueCounts).
+class TChainRadioButtons : public TDepRadioButtons {
+ public:
+  /// As the typed TDepRadioButtons.
+  TChainRadioButtons(const TRect& bounds, PSItem strings, TMatch match, TItems items, TEnabled when,
+                     PView source);
+  /// The class's identity: Info.Kind is its address.
+  static const TLinkTag Tag;
+  /// Handed out by address in every announcement and reply.
+  TLinkInfo Info;
+  /// What its followers see while it (or the pressed item) is disabled.
+  TReadOnly<TWhileDisabled, TChainRadioButtons> WhileDisabled;
+  /// The Value last announced or reported.
+  std::int32_t LastValue = 0;
+  /// The items that were enabled when it last announced (none while the
+  /// cluster itself was disabled).
+  std::uint32_t LastEnabled = 0;
+
+  /// Sets what its followers see while it is disabled and announces.
+  void SetWhileDisabled(TWhileDisabled mode);
+  /// The dependent cluster's handling and link, then the change test and
+  /// the reply to a query.
+  void HandleEvent(TEvent& event) override;
+  /// The dependent radio buttons' SetData (which asks the source again),
+  /// then an announcement whenever there is an owner.
+  void SetData(void* rec) override;
+  using TView::SetData;
 };
 
 // ---- Companions ----------------------------------------------------------
@@ -234,10 +527,17 @@ class TDepRadioButtons : public TRadioButtons {
 // redraws from the link's new state. While the link is disabled it is inert.
 // A nil Link counts as a link that is never disabled, and nothing is passed
 // on to it; a link that leaves the tree (cmViewRemoved) becomes nil.
+//
+// Link is the framework's field (TLabel's, THistory's) and stays writable.
+// The label takes any view as its link, as the framework's label does (it
+// only focuses it); the history icon takes an input line, since it copies a
+// chosen entry into it and records its text. A link changed afterwards can
+// close a cycle; the label's guard below ends it.
 
 // A label that neither focuses a disabled link nor highlights its hot letter.
 class TDepLabel : public TLabel {
  public:
+  // As a label of link.
   TDepLabel(const TRect& bounds, std::string_view text, PView link);
   // By the link's state: the label's colours, or the hot letter unhighlighted.
   PPalette GetPalette() const override;

@@ -161,6 +161,36 @@ TEST(TDepInputLine, TheEvaluatorGetsTheLow16BitsOfMatch) {
   }
 }
 
+// A palette pointer kept by one control keeps its entries when another
+// control of the class, in the other look, is asked afterwards.
+TEST(TDepPalettes, AKeptPointerIsNotRewrittenByAnotherInstance) {
+  TDepInputLine offLine(TRect(0, 0, 10, 1), 10, 0, 1, nullptr);
+  TDepInputLine onLine(TRect(0, 0, 10, 1), 10, 1, 1, nullptr);
+  TDepButton offButton(TRect(0, 0, 10, 2), "B", 200, bfNormal, 0, 1, nullptr);
+  TDepButton onButton(TRect(0, 0, 10, 2), "B", 200, bfNormal, 1, 1, nullptr);
+  TDepLabel offLabel(TRect(0, 0, 10, 1), "~L~", &offLine);
+  TDepLabel onLabel(TRect(0, 0, 10, 1), "~L~", &onLine);
+  struct TCase {
+    const char* Name;
+    const TView& Kept;
+    const TView& Other;
+    std::vector<int> Entries;
+  };
+  const TCase cases[] = {
+      {"input line", offLine, onLine, {31, 1, 1, 13}},
+      {"button", offButton, onButton, {13, 13, 13, 13, 13, 13, 13, 15}},
+      {"label", offLabel, onLabel, {7, 8, 7, 8}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PPalette kept = c.Kept.GetPalette();
+    c.Other.GetPalette();
+    std::vector<int> entries;
+    for (int i = 1; i <= kept->Len; ++i) entries.push_back((*kept)[i]);
+    EXPECT_EQ(entries, c.Entries);
+  }
+}
+
 TEST(TDepInputLine, PaletteFollowsTheDisabledState) {
   TDepInputLine line(TRect(0, 0, 10, 1), 10, 1, 1, nullptr);
   EXPECT_EQ(PaletteOf(line), (std::vector<int>{19, 19, 20, 21}));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "linkctl/extend.h"
 #include "tests/linkctl/link_fixture.h"
 
 namespace {
@@ -33,6 +34,40 @@ struct TCycles : TDialogTest {
   void Listen() { Recorder = Add(new TLinkRecorder); }
 };
 
+// The library's link fields are read-only, so a cycle can only be closed
+// through a control that lets its source be changed: a relay written on the
+// extension API, as a user might, that follows Source and passes its
+// outcome on as a source of its own.
+class TRelay : public TView {
+ public:
+  static bool Holds(const TView& v, std::uint16_t);
+  static const TLinkTag Tag;
+  TRelay() : TView(TRect(0, 0, 0, 0)) {
+    EventMask |= evBroadcast;
+    Info.Kind = &Tag;
+    Info.Source = this;
+  }
+  // Follows `source` from now on, as a follower's constructor would.
+  void Follow(PView source) {
+    Source = source;
+    AskLinkSource(Source, this);
+  }
+  void HandleEvent(TEvent& event) override {
+    bool changed = false;
+    if (const TLinkInfo* info = LinkStateFrom(event, Source)) {
+      const bool was = Outcome;
+      EvaluateLink(*info, 1, Outcome);
+      changed = Outcome != was;
+    }
+    FinishSourceEvent(*this, Info, event, changed, [] {});
+  }
+  PView Source = nullptr;
+  bool Outcome = true;
+  TLinkInfo Info;
+};
+bool TRelay::Holds(const TView& v, std::uint16_t) { return static_cast<const TRelay&>(v).Outcome; }
+const TLinkTag TRelay::Tag{"TRelay", TRelay::Holds};
+
 struct TCycle {
   const char* Name;
   // Builds the cycle; returns the gate whose first state follows A, or nil.
@@ -48,8 +83,9 @@ TEST_P(TCycleCase, Ends) {
   for (std::uint16_t value : {1, 0, 1}) {
     Recorder->Clear();
     SetWord(*A, value);
-    // One announcement of A, then a few of the gates in the cycle: a gate
-    // does not announce again while its own announcement is delivered.
+    // One announcement of A, then a few of the gates and relays in the
+    // cycle: a gate does not announce again while its own announcement is
+    // delivered.
     EXPECT_GE(Recorder->Sources.size(), 1u);
     EXPECT_LE(Recorder->Sources.size(), 12u);
     if (gate != nullptr) {
@@ -63,34 +99,39 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, TCycleCase,
     ::testing::Values(TCycle{"GateFollowingItself",
                              [](TCycles& t) {
-                               auto* g = t.Add(new TLinkGate(2, 1, t.A, t.B));
-                               g->Source2 = g;
+                               auto* relay = t.Add(new TRelay);
+                               auto* g = t.Add(new TLinkGate(2, 1, t.A, relay));
+                               relay->Follow(g);
                                return g;
                              }},
                       TCycle{"GateXoringItselfWithAFollower",
                              [](TCycles& t) {
-                               auto* g = t.Add(new TLinkGate(3, 1, t.A, t.B));
+                               auto* relay = t.Add(new TRelay);
+                               auto* g = t.Add(new TLinkGate(3, 1, t.A, relay));
                                t.Add(new TDepButton(TRect(1, 5, 12, 7), "~G~ate", 101, bfNormal, 1,
                                                     1, g));
-                               g->Source2 = g;
+                               relay->Follow(g);
                                return g;
                              }},
                       TCycle{"TwoGatesFollowingEachOther",
                              [](TCycles& t) {
-                               auto* g1 = t.Add(new TLinkGate(1, 1, t.A, t.B));
-                               auto* g2 = t.Add(new TLinkGate(2, 1, t.A, t.B));
-                               g1->Source2 = g2;
-                               g2->Source2 = g1;
+                               auto* r1 = t.Add(new TRelay);
+                               auto* r2 = t.Add(new TRelay);
+                               auto* g1 = t.Add(new TLinkGate(1, 1, t.A, r1));
+                               auto* g2 = t.Add(new TLinkGate(2, 1, t.A, r2));
+                               r1->Follow(g2);
+                               r2->Follow(g1);
                                return g1;
                              }},
                       TCycle{"ThreeGatesInARingWithFollowers",
                              [](TCycles& t) {
-                               auto* g1 = t.Add(new TLinkGate(2, 1, t.A, t.B));
+                               auto* relay = t.Add(new TRelay);
+                               auto* g1 = t.Add(new TLinkGate(2, 1, t.A, relay));
                                auto* g2 = t.Add(new TLinkGate(3, 1, g1, t.B));
                                auto* g3 = t.Add(new TLinkGate(1, 1, g2, t.B));
                                t.Add(new TDepInputLine(TRect(1, 5, 12, 6), 8, 1, 1, g3));
                                t.Add(new TDepLabel(TRect(1, 4, 12, 5), "~R~ing", g2));
-                               g1->Source2 = g3;
+                               relay->Follow(g3);
                                return g1;
                              }},
                       TCycle{"LabelLinkedToItsOwnDialog",
@@ -109,9 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
                              }},
                       TCycle{"HistoryOnAGateFollowingItself",
                              [](TCycles& t) {
-                               auto* g = t.Add(new TLinkGate(2, 1, t.A, t.B));
+                               auto* relay = t.Add(new TRelay);
+                               auto* g = t.Add(new TLinkGate(2, 1, t.A, relay));
                                t.Add(new TDepHistory(TRect(13, 1, 16, 2), g, 1));
-                               g->Source2 = g;
+                               relay->Follow(g);
                                return g;
                              }}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -242,14 +242,22 @@ TEST_F(TSources, SourcesNeverHearTheOwnersBroadcasts) {
   EXPECT_TRUE(asker.Infos.empty());
 }
 
-TEST(TLinkInputLine, TheLimitIsHeldToWhatLastTextCanHold) {
-  TLinkInputLine wide(TRect(0, 0, 10, 1), 1000);
-  TLinkInputLine narrow(TRect(0, 0, 10, 1), 64);
-  EXPECT_EQ(wide.MaxLen, TLinkInputLine::MaxLastText);
-  EXPECT_EQ(narrow.MaxLen, 64);
-  SetText(wide, std::string(255, 'w'));
-  EXPECT_EQ(std::strlen(wide.LastText), 255u);
-  EXPECT_EQ(std::string(wide.LastText), std::string(wide.Data));
+TEST(TLinkInputLine, FollowsATextOfAnyLength) {
+  TGroup group(TRect(0, 0, 20, 5));
+  auto* wide = new TLinkInputLine(TRect(0, 0, 10, 1), 1000);
+  auto* rec = new TLinkRecorder;
+  group.Insert(wide);
+  group.Insert(rec);
+  EXPECT_EQ(wide->MaxLen, 1000);  // taken as given, not cut
+  SetText(*wide, std::string(900, 'w'));
+  EXPECT_EQ(std::string(wide->LastText), std::string(900, 'w'));
+  // A change far beyond the first 255 characters is still a change.
+  rec->Clear();
+  wide->Data[899] = 'x';
+  Message(wide, evBroadcast, cmCommandSetChanged, nullptr);
+  EXPECT_EQ(rec->Sources, (std::vector<PView>{wide}));
+  EXPECT_EQ(std::strlen(wide->LastText), 900u);
+  EXPECT_EQ(std::string(wide->LastText), std::string(wide->Data));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <set>
 
-#include "linkctl/link_internal.h"
+#include "linkctl/extend.h"
 #include "tests/linkctl/link_fixture.h"
 
 namespace {

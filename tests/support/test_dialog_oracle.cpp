@@ -75,10 +75,13 @@ std::string CompareWithModel(const TGroup* dialog) {
   check("#14 item A", c14->ButtonState(0), e.Check14Items);
   check("#14 item B", c14->ButtonState(1), e.Check14Items);
   check("#14 selectable", (c14->Options & ofSelectable) != 0, e.Check14Items);
-  for (int n : {1, 2, 5, 9, 13, 14})
-    check(("#" + std::to_string(n) + " enabled").c_str(), Enabled(dialog, n), true);
-  for (int n : {3, 15})
-    check(("#" + std::to_string(n) + " gate disabled").c_str(), Enabled(dialog, n), false);
+  // Names appended to "#", not the number prefixed: GCC 12 takes the
+  // prefixing for an overlapping copy (-Wrestrict).
+  auto named = [](int n, const char* what) {
+    return std::string("#").append(std::to_string(n)).append(what);
+  };
+  for (int n : {1, 2, 5, 9, 13, 14}) check(named(n, " enabled").c_str(), Enabled(dialog, n), true);
+  for (int n : {3, 15}) check(named(n, " gate disabled").c_str(), Enabled(dialog, n), false);
   if (!out.str().empty())
     out << "(sources: line1=" << s.Line1Text << " line2=" << s.Line2Text << " ticked=" << s.Ticked
         << " choice=" << s.Choice << ")";

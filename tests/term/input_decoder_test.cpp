@@ -539,6 +539,46 @@ TEST(TInputDecoder, UnfinishedPasteEndsWhenIdle) {
   EXPECT_EQ(Describe(Drain(d)), Key('a') + Key('b') + Key(kbEnter));
 }
 
+// The suspend byte where it is typed on its own, in its place among the
+// keys; anywhere else it is what it would be without.
+TEST(TInputDecoder, SuspendByteOnlyWhereItIsTypedAlone) {
+  struct TSuspendCase {
+    int Byte;
+    std::string Bytes, Expected;
+  };
+  const std::uint8_t c = kbCtrlShift, a = kbAltShift;
+  const std::string suspend = "suspend\n";
+  const TSuspendCase cases[] = {
+      // Octal where a hex digit follows.
+      {0x1A, "ab\032cd", Key('a') + Key('b') + suspend + Key('c') + Key('d')},
+      {0x1A, "\x1a\x1a", suspend + suspend},
+      {0x1A, "\x1b\x1a", Key(kbCtrlZ, c | a)},                  // Alt with it: a key
+      {0x1A, "\x1b[200~a\032b\x1b[201~", Key('a') + Key('b')},  // pasted: dropped
+      {0x19, "\x19\x1a", suspend + Key(kbCtrlZ, c)},            // only the terminal's own
+      {-1, "\x1a", Key(kbCtrlZ, c)},                            // none
+      {0x1B, "\x1b", Key(kbEsc)},                               // Esc starts sequences
+      {0xC3, "\xc3\xbc", Key(0x81)},                            // part of a character
+  };
+  for (const TSuspendCase& k : cases) {
+    SCOPED_TRACE(std::to_string(k.Byte) + " " + testing::PrintToString(k.Bytes));
+    TInputDecoder d;
+    d.SetSuspendByte(k.Byte);
+    d.Feed(k.Bytes.data(), k.Bytes.size(), kT0);
+    d.Expire(kT0 + TInputDecoder::PasteIdleMs);
+    std::string got;
+    TInput in;
+    for (;;) {
+      if (d.Next(in))
+        got += Describe(in) + "\n";
+      else if (d.TakeSuspend())
+        got += suspend;
+      else
+        break;
+    }
+    EXPECT_EQ(got, k.Expected);
+  }
+}
+
 TEST(TInputDecoder, TimeIsWhenTheInputCameComplete) {
   TInputDecoder d;
   d.Feed("ab\x1b[", 4, 500);

@@ -125,7 +125,7 @@ PDeskTop TProgram::InitDeskTop(TRect r) {
 void TProgram::FlushScreen() {
   PView v = this;
   for (;;) {
-    auto* g = dynamic_cast<TGroup*>(v);
+    PGroup g = v->AsGroup();
     if (g == nullptr || g->Current == nullptr) break;
     v = g->Current;
   }

@@ -94,8 +94,8 @@ void TStatusLine::Update() {
   PView top = TopView();
   if (top == nullptr) top = Owner;
   PView v = top;
-  for (auto* g = dynamic_cast<PGroup>(v); g != nullptr && g->Current != nullptr;
-       g = dynamic_cast<PGroup>(v))
+  for (PGroup g = v != nullptr ? v->AsGroup() : nullptr; g != nullptr && g->Current != nullptr;
+       g = v->AsGroup())
     v = g->Current;
   std::uint16_t context = hcNoContext;
   for (; v != nullptr; v = v->Owner) {

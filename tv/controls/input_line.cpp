@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tv/core/group.h"
+
 namespace tv {
 
 namespace {
@@ -22,11 +24,19 @@ TInputLine::TInputLine(const TRect& bounds, int maxLen)
   Options |= ofSelectable | ofFirstClick;
 }
 
-TInputLine::~TInputLine() { delete[] Data; }
+TInputLine::~TInputLine() {
+  // Out of the owner while still a whole line: leaving gives up the focus,
+  // and a history icon then records Data.
+  if (Owner != nullptr) Owner->Remove(this);
+  delete[] Data;
+}
 
 PPalette TInputLine::GetPalette() const {
   static const TPalette palette{19, 19, 20, 21};
-  return &palette;
+  // Disabled: the text in the colour of a disabled cluster item, the
+  // arrows in that of a disabled button, as the dialog's other controls.
+  static const TPalette disabled{31, 31, 31, 13};
+  return (State & sfDisabled) ? &disabled : &palette;
 }
 
 namespace {

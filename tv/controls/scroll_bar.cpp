@@ -53,7 +53,9 @@ void TScrollBar::DrawPos(int pos) {
   b.MoveChar(s - 1, chars[1], static_cast<std::uint8_t>(GetColor(2)), 1);
   if (Vertical()) {
     // One cell per row: write the buffer column by column.
-    for (int y = 0; y < s; ++y) WriteBuf(0, y, 1, 1, &b.Data[y]);
+    const int n = std::min(s, TDrawBuffer::MaxWidth);
+    const TCell* cells = b.Cells(n);
+    for (int y = 0; y < n; ++y) WriteBuf(0, y, 1, 1, cells + y);
   } else {
     WriteBuf(0, 0, s, 1, b);
   }

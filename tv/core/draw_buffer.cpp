@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <cstring>
 
 #include "tv/core/view.h"
@@ -6,58 +7,109 @@
 namespace tv {
 
 namespace {
-bool InRange(int i) { return i >= 0 && i < TDrawBuffer::MaxWidth; }
+
+// Clips the cells [from, to) to the row; false when none is left.
+bool Clip(int& from, int& to) {
+  from = std::max(from, 0);
+  to = std::min(to, TDrawBuffer::MaxWidth);
+  return from < to;
+}
+
+TCell MakeCell(std::uint8_t ch, std::uint8_t attr) {
+  TCell cell;
+  cell.Ch = ch;
+  cell.Attr = attr;
+  return cell;
+}
+
 }  // namespace
 
+TDrawBuffer::TDrawBuffer(const TDrawBuffer& other) : Made(other.Made) {
+  std::copy_n(other.Data(), Made, Data());
+}
+
+TDrawBuffer& TDrawBuffer::operator=(const TDrawBuffer& other) {
+  if (this != &other) {
+    std::copy_n(other.Data(), other.Made, Data());
+    Made = other.Made;
+  }
+  return *this;
+}
+
+void TDrawBuffer::Blank(int end) const {
+  std::fill(Data() + Made, Data() + end, TCell{});
+  Made = end;
+}
+
+void TDrawBuffer::Written(int from, int to) {
+  if (from > Made) Blank(from);
+  Made = std::max(Made, to);
+}
+
+TCell* TDrawBuffer::Reach(int end) {
+  if (end > Made) Blank(end);
+  return Data();
+}
+
 void TDrawBuffer::MoveChar(int indent, char c, std::uint8_t attr, int count) {
-  for (int i = indent; i < indent + count; ++i) {
-    if (!InRange(i)) continue;
-    if (c != 0) Data[i].Ch = static_cast<std::uint8_t>(c);
-    if (attr != 0) Data[i].Attr = attr;
+  int from = indent, to = indent + count;
+  if (!Clip(from, to)) return;
+  const auto ch = static_cast<std::uint8_t>(c);
+  if (c != 0 && attr != 0) {
+    std::fill(Data() + from, Data() + to, MakeCell(ch, attr));
+    Written(from, to);
+    return;
+  }
+  TCell* cells = Reach(to);
+  for (int i = from; i < to; ++i) {
+    if (c != 0) cells[i].Ch = ch;
+    if (attr != 0) cells[i].Attr = attr;
   }
 }
 
 void TDrawBuffer::MoveStr(int indent, std::string_view str, std::uint8_t attr) {
-  for (std::size_t k = 0; k < str.size(); ++k) {
-    const int i = indent + static_cast<int>(k);
-    if (!InRange(i)) continue;
-    Data[i].Ch = static_cast<std::uint8_t>(str[k]);
-    if (attr != 0) Data[i].Attr = attr;
-  }
+  MoveBuf(indent, str.data(), attr, static_cast<int>(str.size()));
 }
 
 void TDrawBuffer::MoveCStr(int indent, std::string_view str, TAttrPair attrs) {
-  bool high = false;
+  const auto low = static_cast<std::uint8_t>(attrs & 0xFF);
+  const auto high = static_cast<std::uint8_t>(attrs >> 8);
+  TCell* cells = Data();
+  bool highlight = false;
   int i = indent;
   for (char c : str) {
     if (c == '~') {
-      high = !high;
+      highlight = !highlight;
       continue;
     }
-    if (InRange(i)) {
-      Data[i].Ch = static_cast<std::uint8_t>(c);
-      Data[i].Attr = static_cast<std::uint8_t>(high ? attrs >> 8 : attrs & 0xFF);
-    }
+    if (i >= 0 && i < MaxWidth)
+      cells[i] = MakeCell(static_cast<std::uint8_t>(c), highlight ? high : low);
     ++i;
   }
+  int from = indent, to = i;
+  if (Clip(from, to)) Written(from, to);
 }
 
 void TDrawBuffer::MoveBuf(int indent, const void* source, std::uint8_t attr, int count) {
-  const auto* src = static_cast<const std::uint8_t*>(source);
-  for (int k = 0; k < count; ++k) {
-    const int i = indent + k;
-    if (!InRange(i)) continue;
-    Data[i].Ch = src[k];
-    if (attr != 0) Data[i].Attr = attr;
+  int from = indent, to = indent + count;
+  if (!Clip(from, to)) return;
+  const auto* src = static_cast<const std::uint8_t*>(source) + (from - indent);
+  if (attr != 0) {
+    TCell* cells = Data();
+    for (int i = from; i < to; ++i) cells[i] = MakeCell(*src++, attr);
+    Written(from, to);
+    return;
   }
+  TCell* cells = Reach(to);
+  for (int i = from; i < to; ++i) cells[i].Ch = *src++;
 }
 
 void TDrawBuffer::PutAttribute(int indent, std::uint8_t attr) {
-  if (InRange(indent)) Data[indent].Attr = attr;
+  if (indent >= 0 && indent < MaxWidth) Reach(indent + 1)[indent].Attr = attr;
 }
 
 void TDrawBuffer::PutChar(int indent, char c) {
-  if (InRange(indent)) Data[indent].Ch = static_cast<std::uint8_t>(c);
+  if (indent >= 0 && indent < MaxWidth) Reach(indent + 1)[indent].Ch = static_cast<std::uint8_t>(c);
 }
 
 // The command set.

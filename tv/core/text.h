@@ -10,6 +10,7 @@ namespace tv {
 int CStrLen(std::string_view s);
 // The hot letter (upper case): the first character after the first tilde, or 0.
 char HotKey(std::string_view s);
+// The capital of a letter (ASCII and the code page's umlauts), else c.
 char UpCase(char c);
 
 }  // namespace tv

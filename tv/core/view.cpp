@@ -14,17 +14,6 @@ namespace tv {
 
 namespace {
 
-// Room for one row of cells, made only as far as they are used: a
-// TDrawBuffer sets up all of its cells (2 KiB) where it is declared, which
-// costs more than writing the few cells of a short text.
-class TRowCells {
- public:
-  TCell* Data() { return std::launder(reinterpret_cast<TCell*>(Raw)); }
-
- private:
-  alignas(TCell) std::byte Raw[TDrawBuffer::MaxWidth * sizeof(TCell)];
-};
-
 TCommandSet InitialCommands() {
   TCommandSet set;
   // Window commands are enabled by the window that can carry them out.
@@ -40,7 +29,8 @@ void WriteLevel(const TView* v, int y, int x1, int x2, const TCell* src, int off
 void WriteBehind(const TGroup* g, std::size_t i, int y, int x1, int x2, const TCell* src, int off,
                  bool shadow) {
   const auto& views = g->SubViews();
-  for (; i < views.size(); ++i) {
+  // Only the views whose cells or shadow may lie on this piece of the row.
+  for (; (i = g->NextCovering(i, y, x1, x2)) < views.size(); ++i) {
     const TView* s = views[i];
     if (!(s->State & sfVisible)) continue;
     const int top = s->Origin.Y, bottom = top + s->Size.Y;
@@ -93,8 +83,18 @@ void WriteLevel(const TView* v, int y, int x1, int x2, const TCell* src, int off
       screen->Put(x1, y, src + (x1 - off), x2 - x1);
     return;
   }
+  // What lies outside the owner would be dropped there: cut it off before
+  // the search for views in front.
   const int dx = v->Origin.X;
-  WriteBehind(g, g->IndexOf(v) + 1, y + v->Origin.Y, x1 + dx, x2 + dx, src, off + dx, shadow);
+  y += v->Origin.Y;
+  if (y < 0 || y >= g->Size.Y) return;
+  const int gx1 = std::max(x1 + dx, 0), gx2 = std::min(x2 + dx, g->Size.X);
+  if (gx1 >= gx2) return;
+  // Nothing in front of v comes near it (the common case): no search.
+  if (g->Uncovered(v))
+    WriteLevel(g, y, gx1, gx2, src, off + dx, shadow);
+  else
+    WriteBehind(g, g->IndexOf(v) + 1, y, gx1, gx2, src, off + dx, shadow);
 }
 
 }  // namespace
@@ -129,6 +129,8 @@ void TView::SetState(std::uint16_t aState, bool enable) {
   else
     State &= static_cast<std::uint16_t>(~aState);
   if (Owner == nullptr) return;
+  // Before anything is drawn: what is drawn next is clipped by the new state.
+  if (aState & (sfVisible | sfShadow)) Owner->SubViewChanged(this);
   switch (aState) {
     case sfVisible:
       // A shadow falls on the views behind, so they are drawn again too.
@@ -227,6 +229,7 @@ TRect TView::GetExtent() const { return TRect({0, 0}, Size); }
 void TView::SetBounds(const TRect& bounds) {
   Origin = bounds.A;
   Size = bounds.B - bounds.A;
+  if (Owner != nullptr) Owner->SubViewChanged(this);
 }
 
 void TView::CenterIn(TRect& bounds, TPoint ownerSize) const {
@@ -456,34 +459,34 @@ void TView::WriteBuf(int x, int y, int w, int h, const TCell* buf) {
     WriteLevel(this, y + r, x, x + w, buf + static_cast<std::ptrdiff_t>(r) * w, x, false);
 }
 
+void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
+  if (w <= 0 || h <= 0 || !Exposed()) return;
+  w = std::min(w, TDrawBuffer::MaxWidth);
+  h = std::min(h, TDrawBuffer::MaxWidth / w);
+  WriteBuf(x, y, w, h, buf.Cells(w * h));
+}
+
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
   if (w <= 0 || !Exposed()) return;
   w = std::min(w, TDrawBuffer::MaxWidth);
-  for (int r = 0; r < h; ++r) WriteLevel(this, y + r, x, x + w, buf.Data, x, false);
+  const TCell* cells = buf.Cells(w);
+  for (int r = 0; r < h; ++r) WriteLevel(this, y + r, x, x + w, cells, x, false);
 }
 
 void TView::WriteChar(int x, int y, char c, std::uint8_t color, int count) {
   if (count <= 0 || !Exposed()) return;
   count = std::min(count, TDrawBuffer::MaxWidth);
-  TRowCells row;
-  // As TDrawBuffer::MoveChar on a fresh buffer: no character is a blank.
-  const std::uint8_t attr = MapColor(color);
-  std::fill_n(
-      row.Data(), count,
-      TCell{static_cast<std::uint8_t>(c != 0 ? c : ' '), attr != 0 ? attr : std::uint8_t{0x07}});
-  WriteLevel(this, y, x, x + count, row.Data(), x, false);
+  TDrawBuffer row;
+  row.MoveChar(0, c, MapColor(color), count);
+  WriteLevel(this, y, x, x + count, row.Cells(count), x, false);
 }
 
 void TView::WriteStr(int x, int y, std::string_view str, std::uint8_t color) {
   if (str.empty() || !Exposed()) return;
   const int n = std::min(static_cast<int>(str.size()), TDrawBuffer::MaxWidth);
-  TRowCells row;
-  TCell* cells = row.Data();
-  const std::uint8_t attr = MapColor(color);
-  for (int i = 0; i < n; ++i)
-    cells[i] = TCell{static_cast<std::uint8_t>(str[static_cast<std::size_t>(i)]),
-                     attr != 0 ? attr : std::uint8_t{0x07}};
-  WriteLevel(this, y, x, x + n, cells, x, false);
+  TDrawBuffer row;
+  row.MoveStr(0, str, MapColor(color));
+  WriteLevel(this, y, x, x + n, row.Cells(n), x, false);
 }
 
 void TView::SetCursor(int x, int y) { Cursor = {x, y}; }
@@ -501,8 +504,11 @@ bool TView::IsCellVisible(int x, int y) const {
     x += v->Origin.X;
     y += v->Origin.Y;
     const auto& views = g->SubViews();
-    for (std::size_t i = g->IndexOf(v) + 1; i < views.size(); ++i)
-      if ((views[i]->State & sfVisible) && views[i]->GetBounds().Contains({x, y})) return false;
+    if (!g->Uncovered(v)) {
+      for (std::size_t i = g->IndexOf(v) + 1; (i = g->NextCovering(i, y, x, x + 1)) < views.size();
+           ++i)
+        if ((views[i]->State & sfVisible) && views[i]->GetBounds().Contains({x, y})) return false;
+    }
     v = g;
   }
 }

@@ -68,11 +68,7 @@ void TAnsiWriter::Cells(int x, int y, const TCell* cells, int count) {
   }
 }
 
-void TAnsiWriter::Cursor(int x, int y, bool visible, bool block) {
-  if (visible != Want.Visible || block != Want.Block || x != Want.X || y != Want.Y)
-    CursorDirty = true;
-  Want = {x, y, visible, block};
-}
+void TAnsiWriter::Cursor(int x, int y, bool visible, bool block) { Want = {x, y, visible, block}; }
 
 std::string TAnsiWriter::Take() {
   const bool drawn = !Out.empty();
@@ -83,7 +79,6 @@ std::string TAnsiWriter::Take() {
     Out += shape == 0 ? "\x1b[?25l" : shape == 2 ? "\x1b[1 q\x1b[?25h" : "\x1b[3 q\x1b[?25h";
     Shape = shape;
   }
-  CursorDirty = false;
   std::string bytes;
   bytes.swap(Out);
   // Cells in one frame: the emulator shows none of them before it has all.
@@ -91,9 +86,6 @@ std::string TAnsiWriter::Take() {
   return bytes;
 }
 
-void TAnsiWriter::Forget() {
-  OutX = OutY = OutAttr = Shape = -1;
-  CursorDirty = true;
-}
+void TAnsiWriter::Forget() { OutX = OutY = OutAttr = Shape = -1; }
 
 }  // namespace tv::term

@@ -44,7 +44,6 @@ class TAnsiWriter {
   // The terminal's state is unknown (it was resized or reset): the next
   // bytes set position, colours and cursor from scratch.
   void Forget();
-  bool Empty() const { return Out.empty() && !CursorDirty; }
 
  private:
   void MoveTo(int x, int y);
@@ -58,7 +57,6 @@ class TAnsiWriter {
     int X = 0, Y = 0;
     bool Visible = false, Block = false;
   } Want;
-  bool CursorDirty = true;
 };
 
 }  // namespace tv::term

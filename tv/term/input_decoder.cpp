@@ -179,6 +179,10 @@ std::uint32_t TInputDecoder::EscDelayFrom(const char* value) {
 
 void TInputDecoder::SetEscDelay(std::uint32_t ms) { Delay = std::min(ms, MaxEscDelayMs); }
 
+void TInputDecoder::SetSuspendByte(int byte) {
+  SuspendByte = byte >= 0 && byte < 0x80 && byte != kEsc ? byte : -1;
+}
+
 void TInputDecoder::Feed(const char* bytes, std::size_t n, std::uint32_t nowMs) {
   if (n == 0) return;
   // A partial sequence whose time ran out is ended first, so that its bytes
@@ -190,9 +194,17 @@ void TInputDecoder::Feed(const char* bytes, std::size_t n, std::uint32_t nowMs) 
   Decode(false);
 }
 
+// The suspend byte is queued in its place as an input of no kind, which
+// nothing else makes.
 bool TInputDecoder::Next(TInput& out) {
-  if (Out.empty()) return false;
+  if (Out.empty() || Out.front().What == TInput::Kind::None) return false;
   out = Out.front();
+  Out.pop_front();
+  return true;
+}
+
+bool TInputDecoder::TakeSuspend() {
+  if (Out.empty() || Out.front().What != TInput::Kind::None) return false;
   Out.pop_front();
   return true;
 }
@@ -256,6 +268,12 @@ std::size_t TInputDecoder::DecodeOne(std::size_t at, bool final) {
     // Not part of the sequence: it ends it, and is decoded as itself.
   }
   if (Pasting) return DecodePaste(at, final);
+  if (b == SuspendByte) {
+    TInput suspend;
+    suspend.TimeMs = Now;
+    Out.push_back(suspend);
+    return 1;
+  }
   if (b == kEsc) return DecodeEsc(at, final);
   if (b < 0x20 || b == 0x7F) return DecodeControl(b, false);
   if (b < 0x80) {

@@ -33,13 +33,22 @@ class TInputDecoder {
   static std::uint32_t EscDelayFrom(const char* value);
   // The delay to use from now on; at most MaxEscDelayMs.
   void SetEscDelay(std::uint32_t ms);
-  std::uint32_t EscDelay() const { return Delay; }
+  std::uint32_t EscDelay() const { return Delay; }  // the delay in use, in milliseconds
+  // The byte that asks to suspend the program (the terminal's suspend
+  // character), or -1 for none. Only a byte typed on its own counts: not
+  // one in a paste, after an Esc (Alt) or inside a sequence; nor Esc, or
+  // a byte of a multi-byte character.
+  void SetSuspendByte(int byte);
 
   // Decodes bytes that arrived at nowMs. What is complete is queued at once;
   // a partial sequence is kept until more bytes come or Expire ends it.
   void Feed(const char* bytes, std::size_t n, std::uint32_t nowMs);
-  // Pops the oldest decoded input; false when there is none.
+  // Pops the oldest decoded input; false when there is none, or when the
+  // suspend byte comes first.
   bool Next(TInput& out);
+  // True, once, when the suspend byte is the oldest input: the inputs before
+  // it have been taken, those after it wait.
+  bool TakeSuspend();
   // Milliseconds until Expire must run for a partial sequence, 0 when it is
   // due, -1 when nothing is pending.
   int TimeoutMs(std::uint32_t nowMs) const;
@@ -49,8 +58,8 @@ class TInputDecoder {
 
   // Bytes held back for a partial sequence; small by construction.
   std::size_t PendingBytes() const { return Buf.size(); }
-  std::size_t Queued() const { return Out.size(); }
-  bool InPaste() const { return Pasting; }
+  std::size_t Queued() const { return Out.size(); }  // decoded inputs that Next hands out
+  bool InPaste() const { return Pasting; }  // inside a bracketed paste, before its end marker
   // Mouse buttons held as far as the reports tell.
   std::uint8_t ButtonsHeld() const { return Buttons; }
 
@@ -81,6 +90,7 @@ class TInputDecoder {
   std::uint32_t Now = 0;         // time of the Feed being decoded
   std::uint32_t LastByteMs = 0;  // when the pending bytes last grew
   std::uint32_t Delay = EscDelayMs;
+  int SuspendByte = -1;
   std::uint8_t Buttons = 0;
   bool Pasting = false;
   // Inside an overlong sequence: which part of it the skipping is in, so

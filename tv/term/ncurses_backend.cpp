@@ -187,6 +187,7 @@ struct TNcursesBackend::TState {
   struct sigaction Old[kSignalCount];
   bool Installed[kSignalCount] = {};
   bool HangupHandled = false;
+  bool SuspendHandled = false;
   bool OwnAltStack = false;
 
   // The output is ours, not ncurses': only what changed, in one write, and
@@ -214,6 +215,8 @@ struct TNcursesBackend::TState {
   // Plain colours, a normal cursor, mouse and paste modes off: made at the
   // start, so that leaving needs no memory.
   std::string LeaveModes;
+  // The full screen again after a suspension, and the mouse and paste modes.
+  std::string EnterModes;
   // Per classic attribute: the parameters of its look (Ansi), or else the
   // whole sequence that sets it from any state.
   struct TLook {
@@ -292,6 +295,7 @@ struct TNcursesBackend::TState {
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
         Installed[i] = sigaction(sig, &sa, nullptr) == 0;
+        if (sig == SIGTSTP) SuspendHandled = Installed[i];
       }
       ++i;
     }
@@ -672,6 +676,12 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   try {
     S->LoadCapabilities();
     S->LeaveModes = S->Sgr0 + S->Op + S->Cnorm + kModesOff;
+    S->EnterModes = Cap("smcup") + kModesOn;
+    // The terminal's suspend character suspends, unless the terminal itself
+    // would not have: keys make no signals, or SIGTSTP is ignored.
+    const cc_t suspend = gOrigTermios.c_cc[VSUSP];
+    if (suspend != _POSIX_VDISABLE && (gOrigTermios.c_lflag & ISIG) != 0 && S->SuspendHandled)
+      Decoder.SetSuspendByte(suspend);
     // As in other curses programs: over a slow connection the Esc of an Alt
     // key can come long before its letter.
     Decoder.SetEscDelay(TInputDecoder::EscDelayFrom(std::getenv("ESCDELAY")));
@@ -738,10 +748,12 @@ bool TNcursesBackend::ReadEvent(TInput& input, int timeoutMs) {
   const std::uint32_t start = NowMs();
   bool polled = false;
   for (;;) {
-    if (Decoder.Next(input)) return true;
     const std::uint32_t now = NowMs();
     Decoder.Expire(now);
     if (Decoder.Next(input)) return true;
+    // The suspend key, in its place among the keys: as the terminal would,
+    // the whole job stops.
+    if (Decoder.TakeSuspend()) return HandleWakeups(input, TStop::Group);
     int wait = -1;
     if (timeoutMs >= 0) {
       const std::uint32_t spent = now - start;
@@ -762,7 +774,7 @@ bool TNcursesBackend::ReadEvent(TInput& input, int timeoutMs) {
       if (errno == EINTR || errno == EAGAIN) continue;
       TerminalGone();
     }
-    if ((fds[1].revents & POLLIN) != 0 && HandleWakeups(input)) return true;
+    if ((fds[1].revents & POLLIN) != 0 && HandleWakeups(input, TStop::None)) return true;
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
       // Read only while the decoder has nothing queued, which bounds its queue.
       char bytes[4096];
@@ -776,8 +788,8 @@ bool TNcursesBackend::ReadEvent(TInput& input, int timeoutMs) {
   }
 }
 
-bool TNcursesBackend::HandleWakeups(TInput& input) {
-  bool resized = false, continued = false, stop = false;
+bool TNcursesBackend::HandleWakeups(TInput& input, TStop stop) {
+  bool resized = false, continued = false;
   const auto drain = [&] {
     char bytes[64];
     ssize_t n;
@@ -785,18 +797,20 @@ bool TNcursesBackend::HandleWakeups(TInput& input) {
       for (ssize_t i = 0; i < n; ++i) {
         resized = resized || bytes[i] == 'W';
         continued = continued || bytes[i] == 'C';
-        stop = stop || bytes[i] == 'T';
+        // A SIGTSTP from outside stops this process only, as its default
+        // action would have.
+        if (bytes[i] == 'T' && stop == TStop::None) stop = TStop::Self;
       }
     }
   };
   drain();
-  if (stop) {
-    Suspend();
+  const bool suspended = stop != TStop::None;
+  if (suspended) {
+    Suspend(stop == TStop::Group);
     drain();  // the continue that woke us, and any resize meanwhile
-    continued = true;
   }
-  if (continued) ReEnter();
-  if (!resized && !continued) return false;
+  if (suspended || continued) ReEnter(suspended);
+  if (!resized && !continued && !suspended) return false;
   UpdateSize();
   // Same size after a continue: the framework then sends every cell again.
   input = TInput{};
@@ -806,26 +820,34 @@ bool TNcursesBackend::HandleWakeups(TInput& input) {
   return true;
 }
 
-void TNcursesBackend::Suspend() {
-  S->Leave();
-  curs_set(1);
-  endwin();
-  gActive = 0;
+void TNcursesBackend::Suspend(bool group) {
+  GiveBack(true);
   struct sigaction dfl, ours;
   std::memset(&dfl, 0, sizeof dfl);
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   sigaction(SIGTSTP, &dfl, &ours);
-  raise(SIGTSTP);  // stops here until continued
+  // Stops here until continued. Without job control (an orphaned process
+  // group) the kernel drops the signal, and the program simply goes on.
+  if (group)
+    kill(0, SIGTSTP);
+  else
+    raise(SIGTSTP);
   sigaction(SIGTSTP, &ours, nullptr);
-  gActive = 1;
 }
 
-void TNcursesBackend::ReEnter() {
+void TNcursesBackend::ReEnter(bool suspended) {
+  gActive = 1;
   // The shell may have changed the modes while we were stopped.
   reset_prog_mode();
+  if (suspended) {
+    WriteAll(STDOUT_FILENO, S->EnterModes.data(), S->EnterModes.size());
+  } else {
+    // Continued without having been suspended here: the screen stays, the
+    // modes are set again in case they were changed meanwhile.
+    WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
+  }
   keypad(stdscr, TRUE);
-  WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
   // Whatever the terminal shows now is unknown: the next update repaints all.
   S->Forget();
 }
@@ -845,20 +867,9 @@ void TNcursesBackend::TerminalGone() {
   throw TTermError("the terminal was closed");
 }
 
-void TNcursesBackend::Restore() noexcept {
-  if (!Active) return;
-  Active = false;
-  // Nothing here needs memory or throws: this is also the way out when
-  // memory has run out.
+void TNcursesBackend::GiveBack(bool curses) noexcept {
   S->Leave();
-  // ncurses does not survive a lack of memory (its data may be broken
-  // already, and freeing needs memory it does not check for): then the
-  // sequences of the signal handlers give the terminal back, and its
-  // screen stays until the process ends.
-  void* volatile spare = std::malloc(kSpareBytes);
-  const bool ample = spare != nullptr;
-  std::free(spare);
-  if (ample) {
+  if (curses) {
     curs_set(1);
     keypad(stdscr, FALSE);
     endwin();
@@ -867,6 +878,20 @@ void TNcursesBackend::Restore() noexcept {
   }
   tcsetattr(STDIN_FILENO, TCSADRAIN, &gOrigTermios);
   gActive = 0;
+}
+
+void TNcursesBackend::Restore() noexcept {
+  if (!Active) return;
+  Active = false;
+  // Nothing here needs memory or throws: this is also the way out when
+  // memory has run out. ncurses does not survive a lack of memory (its data
+  // may be broken already, and freeing needs memory it does not check for):
+  // then the sequences of the signal handlers give the terminal back, and
+  // its screen stays until the process ends.
+  void* volatile spare = std::malloc(kSpareBytes);
+  const bool ample = spare != nullptr;
+  std::free(spare);
+  GiveBack(ample);
   S->UninstallSignals();
   S->CloseFiles();
   if (ample) delscreen(S->Screen);

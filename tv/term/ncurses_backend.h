@@ -34,9 +34,18 @@ class TNcursesBackend : public TBackend {
 
  private:
   struct TState;
-  bool HandleWakeups(TInput& input);
-  void Suspend();
-  void ReEnter();
+  // What stops the program: nothing, a SIGTSTP sent to it, or the suspend
+  // key (which stops the whole job).
+  enum class TStop : std::uint8_t { None, Self, Group };
+  // Acts on the signals told through the self-pipe, and on a stop; true
+  // when input tells the framework (a new size, or everything to repaint).
+  bool HandleWakeups(TInput& input, TStop stop);
+  // Gives the terminal back as it was found; with curses false, without
+  // ncurses and without memory.
+  void GiveBack(bool curses) noexcept;
+  void Suspend(bool group);
+  // Takes the terminal again; suspended: it had been given back.
+  void ReEnter(bool suspended);
   void UpdateSize();
   [[noreturn]] void TerminalGone();
 

@@ -33,6 +33,8 @@ class TWebPage {
   virtual std::uint32_t NowMs() = 0;
 };
 
+// The backend for the page's terminal emulator: the standard sequences out,
+// the terminal's input bytes in, both through the page.
 class TWebBackend : public TBackend {
  public:
   // Takes the page over: the emulator switches to the program's screen.

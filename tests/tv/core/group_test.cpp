@@ -75,6 +75,35 @@ TEST_F(TRouting, ClearedBroadcastStopsAndMessageReturnsTheClearer) {
   EXPECT_EQ(Message(nullptr, evBroadcast, 1000, nullptr), nullptr);
 }
 
+// A record the caller holds const goes out without a cast, to Message as
+// to SetData, also through a class that overrides SetData.
+TEST_F(TRouting, ConstRecordsNeedNoCast) {
+  struct TInfoLog : TView {
+    TInfoLog() : TView(TRect(0, 0, 0, 0)) { EventMask = evBroadcast; }
+    void HandleEvent(TEvent& event) override { Seen = event.InfoPtr; }
+    const void* Seen = nullptr;
+  };
+  auto* log = new TInfoLog;
+  group.Insert(log);
+  const int payload = 7;
+  Message(&group, evBroadcast, 1000, &payload);
+  EXPECT_EQ(log->Seen, &payload);
+  Message(&group, evBroadcast, 1000, nullptr);
+  EXPECT_EQ(log->Seen, nullptr);
+
+  const std::uint16_t word = 5;
+  TCheckBoxes boxes(TRect(0, 0, 10, 3), NewSItem("a", NewSItem("b", NewSItem("c", nullptr))));
+  boxes.SetData(&word);
+  EXPECT_EQ(boxes.Value, 5);
+  TRadioButtons radios(TRect(0, 0, 10, 3), NewSItem("a", NewSItem("b", nullptr)));
+  const std::uint16_t second = 1;
+  radios.SetData(&second);
+  EXPECT_EQ(radios.Sel, 1);
+  TInputLine line(TRect(0, 0, 10, 1), 8);
+  line.SetData("text");
+  EXPECT_STREQ(line.Data, "text");
+}
+
 TEST_F(TRouting, KeysAndCommandsGoThroughThreePhases) {
   TRecorder* pre = Add("pre", evKeyDown | evCommand);
   pre->Options |= ofPreProcess;
@@ -438,15 +467,19 @@ TEST(TGroupMembership, NullAndForeignViewsChangeNeitherGroup) {
     std::function<void(TGroup& g, PView mine, PView foreign, PView loose)> Act;
   };
   const TCase cases[] = {
-      {"Insert(nullptr)", [](TGroup& g, PView, PView, PView) { g.Insert(nullptr); }},
+      {"Insert(nullptr)", [](TGroup& g, PView, PView, PView) { EXPECT_FALSE(g.Insert(nullptr)); }},
       {"InsertBefore(nullptr, a view of the group)",
-       [](TGroup& g, PView mine, PView, PView) { g.InsertBefore(nullptr, mine); }},
+       [](TGroup& g, PView mine, PView, PView) { EXPECT_FALSE(g.InsertBefore(nullptr, mine)); }},
       {"Insert a view of another group",
-       [](TGroup& g, PView, PView foreign, PView) { g.Insert(foreign); }},
+       [](TGroup& g, PView, PView foreign, PView) { EXPECT_FALSE(g.Insert(foreign)); }},
       {"InsertBefore with a view of another group",
-       [](TGroup& g, PView mine, PView foreign, PView) { g.InsertBefore(foreign, mine); }},
+       [](TGroup& g, PView mine, PView foreign, PView) {
+         EXPECT_FALSE(g.InsertBefore(foreign, mine));
+       }},
       {"InsertBefore a target in another group",
-       [](TGroup& g, PView, PView foreign, PView loose) { g.InsertBefore(loose, foreign); }},
+       [](TGroup& g, PView, PView foreign, PView loose) {
+         EXPECT_FALSE(g.InsertBefore(loose, foreign));
+       }},
       {"Remove(nullptr)", [](TGroup& g, PView, PView, PView) { g.Remove(nullptr); }},
       {"Remove a view of another group",
        [](TGroup& g, PView, PView foreign, PView) { g.Remove(foreign); }},
@@ -483,7 +516,9 @@ TEST(TGroupMembership, NullAndForeignViewsChangeNeitherGroup) {
     EXPECT_EQ(g.IndexOf(loose), g.Count());
     EXPECT_EQ(g.IndexOf(nullptr), g.Count());
     EXPECT_EQ(other.IndexOf(foreign), 0u);
-    delete loose;
+    // Refused, the loose view is still the caller's; taken, it is the group's.
+    EXPECT_TRUE(g.Insert(loose));
+    EXPECT_EQ(loose->Owner, &g);
   }
 }
 

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+#include "linkctl/link_internal.h"
+
+namespace tv {
+
+namespace {
+
+// Whether a chain control's disabled state hides its value from followers.
+bool Hidden(const TView& control, TWhileDisabled mode) {
+  return mode == TWhileDisabled::Fails && control.GetState(sfDisabled);
+}
+
+// The items of a chain cluster whose marks its followers see: none while
+// the cluster is disabled, else the enabled ones; every item when the value
+// counts as it stands.
+std::uint32_t SeenItems(const TCluster& cluster, TWhileDisabled mode) {
+  if (mode == TWhileDisabled::ValueCounts) return 0xFFFFFFFFu;
+  return cluster.GetState(sfDisabled) ? 0u : cluster.EnableMask;
+}
+
+// The items that are enabled, as the change test records them: a change of
+// either the cluster's own state or an item's is a change of what is seen.
+std::uint32_t EnabledItems(const TCluster& cluster) {
+  return cluster.GetState(sfDisabled) ? 0u : cluster.EnableMask;
+}
+
+// A text of blanks is not empty; the match takes no part.
+bool ChainLineHolds(const TView& source, std::uint16_t) {
+  const auto& line = static_cast<const TChainInputLine&>(source);
+  return !Hidden(line, line.WhileDisabled) && line.Data[0] != '\0';
+}
+
+bool ChainBoxesHold(const TView& source, std::uint16_t match) {
+  const auto& boxes = static_cast<const TChainCheckBoxes&>(source);
+  return (static_cast<std::uint32_t>(boxes.Value) & SeenItems(boxes, boxes.WhileDisabled) &
+          match) != 0;
+}
+
+bool ChainRadiosHold(const TView& source, std::uint16_t match) {
+  const auto& radios = static_cast<const TChainRadioButtons&>(source);
+  if (radios.Value != static_cast<std::int32_t>(match)) return false;
+  if (Hidden(radios, radios.WhileDisabled)) return false;
+  // Items beyond the mask's 32 bits are always enabled, as the cluster has it.
+  return radios.WhileDisabled == TWhileDisabled::ValueCounts || radios.ButtonState(radios.Value);
+}
+
+}  // namespace
+
+const TLinkTag TChainInputLine::Tag{"TChainInputLine", ChainLineHolds};
+const TLinkTag TChainCheckBoxes::Tag{"TChainCheckBoxes", ChainBoxesHold};
+const TLinkTag TChainRadioButtons::Tag{"TChainRadioButtons", ChainRadiosHold};
+
+// The dependent's constructor has followed the source already (its reply
+// went to the dependent's handling); what it left is recorded as the state
+// its own followers will learn by query.
+TChainInputLine::TChainInputLine(const TRect& bounds, int maxLen, TMatch match, TEnabled when,
+                                 PView source)
+    : TDepInputLine(bounds, maxLen, match, when, source) {
+  Info.Kind = &Tag;
+  Info.Source = this;
+  WhileDisabled = TWhileDisabled::Fails;
+  LastText.Reserve(TInputLine::DataSize() - 1);
+  LastDisabled = GetState(sfDisabled);
+}
+
+void TChainInputLine::SetWhileDisabled(TWhileDisabled mode) {
+  WhileDisabled = mode;
+  AnnounceLink(*this, Info);
+}
+
+// Editing and the link first: a change of the source that switches the line
+// is announced at the end of that very announcement, nested in it.
+void TChainInputLine::HandleEvent(TEvent& event) {
+  TDepInputLine::HandleEvent(event);
+  const bool disabled = GetState(sfDisabled);
+  const bool changed = disabled != LastDisabled || LastText.Differs(Data);
+  FinishSourceEvent(*this, Info, event, changed, [this, disabled] {
+    LastText.Assign(Data);
+    LastDisabled = disabled;
+  });
+}
+
+void TChainInputLine::SetData(void* rec) {
+  TDepInputLine::SetData(rec);
+  AnnounceLink(*this, Info);
+  LastText.Assign(Data);
+  LastDisabled = GetState(sfDisabled);
+}
+
+TChainCheckBoxes::TChainCheckBoxes(const TRect& bounds, PSItem strings, TMatch match, TItems items,
+                                   TEnabled when, PView source)
+    : TDepCheckBoxes(bounds, strings, match, items, when, source) {
+  Info.Kind = &Tag;
+  Info.Source = this;
+  WhileDisabled = TWhileDisabled::Fails;
+  LastValue = Value;
+  LastEnabled = EnabledItems(*this);
+}
+
+void TChainCheckBoxes::SetWhileDisabled(TWhileDisabled mode) {
+  WhileDisabled = mode;
+  AnnounceLink(*this, Info);
+}
+
+void TChainCheckBoxes::HandleEvent(TEvent& event) {
+  TDepCheckBoxes::HandleEvent(event);
+  const std::uint32_t enabled = EnabledItems(*this);
+  FinishSourceEvent(*this, Info, event, Value != LastValue || enabled != LastEnabled,
+                    [this, enabled] {
+                      LastValue = Value;
+                      LastEnabled = enabled;
+                    });
+}
+
+void TChainCheckBoxes::SetData(void* rec) {
+  TDepCheckBoxes::SetData(rec);
+  AnnounceLink(*this, Info);
+  LastValue = Value;
+  LastEnabled = EnabledItems(*this);
+}
+
+TChainRadioButtons::TChainRadioButtons(const TRect& bounds, PSItem strings, TMatch match,
+                                       TItems items, TEnabled when, PView source)
+    : TDepRadioButtons(bounds, strings, match, items, when, source) {
+  Info.Kind = &Tag;
+  Info.Source = this;
+  WhileDisabled = TWhileDisabled::Fails;
+  LastValue = Value;
+  LastEnabled = EnabledItems(*this);
+}
+
+void TChainRadioButtons::SetWhileDisabled(TWhileDisabled mode) {
+  WhileDisabled = mode;
+  AnnounceLink(*this, Info);
+}
+
+void TChainRadioButtons::HandleEvent(TEvent& event) {
+  TDepRadioButtons::HandleEvent(event);
+  const std::uint32_t enabled = EnabledItems(*this);
+  FinishSourceEvent(*this, Info, event, Value != LastValue || enabled != LastEnabled,
+                    [this, enabled] {
+                      LastValue = Value;
+                      LastEnabled = enabled;
+                    });
+}
+
+// The dependent radio buttons ask their source again first; the answer may
+// switch items, which the change test inside it announces already.
+void TChainRadioButtons::SetData(void* rec) {
+  TDepRadioButtons::SetData(rec);
+  AnnounceLink(*this, Info);
+  LastValue = Value;
+  LastEnabled = EnabledItems(*this);
+}
+
+}  // namespace tv

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: MIT
+// Chain controls: followers that are sources as well, so that a follower
+// can follow a follower; what their followers see while they are disabled.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/linkctl/link_fixture.h"
+
+namespace {
+
+using namespace tv;
+using namespace linktest;
+
+constexpr std::uint16_t cmPress = 200;
+
+// The wish that started it: a check box enables a name line, and the line's
+// text enables OK.
+struct TChainDialog : TDialogTest {
+  PLinkCheckBoxes Agree = nullptr;
+  PChainInputLine Name = nullptr;
+  PDepButton Ok = nullptr;
+  TLinkRecorder* Recorder = nullptr;
+
+  void SetUp() override {
+    TDialogTest::SetUp();
+    TView::EnableCommand(cmPress);
+    Agree = Add(new TLinkCheckBoxes(TRect(2, 2, 20, 3), Items({"~a~gree"})));
+    Name = Add(new TChainInputLine(TRect(2, 4, 20, 5), 20, TMatch::AnyOf({0}), TEnabled::WhileHolds,
+                                   Agree));
+    Ok = Add(new TDepButton(TRect(2, 6, 12, 8), "~O~K", cmPress, bfDefault, TMatch::Filled(),
+                            TEnabled::WhileHolds, Name));
+    Recorder = Add(new TLinkRecorder);
+  }
+  bool On(PView v) const { return !v->GetState(sfDisabled); }
+};
+
+struct TDisabledCase {
+  const char* Name;
+  TWhileDisabled Mode;
+  bool OkWhileNameIsOff;  // the box cleared again, the name still typed in
+};
+void PrintTo(const TDisabledCase& c, std::ostream* os) { *os << c.Name; }
+
+struct TChainDisabled : TChainDialog, ::testing::WithParamInterface<TDisabledCase> {};
+
+// Clicks and keys through the program's own event loop.
+TEST_P(TChainDisabled, WhatFollowersOfADisabledLineSee) {
+  Name->SetWhileDisabled(GetParam().Mode);
+  std::vector<std::string> steps;
+  auto step = [&](const char* what) {
+    Check([&, what] {
+      steps.push_back(std::string(what) + ": name " + (On(Name) ? "on" : "off") + ", OK " +
+                      (On(Ok) ? "on" : "off"));
+    });
+  };
+  step("start");
+  Click(Agree, 3, 0);
+  step("ticked");
+  Click(Name, 1, 0);
+  Type("Anna");
+  step("typed");
+  Click(Agree, 3, 0);
+  step("cleared");
+  Click(Agree, 3, 0);
+  step("ticked again");
+  Run();
+  const std::string ok = GetParam().OkWhileNameIsOff ? "on" : "off";
+  EXPECT_EQ(steps, (std::vector<std::string>{"start: name off, OK off", "ticked: name on, OK off",
+                                             "typed: name on, OK on", "cleared: name off, OK " + ok,
+                                             "ticked again: name on, OK on"}));
+  EXPECT_STREQ(Name->Data, "Anna");  // the text stays in the disabled line
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TChainDisabled,
+    ::testing::Values(TDisabledCase{"ConditionFails", TWhileDisabled::Fails, false},
+                      TDisabledCase{"ValueCounts", TWhileDisabled::ValueCounts, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(TChainDialog, FailsIsTheDefaultAndSwitchingTheModeIsAnnounced) {
+  EXPECT_EQ(Name->WhileDisabled, TWhileDisabled::Fails);
+  SetWord(*Agree, 1);
+  SetText(*Name, "Anna");
+  SetWord(*Agree, 0);
+  EXPECT_FALSE(Ok->Active);
+  Recorder->Clear();
+  Name->SetWhileDisabled(TWhileDisabled::ValueCounts);
+  EXPECT_EQ(Recorder->Sources, (std::vector<PView>{Name}));
+  EXPECT_TRUE(Ok->Active);
+  // A follower built now learns the same by its query.
+  auto* later = Add(new TDepButton(TRect(14, 6, 24, 8), "~L~ater", cmPress, bfNormal,
+                                   TMatch::Filled(), TEnabled::WhileHolds, Name));
+  EXPECT_TRUE(later->Active);
+  Name->SetWhileDisabled(TWhileDisabled::Fails);
+  EXPECT_FALSE(Ok->Active);
+  EXPECT_FALSE(later->Active);
+}
+
+// The chain announces its own record at the end of the event that changed
+// it, and a switch by its source within the source's announcement.
+TEST_F(TChainDialog, AnnouncesChangesOfItsTextAndOfItsEnabledState) {
+  SetWord(*Agree, 1);  // switches the line on: the box's announcement, then the line's
+  EXPECT_EQ(Recorder->Sources, (std::vector<PView>{Agree, Name}));
+  Recorder->Clear();
+  SetWord(*Agree, 1);  // nothing switched: the box's alone
+  EXPECT_EQ(Recorder->Sources, (std::vector<PView>{Agree}));
+
+  Recorder->Clear();
+  Name->Focus();
+  std::vector<std::size_t> counts;
+  for (std::uint16_t k : {std::uint16_t{'x'}, kbLeft, std::uint16_t{'X'}, kbBack}) {
+    Key(k);
+    Check([&] {
+      counts.push_back(Recorder->Sources.size());
+      Recorder->Clear();
+    });
+  }
+  Run();
+  // A letter, a cursor move (nothing), another letter, a deletion.
+  EXPECT_EQ(counts, (std::vector<std::size_t>{1, 0, 1, 1}));
+
+  // SetData announces, changed or not; a query is answered to the asker alone.
+  Recorder->Clear();
+  SetText(*Name, "x");
+  SetText(*Name, "x");
+  EXPECT_EQ(Recorder->Sources, (std::vector<PView>{Name, Name}));
+  Recorder->Clear();
+  TLinkRecorder asker;
+  EXPECT_EQ(Message(Name, evBroadcast, cmLinkQuery, static_cast<PView>(&asker)),
+            static_cast<void*>(static_cast<PView>(Name)));
+  EXPECT_EQ(asker.Infos, (std::vector<const TLinkInfo*>{&Name->Info}));
+  EXPECT_TRUE(Recorder->Sources.empty());
+}
+
+// A chain of chains: box -> line -> line -> button, each link a few words.
+TEST_F(TChainDialog, AFollowerOfAFollowerOfAFollower) {
+  auto* second = Add(
+      new TChainInputLine(TRect(22, 4, 40, 5), 20, TMatch::Filled(), TEnabled::WhileHolds, Name));
+  auto* send = Add(new TDepButton(TRect(22, 6, 32, 8), "~S~end", cmPress, bfNormal,
+                                  TMatch::Filled(), TEnabled::WhileHolds, second));
+  EXPECT_FALSE(On(second));
+  SetWord(*Agree, 1);
+  SetText(*Name, "Anna");
+  EXPECT_TRUE(On(second));
+  EXPECT_FALSE(send->Active);
+  SetText(*second, "hello");
+  EXPECT_TRUE(send->Active);
+  // The box cleared: the first line goes off, so the second one does, and
+  // the button after it, all within the box's one announcement.
+  SetWord(*Agree, 0);
+  EXPECT_FALSE(On(second));
+  EXPECT_FALSE(send->Active);
+}
+
+// Clusters: a disabled item counts as not chosen (Fails), or its mark
+// counts as it stands (ValueCounts).
+struct TClusterCase {
+  const char* Name;
+  bool Radio;  // TChainRadioButtons, else TChainCheckBoxes
+  TWhileDisabled Mode;
+  bool FollowerWhileItemIsOff;
+};
+void PrintTo(const TClusterCase& c, std::ostream* os) { *os << c.Name; }
+
+struct TChainClusters : TDialogTest, ::testing::WithParamInterface<TClusterCase> {};
+
+TEST_P(TChainClusters, ADisabledItemCountsAsTheModeSays) {
+  const TClusterCase& c = GetParam();
+  auto* mode = Add(new TLinkRadioButtons(TRect(2, 2, 20, 5), Items({"~o~ff", "~o~n"})));
+  // Item 2 of the chain cluster is enabled while "on" is chosen; the
+  // button follows item 2 of the chain cluster.
+  PView chain = nullptr;
+  TCluster* cluster = nullptr;
+  if (c.Radio) {
+    auto* r = Add(new TChainRadioButtons(TRect(22, 2, 40, 5), Items({"a", "b", "c"}),
+                                         TMatch::Item(1), TItems{2}, TEnabled::WhileHolds, mode));
+    r->SetWhileDisabled(c.Mode);
+    chain = r;
+    cluster = r;
+  } else {
+    auto* b = Add(new TChainCheckBoxes(TRect(22, 2, 40, 5), Items({"a", "b", "c"}), TMatch::Item(1),
+                                       TItems{2}, TEnabled::WhileHolds, mode));
+    b->SetWhileDisabled(c.Mode);
+    chain = b;
+    cluster = b;
+  }
+  const TMatch itemTwo = c.Radio ? TMatch::Item(2) : TMatch::AnyOf({2});
+  auto* button = Add(new TDepButton(TRect(2, 8, 12, 10), "~G~o", cmPress, bfNormal, itemTwo,
+                                    TEnabled::WhileHolds, chain));
+  EXPECT_FALSE(cluster->ButtonState(2));
+  SetWord(*mode, 1);
+  EXPECT_TRUE(cluster->ButtonState(2));
+  SetWord(*cluster, c.Radio ? 2 : 4);  // item 2 chosen or ticked
+  EXPECT_TRUE(button->Active);
+  SetWord(*mode, 0);  // item 2 goes off, its mark stays
+  EXPECT_FALSE(cluster->ButtonState(2));
+  EXPECT_EQ(cluster->Value, c.Radio ? 2 : 4);
+  EXPECT_EQ(button->Active, c.FollowerWhileItemIsOff);
+  SetWord(*mode, 1);
+  EXPECT_TRUE(button->Active);
+  // The cluster itself disabled by the program: announced at the next event
+  // that reaches it, and seen as the mode says.
+  cluster->SetState(sfDisabled, true);
+  Message(Dialog, evBroadcast, cmCommandSetChanged, nullptr);
+  EXPECT_EQ(button->Active, c.FollowerWhileItemIsOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TChainClusters,
+    ::testing::Values(
+        TClusterCase{"CheckBoxesFail", false, TWhileDisabled::Fails, false},
+        TClusterCase{"CheckBoxesValueCounts", false, TWhileDisabled::ValueCounts, true},
+        TClusterCase{"RadioButtonsFail", true, TWhileDisabled::Fails, false},
+        TClusterCase{"RadioButtonsValueCounts", true, TWhileDisabled::ValueCounts, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
