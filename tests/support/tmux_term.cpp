@@ -253,16 +253,9 @@ std::string TTmuxTerm::Dump(int x, int y, int width, int height) const {
       // tmux leaves out the plain blanks at the end of a line.
       const TPaneCell cell =
           have ? rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] : TPaneCell{};
-      // A blank shows its background and an underline, nothing else it was
-      // written with (but reversed).
-      TPaneStyle style = cell.Style;
-      if (cell.Ch == " " && !style.Reverse) {
-        style.Fg = -1;
-        style.Bold = style.Dim = style.Italic = style.Blink = false;
-      }
       std::size_t k = 0;
-      while (k < order.size() && !(order[k] == style)) ++k;
-      if (k == order.size()) order.push_back(style);
+      while (k < order.size() && !(order[k] == cell.Style)) ++k;
+      if (k == order.size()) order.push_back(cell.Style);
       t += cell.Ch;
       l += k < alphabet.size() ? alphabet[k] : '?';
     }

@@ -147,15 +147,6 @@ class TModel {
     char32_t Ch = ' ';
     int Fg = -1, Bg = -1;
     bool Bold = false, Dim = false, Underline = false, Reverse = false;
-    // As it looks: a blank shows only its background, unless reversed.
-    TShown Look() const {
-      TShown l = *this;
-      if (l.Ch == ' ' && !l.Reverse) {
-        l.Fg = -1;
-        l.Bold = l.Dim = false;
-      }
-      return l;
-    }
     bool operator==(const TShown&) const = default;
     friend void PrintTo(const TShown& s, std::ostream* os) {
       *os << "U+" << std::hex << static_cast<unsigned>(s.Ch) << std::dec << " fg " << s.Fg << " bg "
@@ -368,11 +359,10 @@ class TModel {
 
 bool KnownTerminal(const char* term) { return tv::term::detail::ProbeTerminal(term).Error.empty(); }
 
-constexpr std::uint8_t kField = 0x1F;      // white on blue
-constexpr std::uint8_t kOff = 0x78;        // dark grey on grey: a button that is off
-constexpr std::uint8_t kOn = 0x20;         // black on green: the button on
-constexpr std::uint8_t kSurface = 0x70;    // black on grey
-constexpr std::uint8_t kSurfaceHi = 0x7F;  // white on grey
+constexpr std::uint8_t kField = 0x1F;    // white on blue
+constexpr std::uint8_t kOff = 0x78;      // dark grey on grey: a button that is off
+constexpr std::uint8_t kOn = 0x20;       // black on green: the button on
+constexpr std::uint8_t kSurface = 0x70;  // black on grey
 
 // A line to type into, a button after it on the same row that turns on with
 // the first character, as in a dialog.
@@ -406,31 +396,12 @@ TEST(NcursesOutput, TheUpdateEndsWhereTheNextKeyWrites) {
   }
 }
 
-TEST(NcursesOutput, ABlankIsWrittenInAnyColoursItLooksTheSameIn) {
-  // A blank shows only its background: recolouring blanks to another
-  // foreground sends nothing, one with another background gets the
-  // background alone. Under the cursor, which some terminals draw in the
-  // colour of what is under it, it is sent as drawn once the cursor is there.
-  for (const char* term : {"tmux-256color", "xterm-256color"}) {
-    if (!KnownTerminal(term)) continue;
-    SCOPED_TRACE(term);
-    const TUpdate screen{{{0, 1, Text("x    ", kSurface)}}, 0, 0, false};
-    const TUpdate fg{{{1, 1, Text("    ", kSurfaceHi)}}, 0, 0, false};
-    const TUpdate bg{{{1, 1, Text(" ", kField)}}, 0, 0, false};
-    const TUpdate onIt{{}, 3, 1, true};
-    const auto pieces = RunBackends(term, 20, 4, {{screen, fg, bg, onIt}});
-    ASSERT_EQ(pieces.size(), 5u);
-    EXPECT_EQ(Escaped(pieces[1]), "");
-    EXPECT_TRUE(pieces[2].ends_with("\x1b[44m ")) << Escaped(pieces[2]);
-    EXPECT_NE(pieces[3].find("\x1b[97;47m \b"), std::string::npos) << Escaped(pieces[3]);
-  }
-}
-
 // Random updates of a small screen, of glyphs and colours chosen so that
 // many cells share a background, a foreground or a glyph, and a cursor that
-// moves and hides: after every update the screen looks as drawn, and nothing
-// scrolled. What each cell should look like comes from a fresh backend that
-// draws every glyph in every colour once.
+// moves and hides: after every update every cell is as drawn, colours
+// included, the cursor is where it was put, and nothing scrolled. What each
+// cell should be comes from a fresh backend that draws every glyph in every
+// colour once.
 TEST(NcursesOutput, UpdatesLeaveTheScreenAsDrawn) {
   constexpr int kCols = 30, kRows = 8;
   const auto index = [](int x, int y) {
@@ -509,24 +480,12 @@ TEST(NcursesOutput, UpdatesLeaveTheScreenAsDrawn) {
         for (int x = 0; x < kCols; ++x) {
           if (y == kRows - 1 && x == kCols - 1) continue;
           const int p = wanted[u][index(x, y)];
-          ASSERT_EQ(model.At(x, y).Look(), reference.At(p % kCols, p / kCols).Look())
-              << "at " << x << "," << y;
+          ASSERT_EQ(model.At(x, y), reference.At(p % kCols, p / kCols)) << "at " << x << "," << y;
         }
       }
       if (updates[u].Visible) {
-        // Where it shows, and on exactly what was drawn there.
-        const int x = updates[u].CursorX, y = updates[u].CursorY;
-        EXPECT_EQ(model.X, x);
-        EXPECT_EQ(model.Y, y);
-        // The colours as a character with ink shows them, which is always
-        // written as drawn.
-        const int p = wanted[u][index(x, y)];
-        const int ink = where[1][static_cast<std::size_t>(p) % std::size(attrs)];
-        TModel::TShown exact = reference.At(ink % kCols, ink / kCols);
-        exact.Ch = reference.At(p % kCols, p / kCols).Ch;
-        if (y < kRows - 1 || x < kCols - 1) {
-          EXPECT_EQ(model.At(x, y), exact);
-        }
+        EXPECT_EQ(model.X, updates[u].CursorX);
+        EXPECT_EQ(model.Y, updates[u].CursorY);
       }
     }
   }

@@ -141,7 +141,7 @@ struct TNcursesBackend::TState {
   int OutX = -1, OutY = -1;  // the terminal's cursor; -1: not known
   int OutAttr = -1;          // the attribute it writes with; -1: not known
   static constexpr std::size_t kNoCell = ~std::size_t{0};
-  std::size_t CursorCell = kNoCell;  // the cell under the cursor, while it shows
+  std::size_t CursorCell = kNoCell;  // the cell under the cursor while it shows
   int CursorShape = -1;              // 0 hidden, 1 normal, 2 block; -1: not known
   int HiddenFrom = -1;               // the shape it had when it was last hidden
   // While input is already waiting, output waits too (at most kMaxDeferMs):
@@ -168,13 +168,10 @@ struct TNcursesBackend::TState {
   } Looks[256];
   std::string Full[256];
   // Per attribute (Ansi): which foreground and background parameters it
-  // has, as the first attribute with the same ones; and how a blank shows
-  // with it. A blank shows no ink, so any attribute of the same blank look
-  // may write it.
-  std::uint8_t FgId[256] = {}, BgId[256] = {}, BlankLook[256] = {};
+  // has, as the first attribute with the same ones.
+  std::uint8_t FgId[256] = {}, BgId[256] = {};
   char Glyph[256][4] = {};
   std::uint8_t GlyphLen[256] = {};
-  bool Blank[256] = {};
 
   // The runs of changed cells of one update, in the order of the screen,
   // and the order they are sent in: the one that costs the fewest bytes,
@@ -219,27 +216,11 @@ struct TNcursesBackend::TState {
 
   void LoadCapabilities();
   static void MonoLook(int f, int b, bool canDim, bool canUnderline, TLook& look);
-  // Whether cell i, shown as c, shows the same written with attr. Shown
-  // holds what was written, so a blank may differ from Want in what does not
-  // show; except under the cursor, which some terminals draw in the colour
-  // of the text under it.
-  bool ShowsAlike(const TCell& c, int attr, std::size_t i) const {
-    return c.Attr == attr ||
-           (attr >= 0 && i != CursorCell && Blank[c.Ch] && BlankLook[c.Attr] == BlankLook[attr]);
-  }
-  // Whether cell i is to be sent: it is not known, or it shows different.
-  bool Differs(std::size_t i) const {
-    const TCell& want = Want[i];
-    const TCell& shown = Shown[i];
-    return !ShownKnown || !(want.Ch == shown.Ch && ShowsAlike(shown, want.Attr, i));
-  }
-  int Move(int fromX, int fromY, int attr, int x, int y, std::string* out,
-           bool* rewrote = nullptr) const;
+  int Move(int fromX, int fromY, int attr, int x, int y, std::string* out) const;
   int AttrLen(int from, int to) const;
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
-  void SetBlankAttr(std::size_t row, int x, int end);
-  void EmitCell(int x, int y, int end);
+  void EmitCell(int x, int y);
   bool CollectRuns();
   int PlanCost(const int* order, int n) const;
   int Greedy(int hold, int* order) const;
@@ -465,8 +446,8 @@ void TNcursesBackend::TState::LoadCapabilities() {
   }
   // Ids as the first attribute with the same parameters, found among the
   // few different ones.
-  int fgFirst[256], bgFirst[256], lookFirst[256], lookKey[256];
-  int fgCount = 0, bgCount = 0, lookCount = 0;
+  int fgFirst[256], bgFirst[256];
+  int fgCount = 0, bgCount = 0;
   for (int a = 0; a < 256; ++a) {
     const TLook& look = Looks[a];
     if (look.Fg.size() > 16 || look.Bg.size() > 16) AnsiSgr = false;  // beyond SetAttr's buffer
@@ -478,27 +459,12 @@ void TNcursesBackend::TState::LoadCapabilities() {
     while (i < bgCount && Looks[bgFirst[i]].Bg != look.Bg) ++i;
     if (i == bgCount) bgFirst[bgCount++] = a;
     BgId[a] = static_cast<std::uint8_t>(bgFirst[i]);
-    // Reversed, the foreground is what a blank shows.
-    const int key = AnsiSgr
-                        ? BgId[a] << 8 | look.Reverse << 1 | look.Underline |
-                              (look.Reverse ? FgId[a] << 16 | look.Bold << 2 | look.Dim << 3 : 0)
-                        : a;
-    i = 0;
-    while (i < lookCount && lookKey[i] != key) ++i;
-    if (i == lookCount) {
-      lookKey[lookCount] = key;
-      lookFirst[lookCount++] = a;
-    }
-    BlankLook[a] = static_cast<std::uint8_t>(lookFirst[i]);
   }
-  if (!AnsiSgr)
-    for (int a = 0; a < 256; ++a) BlankLook[a] = static_cast<std::uint8_t>(a);
   for (int c = 0; c < 256; ++c) {
     std::string utf8;
     AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
     GlyphLen[c] = static_cast<std::uint8_t>(std::min<std::size_t>(utf8.size(), 4));
     std::memcpy(Glyph[c], utf8.data(), GlyphLen[c]);
-    Blank[c] = utf8 == " ";
   }
 }
 
@@ -508,8 +474,8 @@ void TNcursesBackend::TState::LoadCapabilities() {
 // where they show the same). Returns its length; appends it to out unless
 // that is null. A position below 0 is not known, or at the right margin
 // waiting to wrap: then only the absolute move will do.
-int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y, std::string* out,
-                                  bool* rewrote) const {
+int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y,
+                                  std::string* out) const {
   if (x == fromX && y == fromY) return 0;
   if (!Ansi) {
     const std::string cup = Param(Cup, y, x);
@@ -560,13 +526,12 @@ int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y, 
         hLen = back;
         h = kBack;
       }
-      if (x > fromX && ShownKnown && n < hLen) {
+      if (x > fromX && y < Rows && x <= Cols && ShownKnown && n < hLen) {
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
         int bytes = 0;
         for (int i = fromX; i < x && bytes < hLen; ++i) {
           const TCell& c = Shown[row + static_cast<std::size_t>(i)];
-          bytes = ShowsAlike(c, attr, row + static_cast<std::size_t>(i)) ? bytes + GlyphLen[c.Ch]
-                                                                         : hLen;
+          bytes = c.Attr == attr ? bytes + GlyphLen[c.Ch] : hLen;
         }
         if (bytes < hLen) {
           hLen = bytes;
@@ -621,7 +586,6 @@ int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y, 
         const TCell& c = Shown[row + static_cast<std::size_t>(i)];
         out->append(Glyph[c.Ch], GlyphLen[c.Ch]);
       }
-      if (rewrote != nullptr) *rewrote = true;
       break;
     }
   }
@@ -630,14 +594,7 @@ int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y, 
 
 void TNcursesBackend::TState::MoveTo(int x, int y) {
   if (x == OutX && y == OutY) return;
-  bool rewrote = false;
-  Move(OutX, OutY, OutAttr, x, y, &Out, &rewrote);
-  if (rewrote) {
-    // The blanks among the cells written again now have the pen's colours.
-    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
-    for (int i = OutX; i < x; ++i)
-      Shown[row + static_cast<std::size_t>(i)].Attr = static_cast<std::uint8_t>(OutAttr);
-  }
+  Move(OutX, OutY, OutAttr, x, y, &Out);
   OutX = x;
   OutY = y;
 }
@@ -700,39 +657,8 @@ void TNcursesBackend::TState::SetAttr(std::uint8_t attr) {
     Out += 'm';
 }
 
-// For the blank at x of a run ending at end: any attribute it shows the same
-// with will do (but under the cursor). The pen's own, else the cheapest
-// change counting the one to the colours of the run's next character with
-// ink: to those colours, to the wanted attribute, or only to its background.
-void TNcursesBackend::TState::SetBlankAttr(std::size_t row, int x, int end) {
-  const int want = Want[row + static_cast<std::size_t>(x)].Attr;
-  if (row + static_cast<std::size_t>(x) == CursorCell) {
-    SetAttr(static_cast<std::uint8_t>(want));
-    return;
-  }
-  if (OutAttr >= 0 && BlankLook[OutAttr] == BlankLook[want]) return;
-  int ink = -1;
-  for (int i = x + 1; i < end && ink < 0; ++i) {
-    const TCell& c = Want[row + static_cast<std::size_t>(i)];
-    if (!Blank[c.Ch]) ink = c.Attr;
-  }
-  const auto cost = [&](int attr) {
-    return AttrLen(OutAttr, attr) + (ink >= 0 ? AttrLen(attr, ink) : 0);
-  };
-  int best = want, bestCost = cost(want);
-  if (ink >= 0 && BlankLook[ink] == BlankLook[want] && cost(ink) <= bestCost) {
-    best = ink;
-    bestCost = cost(ink);
-  }
-  if (OutAttr >= 0) {
-    const int mixed = (OutAttr & 0x0F) | (want & 0xF0);
-    if (BlankLook[mixed] == BlankLook[want] && cost(mixed) < bestCost) best = mixed;
-  }
-  SetAttr(static_cast<std::uint8_t>(best));
-}
-
-// Sends the changed cell at (x, y), one of a run ending at end.
-void TNcursesBackend::TState::EmitCell(int x, int y, int end) {
+// Sends the changed cell at (x, y).
+void TNcursesBackend::TState::EmitCell(int x, int y) {
   const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
   const TCell& want = Want[row + static_cast<std::size_t>(x)];
   TCell& shown = Shown[row + static_cast<std::size_t>(x)];
@@ -755,12 +681,9 @@ void TNcursesBackend::TState::EmitCell(int x, int y, int end) {
     return;
   }
   MoveTo(x, y);
-  if (Blank[want.Ch])
-    SetBlankAttr(row, x, end);
-  else
-    SetAttr(want.Attr);
+  SetAttr(want.Attr);
   Out.append(Glyph[want.Ch], GlyphLen[want.Ch]);
-  shown = TCell{want.Ch, static_cast<std::uint8_t>(OutAttr)};
+  shown = want;
   // At the right margin the cursor waits to wrap: no place to move from.
   OutX = x + 1 < Cols ? x + 1 : -1;
 }
@@ -776,7 +699,9 @@ bool TNcursesBackend::TState::CollectRuns() {
     const auto yi = static_cast<std::size_t>(y);
     const int lo = DirtyLo[yi], hi = DirtyHi[yi];
     const std::size_t row = yi * static_cast<std::size_t>(Cols);
-    const auto changed = [&](int x) { return Differs(row + static_cast<std::size_t>(x)); };
+    const auto changed = [&](int x) {
+      return !(Want[row + static_cast<std::size_t>(x)] == Shown[row + static_cast<std::size_t>(x)]);
+    };
     for (int x = lo; x < hi;) {
       if (!changed(x)) {
         ++x;
@@ -791,8 +716,7 @@ bool TNcursesBackend::TState::CollectRuns() {
         int bytes = 0;
         for (int i = last.X1; i < x0 && bytes < move; ++i) {
           const TCell& c = Shown[row + static_cast<std::size_t>(i)];
-          bytes = ShowsAlike(c, attr, row + static_cast<std::size_t>(i)) ? bytes + GlyphLen[c.Ch]
-                                                                         : move;
+          bytes = c.Attr == attr ? bytes + GlyphLen[c.Ch] : move;
         }
         if (bytes < move) {
           last.X1 = x;
@@ -815,18 +739,14 @@ int TNcursesBackend::TState::PlanCost(const int* order, int n) const {
     const TRun& r = Runs[order[i]];
     const std::size_t row = static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols);
     const TCell& first = Want[row + static_cast<std::size_t>(r.X0)];
-    cost += Move(x, y, attr, r.X0, r.Y, nullptr);
-    if (!(Blank[first.Ch] && attr >= 0 && BlankLook[first.Attr] == BlankLook[attr]))
-      cost += AttrLen(attr, first.Attr);
+    cost += Move(x, y, attr, r.X0, r.Y, nullptr) + AttrLen(attr, first.Attr);
     x = r.X1 < Cols ? r.X1 : -1;
     y = r.Y;
     attr = Want[row + static_cast<std::size_t>(r.X1 - 1)].Attr;
   }
-  if (Cursor.Visible) {
-    const std::size_t at = static_cast<std::size_t>(Cursor.Y) * static_cast<std::size_t>(Cols) +
-                           static_cast<std::size_t>(Cursor.X);
+  if (CursorCell != kNoCell) {
     cost += Move(x, y, attr, Cursor.X, Cursor.Y, nullptr);
-    if (Blank[Want[at].Ch]) cost += AttrLen(attr, Want[at].Attr);
+    if (Want[CursorCell].Ch == ' ') cost += AttrLen(attr, Want[CursorCell].Attr);
   }
   return cost;
 }
@@ -844,9 +764,7 @@ int TNcursesBackend::TState::Greedy(int hold, int* order) const {
       const TRun& r = Runs[i];
       const TCell& first = Want[static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols) +
                                 static_cast<std::size_t>(r.X0)];
-      int cost = Move(x, y, attr, r.X0, r.Y, nullptr);
-      if (!(Blank[first.Ch] && attr >= 0 && BlankLook[first.Attr] == BlankLook[attr]))
-        cost += AttrLen(attr, first.Attr);
+      const int cost = Move(x, y, attr, r.X0, r.Y, nullptr) + AttrLen(attr, first.Attr);
       if (next < 0 || cost < nextCost) {
         next = i;
         nextCost = cost;
@@ -873,9 +791,11 @@ int TNcursesBackend::TState::Greedy(int hold, int* order) const {
 // colour change.
 void TNcursesBackend::TState::PlanOrder() {
   for (int i = 0; i < RunCount; ++i) RunOrder[i] = i;
-  if (RunCount < 2) return;
+  // A cursor that cannot be hidden rests after the last change on the
+  // screen, wherever the order would leave it.
+  if (RunCount < 2 || (CursorCell == kNoCell && Civis.empty())) return;
   int hold = -1;
-  if (Cursor.Visible) {
+  if (CursorCell != kNoCell) {
     for (int i = 0; i < RunCount; ++i) {
       const TRun& r = Runs[i];
       if (r.Y != Cursor.Y) continue;
@@ -912,13 +832,9 @@ void TNcursesBackend::TState::PlanOrder() {
 void TNcursesBackend::TState::Emit() {
   Deferred = false;
   CursorCell = kNoCell;
-  if (Cursor.Visible) {
-    // The cell under the cursor is to show exactly what was drawn there.
-    const auto cy = static_cast<std::size_t>(Cursor.Y);
-    CursorCell = cy * static_cast<std::size_t>(Cols) + static_cast<std::size_t>(Cursor.X);
-    DirtyLo[cy] = std::min(DirtyLo[cy], Cursor.X);
-    DirtyHi[cy] = std::max(DirtyHi[cy], Cursor.X + 1);
-  }
+  if (Cursor.Visible && Cursor.X < Cols && Cursor.Y < Rows)  // after a resize, maybe not
+    CursorCell = static_cast<std::size_t>(Cursor.Y) * static_cast<std::size_t>(Cols) +
+                 static_cast<std::size_t>(Cursor.X);
   if (!ShownKnown) {
     // Whether a newline reaches the terminal as it is, or as CR LF: ncurses
     // sets that up, and may again after a stop.
@@ -932,7 +848,8 @@ void TNcursesBackend::TState::Emit() {
       const TRun& r = Runs[RunOrder[i]];
       const std::size_t row = static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols);
       for (int x = r.X0; x < r.X1; ++x)
-        if (Differs(row + static_cast<std::size_t>(x))) EmitCell(x, r.Y, r.X1);
+        if (!(Want[row + static_cast<std::size_t>(x)] == Shown[row + static_cast<std::size_t>(x)]))
+          EmitCell(x, r.Y);
     }
     for (int y = 0; y < Rows; ++y) {
       DirtyLo[static_cast<std::size_t>(y)] = Cols;
@@ -947,7 +864,9 @@ void TNcursesBackend::TState::Emit() {
       DirtyHi[yi] = 0;
       const std::size_t row = yi * static_cast<std::size_t>(Cols);
       for (int x = lo; x < hi; ++x)
-        if (Differs(row + static_cast<std::size_t>(x))) EmitCell(x, y, hi);
+        if (!ShownKnown ||
+            !(Want[row + static_cast<std::size_t>(x)] == Shown[row + static_cast<std::size_t>(x)]))
+          EmitCell(x, y);
     }
   }
   ShownKnown = true;
