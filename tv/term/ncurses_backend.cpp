@@ -180,6 +180,7 @@ struct TNcursesBackend::TState {
     int Y, X0, X1;
   };
   static constexpr int kMaxRuns = 32;
+  static constexpr int kMaxNearest = 12;  // nearest first costs the square of the runs
   TRun Runs[kMaxRuns];
   int RunOrder[kMaxRuns] = {};
   int RunCount = 0;
@@ -783,12 +784,12 @@ int TNcursesBackend::TState::Greedy(int hold, int* order) const {
   return n;
 }
 
-// The order of the runs: of the screen, or nearest first; either with the
-// run that holds the cursor (the one it is in or just after, else the
-// nearest before it on its row) last or not. The cheapest wins, the earlier
-// of equals: usually the cursor's run last, which leaves the pen where the
-// next key writes, in its colours, so that it needs neither a move nor a
-// colour change.
+// The order of the runs: of the screen, or (for a few runs) nearest first;
+// either with the run that holds the cursor (the one it is in or just
+// after, else the nearest before it on its row) last or not. The cheapest
+// wins, the earlier of equals: usually the cursor's run last, which leaves
+// the pen where the next key writes, in its colours, so that it needs
+// neither a move nor a colour change.
 void TNcursesBackend::TState::PlanOrder() {
   for (int i = 0; i < RunCount; ++i) RunOrder[i] = i;
   // A cursor that cannot be hidden rests after the last change on the
@@ -820,12 +821,14 @@ void TNcursesBackend::TState::PlanOrder() {
     consider(candidate);
   }
   consider(RunOrder);
-  if (hold >= 0) {
-    Greedy(hold, candidate);
+  if (RunCount <= kMaxNearest) {
+    if (hold >= 0) {
+      Greedy(hold, candidate);
+      consider(candidate);
+    }
+    Greedy(-1, candidate);
     consider(candidate);
   }
-  Greedy(-1, candidate);
-  consider(candidate);
   std::copy(best, best + RunCount, RunOrder);
 }
 
