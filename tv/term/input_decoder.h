@@ -33,7 +33,7 @@ class TInputDecoder {
   static std::uint32_t EscDelayFrom(const char* value);
   // The delay to use from now on; at most MaxEscDelayMs.
   void SetEscDelay(std::uint32_t ms);
-  std::uint32_t EscDelay() const { return Delay; }
+  std::uint32_t EscDelay() const { return Delay; }  // the delay in use, in milliseconds
   // The byte that asks to suspend the program (the terminal's suspend
   // character), or -1 for none. Only a byte typed on its own counts: not
   // one in a paste, after an Esc (Alt) or inside a sequence; nor Esc, or
@@ -58,8 +58,8 @@ class TInputDecoder {
 
   // Bytes held back for a partial sequence; small by construction.
   std::size_t PendingBytes() const { return Buf.size(); }
-  std::size_t Queued() const { return Out.size(); }
-  bool InPaste() const { return Pasting; }
+  std::size_t Queued() const { return Out.size(); }  // decoded inputs that Next hands out
+  bool InPaste() const { return Pasting; }  // inside a bracketed paste, before its end marker
   // Mouse buttons held as far as the reports tell.
   std::uint8_t ButtonsHeld() const { return Buttons; }
 
