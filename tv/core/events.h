@@ -55,7 +55,9 @@ constexpr std::uint16_t cmGrabDefault = 61;
 constexpr std::uint16_t cmReleaseDefault = 62;
 
 // A plain record. Key events carry KeyCode (scan code high, character low),
-// CharCode and ScanCode as its two halves, and the shift state; mouse events
+// CharCode and ScanCode as its two halves, the shift state, and the text
+// the key types (UTF-8; a character beyond ASCII has key code 0 and comes
+// only there) and whether it was pasted; mouse events
 // carry the global position, the buttons held and whether it was a double
 // click; messages carry Command and InfoPtr.
 struct TEvent {
@@ -66,17 +68,26 @@ struct TEvent {
   std::uint8_t CharCode = 0;
   std::uint8_t ScanCode = 0;
   std::uint8_t KeyShift = 0;
+  TKeyText Text;
+  TPaste Paste = TPaste::None;
   TPoint Where;
   std::uint8_t Buttons = 0;
   bool Double = false;
 
-  // Fills the key fields from one key code.
+  // Fills the key fields from one key code; a printable ASCII character
+  // types itself.
   void SetKey(std::uint16_t keyCode, std::uint8_t shift = 0) {
     What = evKeyDown;
     KeyCode = keyCode;
     CharCode = static_cast<std::uint8_t>(keyCode & 0xFF);
     ScanCode = static_cast<std::uint8_t>(keyCode >> 8);
     KeyShift = shift;
+    Text.Size = 0;
+    if (CharCode >= 0x20 && CharCode < 0x7F) {
+      Text.Bytes[0] = static_cast<char>(CharCode);
+      Text.Size = 1;
+    }
+    Paste = TPaste::None;
   }
 };
 

@@ -27,8 +27,13 @@ class THeadlessBackend : public TBackend {
   // Script. Each input advances the clock by StepMs.
   void Push(const TInput& input);
   void PushKey(std::uint16_t keyCode, std::uint8_t shift = 0);
-  // Printable code page 437 bytes, one key each.
+  // UTF-8 text typed, a key for each grapheme cluster as a terminal's
+  // decoded input has it (an ASCII character with its code, others with
+  // key code 0 and their text).
   void PushText(std::string_view text);
+  // Text pasted (the keys a bracketed paste gives): as PushText, marked as
+  // a paste, its tabs and line breaks as the texts "\t" and "\n".
+  void PushPaste(std::string_view text);
   void PushMouse(TInput::Kind kind, int x, int y, std::uint8_t buttons, std::uint8_t button);
   // Press and release of the left button at (x, y).
   void PushClick(int x, int y);
