@@ -3,14 +3,16 @@
 // comes out is well formed, that the bytes held back stay few, that the
 // decoder always settles, and that where the reads happen to cut the bytes
 // makes no difference: the same bytes in one read or in many give the same
-// input.
+// input (the same text, where a cluster cut by a read comes in two keys).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "tv/term/input_decoder.h"
 #include "tv/term/keys.h"
+#include "tv/term/unicode.h"
 
 namespace {
 
@@ -35,10 +37,38 @@ struct TRng {
   }
 };
 
-bool Same(const TInput& a, const TInput& b) {
+// An input with the text of the keys that typed it, run together.
+struct TTyped {
+  TInput In;
+  std::string Text;
+};
+
+bool Same(const TTyped& x, const TTyped& y) {
+  const TInput &a = x.In, &b = y.In;
   return a.What == b.What && a.KeyCode == b.KeyCode && a.CharCode == b.CharCode &&
          a.Shift == b.Shift && a.X == b.X && a.Y == b.Y && a.Buttons == b.Buttons &&
-         a.Button == b.Button && a.TimeMs == b.TimeMs;
+         a.Button == b.Button && a.TimeMs == b.TimeMs && a.Paste == b.Paste && x.Text == y.Text;
+}
+
+// Keys that type text one after the other, with the same shift state and
+// of the same paste, as one: a read may cut a cluster in two keys.
+std::vector<TTyped> Joined(const std::vector<TInput>& ins) {
+  std::vector<TTyped> out;
+  for (const TInput& in : ins) {
+    const bool text = in.What == TInput::Kind::Key && !in.Text.Empty();
+    if (text && !out.empty() && !out.back().Text.empty() && out.back().In.Shift == in.Shift &&
+        out.back().In.TimeMs == in.TimeMs && in.Paste != tv::TPaste::First &&
+        (in.Paste == tv::TPaste::None) == (out.back().In.Paste == tv::TPaste::None)) {
+      out.back().Text += in.Text.View();
+      out.back().In.KeyCode = 0;
+      out.back().In.CharCode = 0;
+      continue;
+    }
+    out.push_back({in, text ? std::string(in.Text.View()) : std::string()});
+  }
+  for (TTyped& t : out)
+    if (t.Text.size() > 1) t.In.KeyCode = t.In.CharCode = 0;
+  return out;
 }
 
 void CheckInput(const TInput& in) {
@@ -46,9 +76,20 @@ void CheckInput(const TInput& in) {
   constexpr std::uint8_t kAllShifts = tv::kbShift | tv::kbCtrlShift | tv::kbAltShift;
   Check((in.Shift & ~kAllShifts) == 0, "unknown shift bits");
   switch (in.What) {
-    case TInput::Kind::Key:
-      Check(in.KeyCode != tv::kbNoKey, "a key without a code");
+    case TInput::Kind::Key: {
+      Check(in.KeyCode != tv::kbNoKey || !in.Text.Empty(), "a key without a code or a text");
+      Check(in.CharCode == (in.KeyCode & 0xFF), "a character byte that is not the code's");
+      const std::string_view text = in.Text.View();
+      Check(tv::term::IsValidUtf8(text), "a text that is not UTF-8");
+      for (std::size_t i = 0; i < text.size();) {
+        const tv::term::TUtf8Char c = tv::term::DecodeUtf8(text, i);
+        const bool pasted = in.Paste != tv::TPaste::None && (c.Cp == '\t' || c.Cp == '\n');
+        Check(pasted || (c.Cp >= 0x20 && c.Cp != 0x7F && (c.Cp < 0x80 || c.Cp >= 0xA0)),
+              "a control character in a text");
+        i += c.Len;
+      }
       break;
+    }
     case TInput::Kind::MouseDown:
     case TInput::Kind::MouseUp:
     case TInput::Kind::MouseMove:
@@ -115,9 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += len;
   }
   Settle(cut, kStart, cutOut);
-  Check(cutOut.size() == wholeOut.size(), "cutting the reads changed the number of inputs");
-  for (std::size_t i = 0; i < cutOut.size(); ++i)
-    Check(Same(cutOut[i], wholeOut[i]), "cutting the reads changed an input");
+  const std::vector<TTyped> cutTyped = Joined(cutOut), wholeTyped = Joined(wholeOut);
+  Check(cutTyped.size() == wholeTyped.size(), "cutting the reads changed the number of inputs");
+  for (std::size_t i = 0; i < cutTyped.size(); ++i)
+    Check(Same(cutTyped[i], wholeTyped[i]), "cutting the reads changed an input");
 
   // With pauses between the reads, as a person types: timeouts end partial
   // sequences, which must leave the decoder sound.

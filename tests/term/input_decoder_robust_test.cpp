@@ -58,7 +58,7 @@ TEST(TInputDecoderRobust, OverlongSequencesDecodeTheSameWhereverAReadEnds) {
   }
 }
 
-TEST(TInputDecoderRobust, APastedMegabyteStaysTypedTextAndHoldsNothingBack) {
+TEST(TInputDecoderRobust, APastedMegabyteStaysTextAndHoldsNothingBack) {
   // Text with line ends, tabs and stray Esc bytes, as pasted from a file.
   std::string chunk;
   for (int i = 0; i < 16; ++i)
@@ -76,18 +76,17 @@ TEST(TInputDecoderRobust, APastedMegabyteStaysTypedTextAndHoldsNothingBack) {
     ASSERT_LE(d.PendingBytes(), TInputDecoder::MaxSequence);
     for (TInput in; d.Next(in);) {
       ASSERT_EQ(in.What, TInput::Kind::Key);
-      ASSERT_GE(in.KeyCode, 0x20) << "a control key came out of a paste";
-      ASSERT_LE(in.KeyCode, 0xFF);
+      ASSERT_TRUE(in.KeyCode == 0 || (in.KeyCode >= 0x20 && in.KeyCode < 0x7F))
+          << "a key came out of a paste";
+      ASSERT_FALSE(in.Text.Empty());
+      ASSERT_NE(in.Paste, tv::TPaste::None);
       ++keys;
     }
     ASSERT_TRUE(d.InPaste());
   }
   // Each chunk holds 16 lines of "Zeile über" "den" " Rand": 18 characters
-  // (ü is one) and a space, the tab, Esc, CR and LF dropped.
-  EXPECT_EQ(keys, rounds * 16 *
-                      std::string("Zeile \x81"
-                                  "berden Rand")
-                          .size());
+  // (ü is one), the tab, and CR LF as one line break; the Esc dropped.
+  EXPECT_EQ(keys, rounds * 16 * (18 + 2));
   d.Feed("\x1b[201~q", 7, kT0);
   TInput in;
   ASSERT_TRUE(d.Next(in));

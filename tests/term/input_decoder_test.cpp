@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tv/term/keys.h"
+#include "tv/term/printable.h"
 
 namespace {
 
@@ -22,10 +23,14 @@ constexpr std::uint32_t kT0 = 1000;
 std::string Describe(const TInput& in) {
   char line[96];
   switch (in.What) {
-    case TInput::Kind::Key:
+    case TInput::Kind::Key: {
       std::snprintf(line, sizeof line, "key %04X shift %02X", in.KeyCode, in.Shift);
-      if (in.CharCode != (in.KeyCode & 0xFF)) return std::string(line) + " BAD CHARCODE";
-      return line;
+      std::string out = line;
+      if (!in.Text.Empty()) out += " text '" + tv::term::Printable(in.Text.View()) + "'";
+      if (in.Paste != TPaste::None) out += in.Paste == TPaste::First ? " pasted first" : " pasted";
+      if (in.CharCode != (in.KeyCode & 0xFF)) out += " BAD CHARCODE";
+      return out;
+    }
     case TInput::Kind::MouseDown:
     case TInput::Kind::MouseUp:
     case TInput::Kind::MouseMove: {
@@ -47,13 +52,39 @@ std::string Describe(const std::vector<TInput>& ins) {
   return out;
 }
 
-std::string Key(std::uint16_t code, std::uint8_t shift = 0) {
+// A key as the decoder gives it: a printable ASCII character also types
+// itself.
+std::string Key(std::uint16_t code, std::uint8_t shift = 0, TPaste paste = TPaste::None) {
   TInput in;
   in.What = TInput::Kind::Key;
   in.KeyCode = code;
   in.CharCode = static_cast<std::uint8_t>(code & 0xFF);
   in.Shift = shift;
+  in.Paste = paste;
+  if (code >= 0x20 && code < 0x7F) {
+    const char c = static_cast<char>(code);
+    in.Text.Assign(std::string_view(&c, 1));
+  }
   return Describe(in) + "\n";
+}
+
+// A character beyond ASCII (or a tab or line break of a paste): no key
+// code, only its text.
+std::string Char(const std::string& text, std::uint8_t shift = 0, TPaste paste = TPaste::None) {
+  TInput in;
+  in.What = TInput::Kind::Key;
+  in.Shift = shift;
+  in.Paste = paste;
+  in.Text.Assign(text);
+  return Describe(in) + "\n";
+}
+
+// Pasted text, the first piece of the paste or a later one.
+std::string Pasted(const std::string& text, bool first = false) {
+  const TPaste p = first ? TPaste::First : TPaste::More;
+  return text.size() == 1 && text[0] >= 0x20 && text[0] < 0x7F
+             ? Key(static_cast<std::uint8_t>(text[0]), 0, p)
+             : Char(text, 0, p);
 }
 
 std::string Mouse(TInput::Kind kind, int x, int y, std::uint8_t held, std::uint8_t button,
@@ -107,7 +138,7 @@ std::vector<TCase> MouseAndPasteCases() {
            Mouse(TInput::Kind::MouseUp, 0, 0, 0, mbRightButton)},
       {std::string("\x1b[M") + char(32 + 1) + char(32 + 3) + char(32 + 7),
        Mouse(TInput::Kind::MouseDown, 2, 6, mbMiddleButton, mbMiddleButton)},
-      {"\x1b[200~a\xc3\xbc\r\x1b[201~b", Key('a') + Key(0x81) + Key('b')},
+      {"\x1b[200~a\xc3\xbc\r\x1b[201~b", Pasted("a", true) + Pasted("ü") + Pasted("\n") + Key('b')},
       {"\x1b\x1b[<0;5;3M",
        Key(kbEsc) + Mouse(TInput::Kind::MouseDown, 4, 2, mbLeftButton, mbLeftButton)},
   };
@@ -130,10 +161,10 @@ std::vector<TCase> KeyCases() {
       {"\x11", Key(kbCtrlQ, c)},
       {"\x1a", Key(kbCtrlZ, c)},
       {std::string(1, '\0'), ""},
-      {"\xc3\xbc", Key(0x81)},      // u umlaut
-      {"\xc3\x89", Key(0x90)},      // E acute
-      {"\xe2\x96\x91", Key(0xB0)},  // light shade
-      {"\xc2\xa0", Key(0xFF)},      // no-break space
+      {"\xc3\xbc", Char("ü")},
+      {"\xc3\x89", Char("É")},
+      {"\xe2\x96\x91", Char("░")},
+      {"\xc2\xa0", Char("\u00a0")},  // no-break space
       // Alt as an Esc prefix.
       {"\x1bx", Key(kbAltX, a)},
       {"\x1bX", Key(kbAltX, a | s)},
@@ -144,7 +175,7 @@ std::vector<TCase> KeyCases() {
       {"\x1b.", Key('.', a)},
       {"\x1b\r", Key(kbEnter, a)},
       {"\x1b\x7f", Key(kbBack, a)},
-      {"\x1b\xc3\xbc", Key(0x81, a)},
+      {"\x1b\xc3\xbc", Char("ü", a)},
       // Cursor keys: CSI, SS3 (keypad transmit mode), with and without Alt.
       {"\x1b[A", Key(kbUp)},
       {"\x1b[B", Key(kbDown)},
@@ -308,7 +339,7 @@ TEST(TInputDecoder, EscThenKeyIsAltOnlyWithinTheDelay) {
   // stays a key of its own, ahead of them.
   EXPECT_EQ(DecodeText("\x1b\x1b[<0;5;3M"),
             Key(kbEsc) + Mouse(TInput::Kind::MouseDown, 4, 2, mbLeftButton, mbLeftButton));
-  EXPECT_EQ(DecodeText("\x1b\x1b[200~ab\x1b[201~"), Key(kbEsc) + Key('a') + Key('b'));
+  EXPECT_EQ(DecodeText("\x1b\x1b[200~ab\x1b[201~"), Key(kbEsc) + Pasted("a", true) + Pasted("b"));
   EXPECT_EQ(DecodeText("\x1b\x1b[?1c"), Key(kbEsc));
   // An unfinished ESC [ or ESC O was Alt with that key.
   EXPECT_EQ(DecodeText("\x1b["), Key('[', kbAltShift));
@@ -374,19 +405,41 @@ TEST(TInputDecoder, InvalidUtf8IsDroppedWithoutLosingTheNextKey) {
   for (const std::string& b : bad) {
     SCOPED_TRACE(testing::PrintToString(b));
     EXPECT_EQ(DecodeText(b + "a"), Key('a'));
-    EXPECT_EQ(DecodeText(b + "\xc3\xbc"), Key(0x81));
+    EXPECT_EQ(DecodeText(b + "\xc3\xbc"), Char("ü"));
     EXPECT_EQ(DecodeText(b + "\x1b[A"), Key(kbUp));
     // Left alone at the end, it just expires.
     EXPECT_EQ(DecodeText(b), "");
   }
 }
 
-TEST(TInputDecoder, CharactersOutsideCodePage437AreDropped) {
-  EXPECT_EQ(DecodeText("\xe2\x82\xac"), "");                               // euro sign
-  EXPECT_EQ(DecodeText(std::string("\xe4\xb8\xad") + "b"), Key('b'));      // CJK
-  EXPECT_EQ(DecodeText(std::string("\xf0\x9f\x98\x80") + "c"), Key('c'));  // emoji
-  // The control-range glyphs are screen pictures, not typed text.
-  EXPECT_EQ(DecodeText("\xe2\x98\xba"), "");
+// Every character comes as text, beyond the first plane too; what arrives
+// of one cluster at once is one key, and a cluster too long for one comes
+// in pieces of whole code points.
+TEST(TInputDecoder, EveryCharacterComesAsTextAClusterAsOneKey) {
+  const std::string family =
+      "\U0001F468\U0001F3FD\u200D\U0001F469\U0001F3FD\u200D\U0001F467\U0001F3FD\u200D"
+      "\U0001F466\U0001F3FD";
+  ASSERT_GT(family.size(), TKeyText::Capacity);
+  // As much of it as fits without cutting a code point.
+  std::size_t cut = TKeyText::Capacity;
+  while ((static_cast<unsigned char>(family[cut]) & 0xC0) == 0x80) --cut;
+  const TCase cases[] = {
+      {"\xe2\x82\xac", Char("€")},
+      {"中b", Char("中") + Key('b')},
+      {"\U0001F600c", Char("\U0001F600") + Key('c')},
+      {"☺", Char("☺")},
+      {"e\u0301x", Char("e\u0301") + Key('x')},
+      {"\U0001F44D\U0001F3FD", Char("\U0001F44D\U0001F3FD")},
+      {"\x1b\u00e9", Char("é", kbAltShift)},
+      {family, Char(family.substr(0, cut)) + Char(family.substr(cut))},
+      // The C1 controls are no text.
+      {"\xc2\x9b"
+       "a\xc2\x80",
+       Key('a')},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(DecodeText(c.Bytes), c.Expected) << c.Bytes;
+  // An accent that comes in a later read is a key of its own.
+  EXPECT_EQ(Describe(Decode({"e", "\u0301"})), Key('e') + Char("\u0301"));
 }
 
 TEST(TInputDecoder, SgrMouseTracksTheButtonsHeld) {
@@ -512,19 +565,22 @@ TEST(TInputDecoder, LongRunsNeverGrowTheBuffer) {
   EXPECT_EQ(Describe(Drain(d)), Key('q'));
 }
 
-TEST(TInputDecoder, PasteGivesTypedTextOnly) {
-  // Enter, Tab and Esc inside a paste must not act on the dialog.
-  EXPECT_EQ(DecodeText("\x1b[200~h\xc3\xa4l\tl\r\no\x1b!\x1b[201~\r"),
-            Key('h') + Key(0x84) + Key('l') + Key('l') + Key('o') + Key('!') + Key(kbEnter));
-  // Arrows after the paste are keys again.
-  EXPECT_EQ(DecodeText("\x1b[200~x\x1b[201~\x1b[A"), Key('x') + Key(kbUp));
+TEST(TInputDecoder, PasteGivesTheTextAsPastedAndNoKeys) {
+  // Enter, Tab and Esc inside a paste must not act on the dialog: tabs and
+  // line breaks (CR LF one) come as text, stray controls not at all.
+  EXPECT_EQ(DecodeText("\x1b[200~h\xc3\xa4l\tl\r\no\x1b!\x01\n\x1b[201~\r"),
+            Pasted("h", true) + Pasted("ä") + Pasted("l") + Pasted("\t") + Pasted("l") +
+                Pasted("\n") + Pasted("o") + Pasted("!") + Pasted("\n") + Key(kbEnter));
+  // Arrows after the paste are keys again; the next paste starts anew.
+  EXPECT_EQ(DecodeText("\x1b[200~x\x1b[201~\x1b[A\x1b[200~e\u0301\x1b[201~"),
+            Pasted("x", true) + Key(kbUp) + Pasted("e\u0301", true));
   // A partial end marker inside a paste waits for the rest.
   TInputDecoder d;
   d.Feed("\x1b[200~ab\x1b[20", 12, kT0);
   d.Expire(kT0 + 100);
   EXPECT_TRUE(d.InPaste());
   d.Feed("1~\r", 3, kT0 + 200);
-  EXPECT_EQ(Describe(Drain(d)), Key('a') + Key('b') + Key(kbEnter));
+  EXPECT_EQ(Describe(Drain(d)), Pasted("a", true) + Pasted("b") + Key(kbEnter));
 }
 
 TEST(TInputDecoder, UnfinishedPasteEndsWhenIdle) {
@@ -532,11 +588,11 @@ TEST(TInputDecoder, UnfinishedPasteEndsWhenIdle) {
   d.Feed("\x1b[200~ab", 8, kT0);
   EXPECT_TRUE(d.InPaste());
   EXPECT_EQ(d.TimeoutMs(kT0), static_cast<int>(TInputDecoder::PasteIdleMs));
-  d.Feed("\r", 1, kT0 + 10);  // still pasting: dropped
+  d.Feed("\r", 1, kT0 + 10);  // still pasting: a line break of the paste
   d.Expire(kT0 + 10 + TInputDecoder::PasteIdleMs);
   EXPECT_FALSE(d.InPaste());
   d.Feed("\r", 1, kT0 + 2000);
-  EXPECT_EQ(Describe(Drain(d)), Key('a') + Key('b') + Key(kbEnter));
+  EXPECT_EQ(Describe(Drain(d)), Pasted("a", true) + Pasted("b") + Pasted("\n") + Key(kbEnter));
 }
 
 // The suspend byte where it is typed on its own, in its place among the
@@ -552,12 +608,12 @@ TEST(TInputDecoder, SuspendByteOnlyWhereItIsTypedAlone) {
       // Octal where a hex digit follows.
       {0x1A, "ab\032cd", Key('a') + Key('b') + suspend + Key('c') + Key('d')},
       {0x1A, "\x1a\x1a", suspend + suspend},
-      {0x1A, "\x1b\x1a", Key(kbCtrlZ, c | a)},                  // Alt with it: a key
-      {0x1A, "\x1b[200~a\032b\x1b[201~", Key('a') + Key('b')},  // pasted: dropped
-      {0x19, "\x19\x1a", suspend + Key(kbCtrlZ, c)},            // only the terminal's own
-      {-1, "\x1a", Key(kbCtrlZ, c)},                            // none
-      {0x1B, "\x1b", Key(kbEsc)},                               // Esc starts sequences
-      {0xC3, "\xc3\xbc", Key(0x81)},                            // part of a character
+      {0x1A, "\x1b\x1a", Key(kbCtrlZ, c | a)},                              // Alt with it: a key
+      {0x1A, "\x1b[200~a\032b\x1b[201~", Pasted("a", true) + Pasted("b")},  // pasted: dropped
+      {0x19, "\x19\x1a", suspend + Key(kbCtrlZ, c)},  // only the terminal's own
+      {-1, "\x1a", Key(kbCtrlZ, c)},                  // none
+      {0x1B, "\x1b", Key(kbEsc)},                     // Esc starts sequences
+      {0xC3, "\xc3\xbc", Char("ü")},                  // part of a character
   };
   for (const TSuspendCase& k : cases) {
     SCOPED_TRACE(std::to_string(k.Byte) + " " + testing::PrintToString(k.Bytes));

@@ -173,8 +173,8 @@ void TMenuView::HandleEvent(TEvent& event) {
         ClearEvent(event);
       break;
     case evKeyDown: {
-      const char c = GetAltChar(event.KeyCode);
-      if (c != 0 && FindItem(std::string_view(&c, 1)) != nullptr) {
+      char buf[1];
+      if (AltLetter(event) && FindItem(KeyLetter(event, buf)) != nullptr) {
         Activate(event, true);
         break;
       }
@@ -336,16 +336,16 @@ std::uint16_t TMenuView::Execute() {
           // opened from another box closes just this one.
           action = key == kbLeft && !ParentMenu->Horizontal ? TAction::Leave : TAction::PassBack;
         } else {
-          const char alt = GetAltChar(key);
-          if (alt != 0 && ParentMenu != nullptr) {
+          char buf[1];
+          const std::string_view letter = KeyLetter(e, buf);
+          if (AltLetter(e) && ParentMenu != nullptr) {
             // Alt and a letter pick an entry of the bar, wherever the user is.
-            if (TopMenu()->FindItem(std::string_view(&alt, 1)) != nullptr)
-              action = TAction::PassBack;
+            if (TopMenu()->FindItem(letter) != nullptr) action = TAction::PassBack;
             break;
           }
-          const char ch = alt != 0 ? alt : static_cast<char>(e.CharCode);
-          PMenuItem p =
-              static_cast<unsigned char>(ch) > ' ' ? FindItem(std::string_view(&ch, 1)) : nullptr;
+          PMenuItem p = !letter.empty() && static_cast<unsigned char>(letter[0]) > ' '
+                            ? FindItem(letter)
+                            : nullptr;
           if (p != nullptr) {
             Current = p;
             if (p->SubMenu != nullptr) {

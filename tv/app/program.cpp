@@ -169,6 +169,10 @@ bool TProgram::ReadInput(TEvent& event, int timeoutMs) {
     case term::TInput::Kind::Key:
       event.SetKey(in.KeyCode, in.Shift);
       if (in.CharCode != 0) event.CharCode = in.CharCode;
+      // What the terminal typed; a key given without it types what its
+      // code says.
+      if (!in.Text.Empty() || in.Paste != TPaste::None) event.Text = in.Text;
+      event.Paste = in.Paste;
       return true;
     case term::TInput::Kind::MouseDown: {
       if (!onScreen) return false;

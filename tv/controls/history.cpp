@@ -9,6 +9,7 @@
 #include "tv/controls/history_window.h"
 #include "tv/core/group.h"
 #include "tv/core/root.h"
+#include "tv/term/unicode.h"
 
 namespace tv {
 
@@ -47,7 +48,7 @@ void ClearHistory() {
 }
 
 void HistoryAdd(std::uint8_t id, std::string_view text) {
-  text = text.substr(0, std::min(text.size(), kMaxEntryLength));
+  text = text.substr(0, term::FitClusters(text, kMaxEntryLength));
   if (text.empty() || Limit() == 0) return;
   auto& list = Lists[id];
   const auto found = std::find(list.begin(), list.end(), text);
@@ -161,16 +162,8 @@ void THistory::HandleEvent(TEvent& event) {
       viewer->FocusItemNum(1);
     }
     if (Owner->ExecView(window) == cmOK) {
-      const std::string chosen = window->GetSelection();
-      // Bytes below a space never enter a line; the rest up to its room.
-      int len = 0;
-      for (char c : chosen) {
-        if (len >= Link->MaxLen) break;
-        if (static_cast<unsigned char>(c) >= 0x20) Link->Data[len++] = c;
-      }
-      Link->Data[len] = '\0';
-      Link->SelectAll(true);
-      Link->DrawView();
+      // What may enter a line, as far as whole clusters fit.
+      Link->SetText(window->GetSelection());
     }
     delete window;
   } else if (event.What == evBroadcast && Link != nullptr) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A one-line text field of code page 437 characters.
+// A one-line text field of UTF-8 text.
 #pragma once
+
+#include <string_view>
 
 #include "tv/core/view.h"
 
@@ -9,18 +11,25 @@ namespace tv {
 class TInputLine;
 using PInputLine = TInputLine*;  // how input lines are passed around
 
-// A one-line editor with a cursor, a selection and scroll arrows.
+// A one-line editor with a cursor, a selection and scroll arrows. The
+// caret moves, deletes and selects by grapheme clusters (what the user sees
+// as one character: a letter with its accents, an emoji with its modifier),
+// and it stands in the cell where the next character goes, whatever the
+// widths before it.
 class TInputLine : public TView {
  public:
-  // Room for maxLen characters, empty. ofSelectable | ofFirstClick; the
+  // Room for maxLen bytes of UTF-8, empty. ofSelectable | ofFirstClick; the
   // event mask has no evBroadcast.
   TInputLine(const TRect& bounds, int maxLen);
   ~TInputLine() override;
 
-  char* Data;        // NUL-terminated, at most MaxLen characters, never a control character
-  int MaxLen;        // the most characters Data takes
-  int CurPos = 0;    // the cursor, as an index into Data
-  int FirstPos = 0;  // the first character shown: the line scrolls to keep CurPos in view
+  // NUL-terminated UTF-8 of at most MaxLen bytes, whole clusters only, never
+  // a control character. The positions are byte offsets into it, each at
+  // the start or end of a cluster.
+  char* Data;
+  int MaxLen;        // bytes, as the record GetData and SetData copy is MaxLen + 1
+  int CurPos = 0;    // the cursor
+  int FirstPos = 0;  // the first byte shown: the line scrolls to keep CurPos in view
   int SelStart = 0;  // the selection, from SelStart up to SelEnd (exclusive)
   int SelEnd = 0;    // see SelStart
 
@@ -36,9 +45,18 @@ class TInputLine : public TView {
   // The text from a NUL-terminated record, cursor to the start, all selected, redrawn.
   void SetData(void* rec) override;
   using TView::SetData;
+  // The text, without what may not enter it (invalid UTF-8, controls) and
+  // cut to whole clusters within MaxLen; cursor to the start, all selected,
+  // redrawn.
+  void SetText(std::string_view text);
   // Selects the whole text (or nothing) and redraws.
   void SelectAll(bool enable);
   bool Valid(std::uint16_t command) override;
+
+ private:
+  bool Insert(std::string_view typed, bool overwrite);
+  // A paste reached MaxLen: the rest of it is dropped.
+  bool PasteFull = false;
 };
 
 }  // namespace tv

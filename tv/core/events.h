@@ -55,7 +55,9 @@ constexpr std::uint16_t cmGrabDefault = 61;
 constexpr std::uint16_t cmReleaseDefault = 62;
 
 // A plain record. Key events carry KeyCode (scan code high, character low),
-// CharCode and ScanCode as its two halves, and the shift state; mouse events
+// CharCode and ScanCode as its two halves, the shift state, and the text
+// the key types (UTF-8; a character beyond ASCII has key code 0 and comes
+// only there) and whether it was pasted; mouse events
 // carry the global position, the buttons held and whether it was a double
 // click; messages carry Command and InfoPtr.
 struct TEvent {
@@ -63,20 +65,29 @@ struct TEvent {
   std::uint16_t Command = 0;       // messages: the command (cm*)
   void* InfoPtr = nullptr;         // messages: the argument; whoever cleared the event
   std::uint16_t KeyCode = 0;       // keys: scan code high, character low (kb*)
-  std::uint8_t CharCode = 0;       // keys: the character, 0 for special keys
+  std::uint8_t CharCode = 0;       // keys: the character byte (ASCII, else 0), 0 for special keys
   std::uint8_t ScanCode = 0;       // keys: the scan code
   std::uint8_t KeyShift = 0;       // keys: the shift state (kbShift, kbCtrlShift, kbAltShift)
+  TKeyText Text;                   // keys: what the key types, as UTF-8
+  TPaste Paste = TPaste::None;     // keys: whether the text was pasted
   TPoint Where;                    // mouse: the position in screen coordinates
   std::uint8_t Buttons = 0;        // mouse: the buttons held (mb*)
   bool Double = false;             // mouse: a press that makes a double click
 
-  // Fills the key fields from one key code.
+  // Fills the key fields from one key code; a printable ASCII character
+  // types itself.
   void SetKey(std::uint16_t keyCode, std::uint8_t shift = 0) {
     What = evKeyDown;
     KeyCode = keyCode;
     CharCode = static_cast<std::uint8_t>(keyCode & 0xFF);
     ScanCode = static_cast<std::uint8_t>(keyCode >> 8);
     KeyShift = shift;
+    Text.Size = 0;
+    if (CharCode >= 0x20 && CharCode < 0x7F) {
+      Text.Bytes[0] = static_cast<char>(CharCode);
+      Text.Size = 1;
+    }
+    Paste = TPaste::None;
   }
 };
 

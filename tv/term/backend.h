@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "tv/term/cell.h"
+#include "tv/term/keys.h"
 #include "tv/term/printable.h"
 
 namespace tv::term {
@@ -25,11 +26,14 @@ struct TInput {
   // What happened: nothing, a key, a mouse press, release or move, a new size.
   enum class Kind : std::uint8_t { None, Key, MouseDown, MouseUp, MouseMove, Resize };
   Kind What = Kind::None;  // which of the fields below count
-  // Key: classic key code, the code page 437 character (0 for special keys)
-  // and the shift state (kbShift, kbCtrlShift, kbAltShift).
+  // Key: classic key code, its character byte (the low byte: ASCII, else
+  // 0), the shift state (kbShift, kbCtrlShift, kbAltShift), what it types
+  // as UTF-8, and whether that was pasted.
   std::uint16_t KeyCode = 0;
-  std::uint8_t CharCode = 0;  // see KeyCode
-  std::uint8_t Shift = 0;     // see KeyCode
+  std::uint8_t CharCode = 0;    // see KeyCode
+  std::uint8_t Shift = 0;       // see KeyCode
+  TKeyText Text;                // see KeyCode
+  TPaste Paste = TPaste::None;  // see KeyCode
   // Mouse: cell position (0-based; -1 where the report gave none, and
   // possibly beyond the screen) and the buttons held after the event;
   // for MouseDown and MouseUp, Button is the one that changed (mb* bits).

@@ -2,8 +2,10 @@
 #include "tv/term/headless.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "tv/term/keys.h"
+#include "tv/term/unicode.h"
 
 namespace tv::term {
 
@@ -30,9 +32,40 @@ void THeadlessBackend::PushKey(std::uint16_t keyCode, std::uint8_t shift) {
   Push(in);
 }
 
-void THeadlessBackend::PushText(std::string_view text) {
-  for (char c : text) PushKey(static_cast<std::uint8_t>(c));
+namespace {
+
+// The key events of text as typed or pasted.
+void PushTyped(THeadlessBackend& t, std::string_view text, bool paste) {
+  TPaste mark = paste ? TPaste::First : TPaste::None;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t next = NextCluster(text, i);
+    std::string_view piece = text.substr(i, next - i);
+    if (paste && piece == "\r\n") piece = "\n";
+    if (paste && piece == "\r") piece = "\n";
+    while (!piece.empty()) {
+      // A cluster too long for one key comes in pieces of whole code points.
+      std::size_t n = std::min(piece.size(), TKeyText::Capacity);
+      while (n < piece.size() && (static_cast<std::uint8_t>(piece[n]) & 0xC0) == 0x80) --n;
+      TInput in;
+      in.What = TInput::Kind::Key;
+      const auto b = static_cast<std::uint8_t>(piece[0]);
+      in.KeyCode = n == 1 && b >= 0x20 && b < 0x7F ? b : 0;
+      in.CharCode = static_cast<std::uint8_t>(in.KeyCode);
+      in.Paste = mark;
+      in.Text.Assign(piece.substr(0, n));
+      t.Push(in);
+      if (paste) mark = TPaste::More;
+      piece.remove_prefix(n);
+    }
+    i = next;
+  }
 }
+
+}  // namespace
+
+void THeadlessBackend::PushText(std::string_view text) { PushTyped(*this, text, false); }
+
+void THeadlessBackend::PushPaste(std::string_view text) { PushTyped(*this, text, true); }
 
 void THeadlessBackend::PushMouse(TInput::Kind kind, int x, int y, std::uint8_t buttons,
                                  std::uint8_t button) {

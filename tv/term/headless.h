@@ -31,8 +31,13 @@ class THeadlessBackend : public TBackend {
   void Push(const TInput& input);
   // A key; its character is the low byte of keyCode.
   void PushKey(std::uint16_t keyCode, std::uint8_t shift = 0);
-  // Printable code page 437 bytes, one key each.
+  // UTF-8 text typed, a key for each grapheme cluster as a terminal's
+  // decoded input has it (an ASCII character with its code, others with
+  // key code 0 and their text).
   void PushText(std::string_view text);
+  // Text pasted (the keys a bracketed paste gives): as PushText, marked as
+  // a paste, its tabs and line breaks as the texts "\t" and "\n".
+  void PushPaste(std::string_view text);
   // One mouse input, as TInput describes it.
   void PushMouse(TInput::Kind kind, int x, int y, std::uint8_t buttons, std::uint8_t button);
   // Press and release of the left button at (x, y).

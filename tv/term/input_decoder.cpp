@@ -5,8 +5,8 @@
 #include <array>
 #include <iterator>
 
-#include "tv/term/cp437.h"
 #include "tv/term/keys.h"
+#include "tv/term/unicode.h"
 
 namespace tv::term {
 namespace {
@@ -277,6 +277,14 @@ std::size_t TInputDecoder::DecodeOne(std::size_t at, bool final) {
   if (b == kEsc) return DecodeEsc(at, final);
   if (b < 0x20 || b == 0x7F) return DecodeControl(b, false);
   if (b < 0x80) {
+    // A combining character after it joins it in one key.
+    if (at + 1 < Buf.size() && static_cast<std::uint8_t>(Buf[at + 1]) >= 0x80) {
+      const std::size_t end = ClusterAt(at);
+      if (end > at + 1) {
+        PushText(std::string_view(Buf).substr(at, end - at), 0);
+        return end - at;
+      }
+    }
     PushChar(b, 0);
     return 1;
   }
@@ -421,6 +429,7 @@ void TInputDecoder::CsiKey(const std::string& params, char final, bool alt) {
       const int n = p.Get(0, 0);
       if (n == 200) {
         Pasting = true;
+        NextPaste = TPaste::First;
         return;
       }
       bool shift = false;
@@ -571,36 +580,30 @@ void TInputDecoder::Mouse(int code, int x, int y, bool release) {
   Out.push_back(in);
 }
 
+std::size_t TInputDecoder::ClusterAt(std::size_t at) const {
+  return NextCluster(std::string_view(Buf), at);
+}
+
 std::size_t TInputDecoder::DecodeUtf8(std::size_t at, bool final, bool alt) {
   const auto lead = static_cast<std::uint8_t>(Buf[at]);
-  std::size_t len;
-  char32_t cp;
-  char32_t least;
-  if ((lead & 0xE0) == 0xC0) {
-    len = 2;
-    cp = lead & 0x1F;
-    least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    len = 3;
-    cp = lead & 0x0F;
-    least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    len = 4;
-    cp = lead & 0x07;
-    least = 0x10000;
-  } else {
-    return 1;  // a stray continuation byte or no lead byte at all
+  const std::size_t len = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+  if (len == 0) return 1;  // a stray continuation byte or no lead byte at all
+  if (at + len > Buf.size()) {
+    // Cut off so far: the rest may come, unless a byte that came already
+    // is no continuation (then the lead goes, and decoding resumes there).
+    for (std::size_t k = at + 1; k < Buf.size(); ++k)
+      if ((static_cast<std::uint8_t>(Buf[k]) & 0xC0) != 0x80) return 1;
+    return final ? Buf.size() - at : 0;
   }
-  for (std::size_t k = 1; k < len; ++k) {
-    if (at + k >= Buf.size()) return final ? Buf.size() - at : 0;
-    const auto c = static_cast<std::uint8_t>(Buf[at + k]);
-    if ((c & 0xC0) != 0x80) return k;  // cut short: resume at c
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return len;
-  const int ch = UnicodeToCp437(cp);
-  if (ch >= 0) PushChar(static_cast<std::uint8_t>(ch), alt ? kbAltShift : 0);
-  return len;
+  const TUtf8Char c = term::DecodeUtf8(Buf, at);
+  if (!c.Valid) return 1;
+  if (c.Cp < 0xA0) return c.Len;  // a C1 control, never typed text
+  const std::size_t end = std::max(ClusterAt(at), at + c.Len);
+  PushText(std::string_view(Buf).substr(at, end - at), alt ? kbAltShift : 0);
+  return end - at;
 }
 
 std::size_t TInputDecoder::DecodePaste(std::size_t at, bool final) {
@@ -616,11 +619,22 @@ std::size_t TInputDecoder::DecodePaste(std::size_t at, bool final) {
     }
     return final ? n : 0;
   }
-  // Pasted text is typed text only: no Enter, Tab or Esc may act on the dialog.
+  // Pasted text is text only: no Enter, Tab or Esc may act on the dialog.
+  // Tabs and line breaks are kept as text, a CR LF as one break.
+  if (b == '\t') {
+    PushText("\t", 0);
+    return 1;
+  }
+  if (b == '\r' || b == '\n') {
+    if (b == '\r' && at + 1 >= Buf.size() && !final) return 0;
+    PushText("\n", 0);
+    return b == '\r' && at + 1 < Buf.size() && Buf[at + 1] == '\n' ? 2 : 1;
+  }
   if (b < 0x20 || b == 0x7F) return 1;
   if (b < 0x80) {
-    PushChar(b, 0);
-    return 1;
+    const std::size_t end = std::max(ClusterAt(at), at + 1);
+    PushText(std::string_view(Buf).substr(at, end - at), 0);
+    return end - at;
   }
   return DecodeUtf8(at, final, false);
 }
@@ -638,14 +652,38 @@ void TInputDecoder::PushKey(std::uint16_t keyCode, std::uint8_t shift) {
 void TInputDecoder::PushChar(std::uint8_t ch, std::uint8_t shift) {
   if ((shift & kbAltShift) != 0) {
     // Alt with a letter or digit is the classic Alt code, without a character.
-    const std::uint16_t code = ch < 0x80 ? GetAltCode(static_cast<char>(ch)) : 0;
+    const std::uint16_t code = GetAltCode(static_cast<char>(ch));
     if (code != 0) {
       const bool upper = ch >= 'A' && ch <= 'Z';
       PushKey(code, static_cast<std::uint8_t>(shift | (upper ? kbShift : 0)));
       return;
     }
   }
-  PushKey(ch, shift);
+  const char c = static_cast<char>(ch);
+  PushText(std::string_view(&c, 1), shift);
+}
+
+void TInputDecoder::PushText(std::string_view text, std::uint8_t shift) {
+  while (!text.empty()) {
+    // Whole code points in each piece.
+    std::size_t n = std::min(text.size(), TKeyText::Capacity);
+    while (n < text.size() && (static_cast<std::uint8_t>(text[n]) & 0xC0) == 0x80) --n;
+    TInput in;
+    in.What = TInput::Kind::Key;
+    const auto b = static_cast<std::uint8_t>(text[0]);
+    // One ASCII character has its classic code; the rest none.
+    in.KeyCode = n == 1 && b >= 0x20 && b < 0x7F ? b : 0;
+    in.CharCode = static_cast<std::uint8_t>(in.KeyCode);
+    in.Shift = shift;
+    in.Text.Assign(text.substr(0, n));
+    if (Pasting) {
+      in.Paste = NextPaste;
+      NextPaste = TPaste::More;
+    }
+    in.TimeMs = Now;
+    Out.push_back(in);
+    text.remove_prefix(n);
+  }
 }
 
 }  // namespace tv::term

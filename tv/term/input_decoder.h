@@ -13,7 +13,12 @@
 
 namespace tv::term {
 
-// Decodes keys, mouse reports (SGR and X10) and bracketed paste.
+// Decodes keys, mouse reports (SGR and X10) and bracketed paste. Text comes
+// as UTF-8, each grapheme cluster that arrives whole in one key event (an
+// emoji with its modifier, a letter with its accents); invalid UTF-8 and
+// the C1 controls are dropped. A paste brings its text as it was pasted,
+// its tabs and line breaks included (as the texts "\t" and "\n"), other
+// controls left out.
 class TInputDecoder {
  public:
   // How long a lone Esc, or the start of a sequence, waits for the rest,
@@ -83,7 +88,12 @@ class TInputDecoder {
   void SgrMouse(const std::string& params, char final);
   void Mouse(int code, int x, int y, bool release);
   void PushKey(std::uint16_t keyCode, std::uint8_t shift);
+  // A printable ASCII character, an Alt code where it has one.
   void PushChar(std::uint8_t ch, std::uint8_t shift);
+  // What was typed, as key events of at most TKeyText::Capacity bytes each.
+  void PushText(std::string_view text, std::uint8_t shift);
+  // The cluster that starts at Buf[at], as far as its bytes have come.
+  std::size_t ClusterAt(std::size_t at) const;
 
   std::string Buf;
   std::deque<TInput> Out;
@@ -93,6 +103,7 @@ class TInputDecoder {
   int SuspendByte = -1;
   std::uint8_t Buttons = 0;
   bool Pasting = false;
+  TPaste NextPaste = TPaste::None;  // what the next key of a paste is
   // Inside an overlong sequence: which part of it the skipping is in, so
   // that it ends where the same bytes read at once would have ended it.
   enum class TSkip : std::uint8_t { None, CsiParams, CsiIntermediates, Ss3Digits };

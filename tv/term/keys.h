@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Key codes in the classic 16-bit form: scan code in the high byte,
-// character in the low byte. Keys without a character carry 0 there.
+// character in the low byte. Keys without a character carry 0 there, and
+// so do characters beyond ASCII: what a key types comes as UTF-8 beside its
+// code (TKeyText).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace tv {
 
@@ -159,6 +163,33 @@ constexpr std::uint16_t kbCtrlV = 0x2F16;
 constexpr std::uint16_t kbCtrlX = 0x2D18;
 constexpr std::uint16_t kbCtrlY = 0x1519;
 constexpr std::uint16_t kbCtrlZ = 0x2C1A;
+
+// The characters a key event types, as UTF-8: one grapheme cluster, or a
+// piece of one too long for it (the next events bring the rest). Empty for
+// keys that type nothing (Tab, F1, Alt-X...).
+struct TKeyText {
+  static constexpr std::size_t Capacity = 31;
+  std::uint8_t Size = 0;
+  char Bytes[Capacity];  // the first Size bytes are the text
+
+  std::string_view View() const { return {Bytes, Size}; }
+  bool Empty() const { return Size == 0; }
+  // The text s; false, and empty, when it does not fit.
+  bool Assign(std::string_view s) {
+    if (s.size() > Capacity) {
+      Size = 0;
+      return false;
+    }
+    for (std::size_t i = 0; i < s.size(); ++i) Bytes[i] = s[i];
+    Size = static_cast<std::uint8_t>(s.size());
+    return true;
+  }
+};
+
+// Whether a key event's text was pasted: the first piece of a paste, or a
+// later one. A paste brings its tabs and line breaks as the texts "\t" and
+// "\n", with no key code, so that none of them acts as a key.
+enum class TPaste : std::uint8_t { None, First, More };
 
 // Alt code of a letter or digit (case-insensitive), 0 when it has none.
 std::uint16_t GetAltCode(char c);

@@ -168,6 +168,42 @@ std::size_t FitClusters(std::string_view text, std::size_t maxBytes) {
   }
 }
 
+bool Joins(std::string_view before, std::string_view after) {
+  if (before.empty() || after.empty()) return false;
+  // The last cluster of before again, for the state its rules keep.
+  const std::size_t start = PrevCluster(before, before.size());
+  utf8proc_int32_t state = 0;
+  std::size_t len;
+  char32_t prev = CodeAt(before, start, len);
+  for (std::size_t i = start + len; i < before.size(); i += len) {
+    const char32_t cp = CodeAt(before, i, len);
+    utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
+                                     static_cast<utf8proc_int32_t>(cp), &state);
+    prev = cp;
+  }
+  const char32_t next = CodeAt(after, 0, len);
+  return !utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
+                                           static_cast<utf8proc_int32_t>(next), &state);
+}
+
+bool IsBlank(char32_t cp) {
+  if (cp < 0x80) return cp == ' ' || cp == '\t';
+  return utf8proc_category(static_cast<utf8proc_int32_t>(cp)) == UTF8PROC_CATEGORY_ZS;
+}
+
+bool IsLetter(char32_t cp) {
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO:
+      return true;
+    default:
+      return false;
+  }
+}
+
 char32_t ControlGlyph(char32_t cp) { return cp < 0x20 ? kControlGlyph[cp] : kDelGlyph; }
 
 int CharWidth(char32_t cp) {

@@ -37,6 +37,14 @@ std::size_t NextCluster(std::string_view text, std::size_t pos);
 std::size_t PrevCluster(std::string_view text, std::size_t pos);
 // The longest prefix of whole clusters within maxBytes, in bytes.
 std::size_t FitClusters(std::string_view text, std::size_t maxBytes);
+// True when the first code point of after continues the last cluster of
+// before (a combining accent typed after its letter).
+bool Joins(std::string_view before, std::string_view after);
+// A blank between words: a space of any width (Unicode's space separators)
+// or a tab.
+bool IsBlank(char32_t cp);
+// A letter of any script (Unicode's letter categories).
+bool IsLetter(char32_t cp);
 
 // How a code point of a text is shown: NUL as a blank, the other C0
 // controls and DEL as the classic screen glyphs (☺ … ⌂), the C1 controls

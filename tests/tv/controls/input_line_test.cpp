@@ -11,6 +11,7 @@
 
 #include "tests/tv/controls/controls_fixture.h"
 #include "tv/controls/button.h"
+#include "tv/term/unicode.h"
 
 namespace {
 
@@ -20,15 +21,28 @@ using TKind = term::TInput::Kind;
 struct TKey {
   std::uint16_t Code;
   std::uint8_t Shift = 0;
+  std::string Text;  // beyond what the code types
+  TPaste Paste = TPaste::None;
 };
 using TKeys = std::vector<TKey>;
 
-// Each character of text as a typed key.
-TKeys Typed(const std::string& text) {
+// Each grapheme cluster of text as a typed key, as a terminal's input comes
+// decoded: ASCII with its code, the rest with code 0 and its text.
+TKeys Typed(const std::string& text, TPaste paste = TPaste::None) {
   TKeys keys;
-  for (char c : text) keys.push_back({static_cast<std::uint8_t>(c)});
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t next = term::NextCluster(text, i);
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    const auto code = static_cast<std::uint16_t>(next == i + 1 && b < 0x80 ? b : 0);
+    keys.push_back({code, 0, text.substr(i, next - i), paste});
+    if (paste == TPaste::First) paste = TPaste::More;
+    i = next;
+  }
   return keys;
 }
+
+// The keys of a paste.
+TKeys Pasted(const std::string& text) { return Typed(text, TPaste::First); }
 
 TKeys operator+(TKeys a, const TKeys& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -44,9 +58,11 @@ void SetText(TInputLine& line, const std::string& text) {
 }
 
 // What a handled key or a refused one leaves: the event's class.
-std::uint16_t Press(TInputLine& line, TKey k) {
+std::uint16_t Press(TInputLine& line, const TKey& k) {
   TEvent e;
   e.SetKey(k.Code, k.Shift);
+  if (!k.Text.empty()) e.Text.Assign(k.Text);
+  e.Paste = k.Paste;
   line.HandleEvent(e);
   return e.What;
 }
@@ -152,7 +168,7 @@ TEST(TInputLine, EditsTextCursorAndSelectionByKeys) {
       {"no control character enters the text", 8, "ab",
        TKeys{end, {kbCtrlA}, {kbTab}, {kbEnter}, {kbEsc}, {kbCtrlBack}, {0x007F}, {0x0009}}, "ab",
        2, 0, 0},
-      {"code page 437 letters are typed", 8, "", Typed("\x81\x94\xE1"), "\x81\x94\xE1", 3, 0, 0},
+      {"letters beyond ASCII are typed", 8, "", Typed("üöß"), "üöß", 6, 0, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -167,12 +183,139 @@ TEST(TInputLine, EditsTextCursorAndSelectionByKeys) {
   }
 }
 
+// Editing mixed text: ASCII, a letter with a combining accent, CJK, an
+// emoji with a skin-tone modifier (two wide characters as terminals lay it
+// out, one cluster), a ZWJ family. The caret moves, deletes and selects by
+// clusters; Caret is its cell in a line of 12 (10 columns of text).
+TEST(TInputLine, EditsMixedTextByGraphemeClusters) {
+  const std::string e = "e\u0301", thumb = "\U0001F44D\U0001F3FD";
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  const std::string mixed = "a" + e + "東" + thumb + "x";  // bytes 0 1 4 7 15 16
+  struct TCase {
+    const char* Name;
+    int MaxLen;
+    std::string Initial;
+    TKeys Keys;
+    std::string Text;
+    int Cur, SelStart, SelEnd, Caret;
+  };
+  const TKey end{kbEnd}, home{kbHome}, left{kbLeft}, right{kbRight}, back{kbBack}, del{kbDel},
+      ins{kbIns}, sRight{kbRight, kShift}, cRight{kbCtrlRight}, cLeft{kbCtrlLeft};
+  const TCase cases[] = {
+      {"End: after the last cluster, in its column", 40, mixed, {end}, mixed, 16, 0, 0, 10},
+      {"Left steps over x, then the whole thumb", 40, mixed, {end, left, left}, mixed, 7, 0, 0, 5},
+      {"Right steps over a letter with its accent",
+       40,
+       mixed,
+       {home, right, right},
+       mixed,
+       4,
+       0,
+       0,
+       3},
+      {"Backspace removes the thumb with its modifier",
+       40,
+       mixed,
+       {end, left, back},
+       "a" + e + "東x",
+       7,
+       0,
+       0,
+       5},
+      {"Backspace removes the accent with its letter",
+       40,
+       mixed,
+       {home, right, right, back},
+       "a東" + thumb + "x",
+       1,
+       0,
+       0,
+       2},
+      {"Del removes a CJK character whole",
+       40,
+       mixed,
+       {home, right, right, del},
+       "a" + e + thumb + "x",
+       4,
+       0,
+       0,
+       3},
+      {"Del removes a ZWJ family whole", 40, family + "z", {home, del}, "z", 0, 0, 0, 1},
+      {"Shift+Right selects whole clusters",
+       40,
+       mixed,
+       {home, sRight, sRight, sRight},
+       mixed,
+       7,
+       0,
+       7,
+       5},
+      {"typing replaces the selected clusters", 40, mixed,
+       TKeys{home, sRight, sRight, sRight} + Typed("Z"), "Z" + thumb + "x", 1, 0, 0, 2},
+      {"an accent typed after its letter joins it", 40, "e", TKeys{end} + Typed("\u0301"), e, 3, 0,
+       0, 2},
+      {"a letter typed before a lone accent takes it", 40, "\u0301b", TKeys{home} + Typed("e"),
+       e + "b", 3, 0, 0, 2},
+      {"overwrite replaces one cluster each", 40, mixed, TKeys{home, ins} + Typed("ZY"),
+       "ZY東" + thumb + "x", 2, 0, 0, 3},
+      {"overwrite: an accent joins its letter, replacing nothing", 40, "ab",
+       TKeys{home, ins} + Typed("x") + Typed("\u0301"), "x\u0301b", 3, 0, 0, 2},
+      {"overwrite replaces a wide character with a narrow one", 40, "東京",
+       TKeys{home, ins} + Typed("a"), "a京", 1, 0, 0, 2},
+      {"full in the middle of a character: it is refused whole", 5, "abc",
+       TKeys{end} + Typed("東") + Typed("é"), "abcé", 5, 0, 0, 5},
+      {"full: an emoji with its modifier is refused whole", 10, "abc", TKeys{end} + Typed(thumb),
+       "abc", 3, 0, 0, 4},
+      {"Ctrl+Right by words across CJK and an ideographic space",
+       40,
+       "東京\u3000大阪 x",
+       {home, cRight},
+       "東京\u3000大阪 x",
+       9,
+       0,
+       0,
+       7},
+      {"Ctrl+Left back to the start of a CJK word, the line scrolled",
+       40,
+       "東京\u3000大阪 x",
+       {end, cLeft, cLeft},
+       "東京\u3000大阪 x",
+       9,
+       0,
+       0,
+       3},
+      {"a paste turns tabs and line breaks into blanks", 40, "", Pasted("a\tb\nc"), "a b c", 5, 0,
+       0, 6},
+      {"a paste stops whole where the line is full; typing goes on", 4, "",
+       Pasted("ab東c") + Typed("z"), "abz", 3, 0, 0, 4},
+      {"a second paste starts afresh", 4, "", Pasted("ab東c") + Pasted("x"), "abx", 3, 0, 0, 4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), c.MaxLen);
+    line.SetState(sfSelected, true);
+    line.SetText(c.Initial);
+    for (const TKey& k : c.Keys) Press(line, k);
+    line.Draw();
+    EXPECT_EQ(std::string(line.Data), c.Text);
+    EXPECT_EQ(line.CurPos, c.Cur);
+    EXPECT_EQ(line.SelStart, c.SelStart);
+    EXPECT_EQ(line.SelEnd, c.SelEnd);
+    EXPECT_EQ(line.Cursor.X, c.Caret);
+  }
+  // SetText keeps whole clusters within MaxLen: "ab" and "e" with its
+  // accent are 5 bytes.
+  TInputLine line(TRect(0, 0, 12, 1), 4);
+  line.SetText("ab" + e);
+  EXPECT_EQ(std::string(line.Data), "ab");
+}
+
 TEST(TInputLine, TakesItsEditingKeysAndLeavesEverythingElse) {
   TInputLine line(TRect(0, 0, 12, 1), 8);
   line.SetState(sfSelected, true);
   SetText(line, "ab");
-  for (TKey k : {TKey{'a'}, TKey{kbLeft}, TKey{kbBack}, TKey{kbDel}, TKey{kbIns}, TKey{kbIns},
-                 TKey{kbCtrlY}, TKey{kbHome, kShift}}) {
+  for (const TKey& k : {TKey{'a'}, TKey{kbLeft}, TKey{kbBack}, TKey{kbDel}, TKey{kbIns},
+                        TKey{kbIns}, TKey{kbCtrlY}, TKey{kbHome, kShift}}) {
     EXPECT_EQ(Press(line, k), evNothing) << "key " << std::hex << k.Code;
   }
   // Dialog keys, the history's Down and Alt hot keys belong to others.
@@ -206,7 +349,7 @@ TEST(TInputLine, AltOrCtrlWithAPrintableKeyIsNotTyped) {
       {"Alt with punctuation", {'!', kbAltShift}, false},
       {"Ctrl with punctuation", {'.', kbCtrlShift}, false},
       {"Ctrl+Alt", {'~', kbCtrlShift | kbAltShift}, false},
-      {"Alt with a code page 437 letter", {0x81, kbAltShift}, false},
+      {"Alt with a letter beyond ASCII", {0, kbAltShift, "ü"}, false},
       {"Alt with Shift", {'?', kbAltShift | kShift}, false},
       {"Shift alone types", {'?', kShift}, true},
       {"a plain key types", {'!'}, true},
@@ -234,6 +377,11 @@ TEST(TInputLine, SetDataCopiesTypeableBytesUpToMaxLenAndSelectsAll) {
       {"a text", 8, {'h', 'e', 'l', 'l', 'o', 0, 0, 0, 0}, "hello"},
       {"control bytes are dropped", 8, {'a', '\t', 'b', '\x01', 'c', '\x7F', 0, 0, 0}, "abc"},
       {"no NUL within the record: cut at MaxLen", 4, {'a', 'b', 'c', 'd', 'e'}, "abcd"},
+      {"invalid UTF-8 and C1 controls are dropped",
+       8,
+       {'a', '\xC3', 'b', '\xC2', '\x9B', '\xE6', '\x9D', 'c', 0},
+       "abc"},
+      {"cut at MaxLen: no character in part", 4, {'a', 'b', '\xE6', '\x9D', '\xB1'}, "ab"},
       {"empty", 4, {0, 'x', 'y', 0, 0}, ""},
   };
   for (const TCase& c : cases) {
