@@ -36,7 +36,8 @@ struct TCell {
   // The code point of a glyph of one, else 0.
   char32_t Char() const { return (Glyph & InTable) != 0 ? 0 : Glyph & CodeMask; }
   // The cell as one word: the glyph in the low 24 bits, the attribute above.
-  std::uint32_t Word() const { return std::bit_cast<std::uint32_t>(*this); }
+  // (The builtin: the web build's standard library has no std::bit_cast.)
+  std::uint32_t Word() const { return __builtin_bit_cast(std::uint32_t, *this); }
   friend bool operator==(const TCell&, const TCell&) = default;
 };
 static_assert(sizeof(TCell) == 4, "cells are compared as memory");

@@ -2,7 +2,11 @@
 // Unicode text as the framework and the terminals see it: UTF-8, grapheme
 // clusters (what the user edits as one character), the terminal's
 // characters (what it puts into one or two columns) and their widths. Every
-// character property comes from utf8proc; there is no table of our own.
+// character property comes from a maintained Unicode implementation, never
+// a table of our own: natively utf8proc; in the web build, where utf8proc is
+// not, the browser's (its grapheme segmenter, property classes, case
+// mappings and normalisation) and the widths of the page's terminal
+// emulator. The interface is the same for both.
 #pragma once
 
 #include <cstddef>
@@ -58,14 +62,24 @@ inline char32_t DisplayChar(char32_t cp) {
   return cp;
 }
 // The columns a terminal gives a (displayed) code point: 0 for one that
-// joins the character before it, else 1 or 2. utf8proc's width, except
-// that spacing marks take their column and the conjoining vowels and final
-// consonants of Hangul join the syllable, as in terminals.
+// joins the character before it, else 1 or 2. Natively utf8proc's width,
+// except that spacing marks take their column and the conjoining vowels and
+// final consonants of Hangul join the syllable, as in terminals; in the web
+// build the width the page's emulator gives it.
 int CharWidth(char32_t cp);
 
+// Whether the terminal puts a character that a zero-width joiner joins to
+// the one before into that one's cells (an emoji ZWJ sequence as one
+// picture). The page's emulator does not: there each takes its own.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kJoinerJoins = false;
+#else
+inline constexpr bool kJoinerJoins = true;
+#endif
+
 // A terminal's character: a code point of width 1 or 2 with the code points
-// of width 0 that follow it and those a zero-width joiner joins to it (an
-// emoji ZWJ sequence). A grapheme cluster holds one or more of them
+// of width 0 that follow it and, where kJoinerJoins, those a zero-width
+// joiner joins to it (an emoji ZWJ sequence). A grapheme cluster holds one or more of them
 // (an emoji with a skin-tone modifier is two, as terminals lay it out); a
 // cluster of width 0 alone (a lone combining mark, a zero-width space)
 // holds none and takes no column.
@@ -86,7 +100,7 @@ void ForEachGlyph(std::string_view cluster, F&& f) {
       piece = TGlyphPiece{i, i, 0};
     }
     if (piece.Width == 0) piece.Width = w;
-    afterJoiner = c.Valid && c.Cp == kZeroWidthJoiner;
+    afterJoiner = kJoinerJoins && c.Valid && c.Cp == kZeroWidthJoiner;
     i += c.Len;
     piece.End = i;
   }
