@@ -204,6 +204,20 @@ bool IsLetter(char32_t cp) {
   }
 }
 
+char32_t ComposedChar(std::string_view character) {
+  const TUtf8Char first = DecodeUtf8(character, 0);
+  if (!first.Valid) return 0;
+  if (first.Len == character.size()) return first.Cp;
+  constexpr utf8proc_ssize_t kRoom = 16;
+  utf8proc_int32_t buf[kRoom];
+  const utf8proc_ssize_t n = utf8proc_decompose(
+      reinterpret_cast<const utf8proc_uint8_t*>(character.data()),
+      static_cast<utf8proc_ssize_t>(character.size()), buf, kRoom, UTF8PROC_DECOMPOSE);
+  if (n <= 0 || n > kRoom) return 0;
+  const utf8proc_ssize_t m = utf8proc_normalize_utf32(buf, n, UTF8PROC_COMPOSE);
+  return m == 1 ? static_cast<char32_t>(buf[0]) : 0;
+}
+
 char32_t ControlGlyph(char32_t cp) { return cp < 0x20 ? kControlGlyph[cp] : kDelGlyph; }
 
 int CharWidth(char32_t cp) {

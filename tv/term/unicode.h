@@ -45,6 +45,9 @@ bool Joins(std::string_view before, std::string_view after);
 bool IsBlank(char32_t cp);
 // A letter of any script (Unicode's letter categories).
 bool IsLetter(char32_t cp);
+// The one code point a character composes to (its canonical composition:
+// "e" with a combining acute is "é"), or 0 when it is more than one.
+char32_t ComposedChar(std::string_view character);
 
 // How a code point of a text is shown: NUL as a blank, the other C0
 // controls and DEL as the classic screen glyphs (☺ … ⌂), the C1 controls
