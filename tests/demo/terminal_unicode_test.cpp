@@ -125,13 +125,11 @@ TEST_P(RealUnicode, ALineOfMixedTextKeepsTheLayoutTheCursorAndTheLinks) {
   ASSERT_TRUE(WaitForCursor(tmux, Caret(tv::term::TextWidth(two)))) << tmux.Capture();
   now = tmux.Cells();
   if (!way.CLocale) {
-    EXPECT_EQ(Joined(now[static_cast<std::size_t>(y)], kLineX, right),
-              " Łódź 東京       ")
+    EXPECT_EQ(Joined(now[static_cast<std::size_t>(y)], kLineX, right), " Łódź 東京       ")
         << tmux.Capture();
   } else {
     // What the C locale cannot show is a placeholder for each cell.
-    EXPECT_EQ(Joined(now[static_cast<std::size_t>(y)], kLineX, right),
-              " ??d? ????       ")
+    EXPECT_EQ(Joined(now[static_cast<std::size_t>(y)], kLineX, right), " ??d? ????       ")
         << tmux.Capture();
   }
   EXPECT_EQ(Joined(now[static_cast<std::size_t>(y)], right,
