@@ -22,10 +22,12 @@
 
 #include "bench/alloc_counter.h"
 #include "demo/test_app.h"
+#include "tv/app/desktop.h"
 #include "tv/app/program.h"
 #include "tv/term/backend.h"
 #include "tv/term/cell.h"
 #include "tv/term/keys.h"
+#include "tv/term/unicode.h"
 
 namespace {
 
@@ -38,7 +40,25 @@ term::TInput Key(std::uint16_t code) {
   in.KeyCode = code;
   // Printable keys carry their character, as the input decoder gives them.
   in.CharCode = code < 0x100 ? static_cast<std::uint8_t>(code) : 0;
+  if (code >= 0x20 && code < 0x7F) {
+    const char c = static_cast<char>(code);
+    in.Text.Assign(std::string_view(&c, 1));
+  }
   return in;
+}
+
+// The keys that type text, a grapheme cluster each, as the decoder gives
+// them: ASCII with its code, the rest with code 0.
+std::vector<TInput> Typed(std::string_view text) {
+  std::vector<TInput> keys;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t next = term::NextCluster(text, i);
+    TInput in = Key(next == i + 1 ? static_cast<std::uint8_t>(text[i]) : 0);
+    in.Text.Assign(text.substr(i, next - i));
+    keys.push_back(in);
+    i = next;
+  }
+  return keys;
 }
 
 // A terminal for the benchmark: keeps what it was sent and counts it. Its
@@ -118,7 +138,7 @@ struct TStep {
 };
 
 void RunProgram(benchmark::State& state, int width, int height, std::vector<TInput> setup,
-                std::vector<TStep> cycle) {
+                std::vector<TStep> cycle, const std::function<void()>& prepare = nullptr) {
   std::size_t setupAt = 0, cycleAt = 0, endAt = 0;
   bool timing = false, ended = false;
   const std::vector<TInput> ending = {Key(kbEsc), Key(kbAltX)};
@@ -134,6 +154,7 @@ void RunProgram(benchmark::State& state, int width, int height, std::vector<TInp
     if (!ended) {
       if (!timing) {
         timing = true;
+        if (prepare) prepare();
         allocs0 = bench::Allocations();
         cells0 = term->Cells;
         runs0 = term->Runs;
@@ -222,6 +243,45 @@ void BM_KeyCycle(benchmark::State& state) {
                    kbUp,  kbUp,  kbTab, kbTab,  kbDown, kbUp,   ' ',    kbTab}));
 }
 
+// A letter typed into the top line, then taken back, while the line holds
+// mixed text: Latin with accents (one combining), CJK, an emoji with a
+// skin-tone modifier; the line is scrolled, and the caret, scrolling and
+// drawing go by clusters and columns.
+void BM_KeyIntoMixedText(benchmark::State& state) {
+  std::vector<TInput> setup = {Key(kbF1)};
+  for (const TInput& in : Typed("Łódź 東京 \U0001F44D\U0001F3FD e\u0301")) setup.push_back(in);
+  std::vector<TStep> cycle;
+  for (const TInput& in : Typed("日")) cycle.push_back({in, nullptr});
+  cycle.push_back({Key(kbBack), nullptr});
+  RunProgram(state, 80, 25, setup, cycle);
+}
+
+// A screen of CJK text, every row of it wide characters and their fullwidth
+// punctuation, drawn again in full.
+class TCjkText : public TView {
+ public:
+  explicit TCjkText(const TRect& r) : TView(r) {}
+  void Draw() override {
+    static constexpr std::string_view kText =
+        "東京都の天気は晴れ、明日は雨でしょう。大阪では桜が咲き始めました。";
+    for (int y = 0; y < Size.Y; ++y) {
+      TDrawBuffer b;
+      // Each row from another column of the text, so that rows start with
+      // whole characters and with cut ones.
+      const int begin = y % 7;
+      int x = 0;
+      while (x < Size.X) x += b.MoveStr(x, kText, 0x1F, Size.X - x, x == 0 ? begin : 0);
+      WriteLine(0, y, Size.X, 1, b);
+    }
+  }
+};
+
+void BM_FullRedrawCjk(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  RunProgram(state, w, h, {}, {{TInput{}, [] { TProgram::Application->Redraw(); }}},
+             [] { TProgram::DeskTop->Insert(new TCjkText(TProgram::DeskTop->GetExtent())); });
+}
+
 // Every view draws itself again with the dialog open; nothing changes, so
 // the diff finds nothing to send.
 void BM_FullRedraw(benchmark::State& state) {
@@ -241,7 +301,9 @@ BENCHMARK(BM_KeyRadioButtons)->MinTime(0.3);
 BENCHMARK(BM_KeyTab)->MinTime(0.3);
 BENCHMARK(BM_KeyHistoryEntry)->MinTime(0.3);
 BENCHMARK(BM_KeyCycle)->MinTime(0.3);
+BENCHMARK(BM_KeyIntoMixedText)->MinTime(0.3);
 BENCHMARK(BM_FullRedraw)->Args({80, 25})->Args({400, 150})->MinTime(0.3);
+BENCHMARK(BM_FullRedrawCjk)->Args({80, 25})->Args({400, 150})->MinTime(0.3);
 BENCHMARK(BM_FullRepaint)->Args({80, 25})->Args({400, 150})->MinTime(0.3);
 
 }  // namespace

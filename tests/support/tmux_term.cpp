@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "tv/term/unicode.h"
+
 namespace tvtest {
 
 namespace {
@@ -237,8 +239,24 @@ void ApplySgr(const std::string& params, TPaneStyle& st) {
 std::vector<std::vector<TPaneCell>> ParsePane(const std::string& captured) {
   std::vector<std::vector<TPaneCell>> rows(1);
   TPaneStyle st;
+  // Text between escapes, laid out as the terminal does: a cell for each
+  // character, and an empty second cell for a wide one.
+  std::string run;
+  const auto flush = [&] {
+    for (std::size_t i = 0; i < run.size();) {
+      const std::size_t next = tv::term::NextCluster(run, i);
+      tv::term::ForEachGlyph(
+          std::string_view(run).substr(i, next - i), [&](const tv::term::TGlyphPiece& g) {
+            rows.back().push_back({run.substr(i + g.Begin, g.End - g.Begin), st});
+            if (g.Width == 2) rows.back().push_back({"", st});
+          });
+      i = next;
+    }
+    run.clear();
+  };
   for (std::size_t i = 0; i < captured.size();) {
     const auto b = static_cast<unsigned char>(captured[i]);
+    if (b == '\n' || b == 0x1B) flush();
     if (b == '\n') {
       rows.emplace_back();
       ++i;
@@ -252,13 +270,14 @@ std::vector<std::vector<TPaneCell>> ParsePane(const std::string& captured) {
           ApplySgr(captured.substr(i + 2, j - i - 2), st);
       }
       i = j + 1;
+    } else if (b < 0x20) {
+      // The line-drawing set's shifts (SO, SI): the cells are its letters.
+      ++i;
     } else {
-      std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-      len = std::min(len, captured.size() - i);
-      rows.back().push_back({captured.substr(i, len), st});
-      i += len;
+      run += captured[i++];
     }
   }
+  flush();
   if (rows.back().empty()) rows.pop_back();
   return rows;
 }

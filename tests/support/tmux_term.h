@@ -24,7 +24,7 @@ struct TPaneStyle {
 };
 
 struct TPaneCell {
-  std::string Ch = " ";  // UTF-8
+  std::string Ch = " ";  // UTF-8; empty for the second cell of a wide character
   TPaneStyle Style;
 };
 

@@ -177,6 +177,30 @@ int TDrawBuffer::Text(int indent, std::string_view str, std::uint8_t attr, bool 
       ++i;
       continue;
     }
+    const term::TUtf8Char c = term::DecodeUtf8(str, i);
+    const term::TCodeInfo info = term::CodeInfo(c.Cp);
+    std::size_t stop = i + c.Len;
+    bool alone = c.Valid && info.Plain;
+    if (alone && stop < n && static_cast<unsigned char>(str[stop]) >= 0x80) {
+      const term::TUtf8Char after = term::DecodeUtf8(str, stop);
+      alone = !after.Valid || !term::CodeInfo(after.Cp).Continues;
+    }
+    if (alone) {
+      // A letter, an ideograph, a symbol alone (most text): one character.
+      const int w = info.Width;
+      const int x = indent + col - begin;
+      if (w == 2 && !keepAttr && x >= lo && x + 2 <= hi) {
+        term::StoreCell(cells + x, c.Cp | TCell::Wide, attr);
+        term::StoreCell(cells + x + 1, c.Cp | TCell::Trail, attr);
+        Made = std::max(Made, x + 2);
+        HasWide = true;
+      } else if (w > 0 && col + w > begin && col < end) {
+        PutGlyph(x, term::DisplayChar(c.Cp), w, attr, keepAttr, lo, hi);
+      }
+      col += std::max(w, 0);
+      i = stop;
+      continue;
+    }
     const std::size_t next = term::NextCluster(str, i);
     term::ForEachGlyph(str.substr(i, next - i), [&](const term::TGlyphPiece& g) {
       if (col + g.Width > begin && col < end)

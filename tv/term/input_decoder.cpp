@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cwchar>
 #include <iterator>
 
 #include "tv/term/keys.h"
@@ -288,7 +289,7 @@ std::size_t TInputDecoder::DecodeOne(std::size_t at, bool final) {
     PushChar(b, 0);
     return 1;
   }
-  return DecodeUtf8(at, final, false);
+  return DecodeHigh(at, final, false);
 }
 
 std::size_t TInputDecoder::DecodeControl(std::uint8_t b, bool alt) {
@@ -348,7 +349,7 @@ std::size_t TInputDecoder::DecodeEsc(std::size_t at, bool final) {
     PushChar(c, kbAltShift);
     return 2;
   }
-  const std::size_t used = DecodeUtf8(at + 1, final, true);
+  const std::size_t used = DecodeHigh(at + 1, final, true);
   return used == 0 ? 0 : used + 1;
 }
 
@@ -606,6 +607,22 @@ std::size_t TInputDecoder::DecodeUtf8(std::size_t at, bool final, bool alt) {
   return end - at;
 }
 
+std::size_t TInputDecoder::DecodeLocale(std::size_t at, bool final, bool alt) {
+  // One character of the locale's set, as UTF-8; bytes that are none there
+  // may still be UTF-8 from a terminal that sends it whatever the locale.
+  std::mbstate_t state{};
+  wchar_t wc = 0;
+  const std::size_t n = std::mbrtowc(&wc, Buf.data() + at, Buf.size() - at, &state);
+  if (n == static_cast<std::size_t>(-2)) return final ? Buf.size() - at : 0;
+  if (n == static_cast<std::size_t>(-1) || n == 0) return DecodeUtf8(at, final, alt);
+  const auto cp = static_cast<char32_t>(wc);
+  if (cp < 0xA0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return n;
+  char utf8[4];
+  PushText(std::string_view(utf8, static_cast<std::size_t>(EncodeUtf8(cp, utf8))),
+           alt ? kbAltShift : 0);
+  return n;
+}
+
 std::size_t TInputDecoder::DecodePaste(std::size_t at, bool final) {
   static constexpr char kEnd[] = "\x1b[201~";
   static constexpr std::size_t kEndLen = sizeof(kEnd) - 1;
@@ -636,7 +653,7 @@ std::size_t TInputDecoder::DecodePaste(std::size_t at, bool final) {
     PushText(std::string_view(Buf).substr(at, end - at), 0);
     return end - at;
   }
-  return DecodeUtf8(at, final, false);
+  return DecodeHigh(at, final, false);
 }
 
 void TInputDecoder::PushKey(std::uint16_t keyCode, std::uint8_t shift) {

@@ -38,6 +38,9 @@ class TInputDecoder {
   static std::uint32_t EscDelayFrom(const char* value);
   // The delay to use from now on; at most MaxEscDelayMs.
   void SetEscDelay(std::uint32_t ms);
+  // Bytes beyond ASCII in the locale's character set (LC_CTYPE, when that
+  // is not UTF-8), as far as they are characters there; else UTF-8.
+  void SetLocaleInput(bool on) { LocaleInput = on; }
   std::uint32_t EscDelay() const { return Delay; }  // the delay in use, in milliseconds
   // The byte that asks to suspend the program (the terminal's suspend
   // character), or -1 for none. Only a byte typed on its own counts: not
@@ -79,6 +82,11 @@ class TInputDecoder {
   std::size_t DecodeSs3(std::size_t at, bool final, bool alt);
   std::size_t DecodeX10(std::size_t at, bool final);
   std::size_t DecodeUtf8(std::size_t at, bool final, bool alt);
+  std::size_t DecodeLocale(std::size_t at, bool final, bool alt);
+  // A byte beyond ASCII: in the locale's set or UTF-8.
+  std::size_t DecodeHigh(std::size_t at, bool final, bool alt) {
+    return LocaleInput ? DecodeLocale(at, final, alt) : DecodeUtf8(at, final, alt);
+  }
   std::size_t DecodePaste(std::size_t at, bool final);
   std::size_t SkipLongCsi(std::size_t at);
   std::size_t DecodeControl(std::uint8_t b, bool alt);
@@ -103,6 +111,7 @@ class TInputDecoder {
   int SuspendByte = -1;
   std::uint8_t Buttons = 0;
   bool Pasting = false;
+  bool LocaleInput = false;
   TPaste NextPaste = TPaste::None;  // what the next key of a paste is
   // Inside an overlong sequence: which part of it the skipping is in, so
   // that it ends where the same bytes read at once would have ended it.

@@ -13,12 +13,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tv/term/ncurses_terminfo_internal.h"
@@ -172,6 +175,14 @@ bool Utf8Locale() {
          (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+// The C locale's character set, plain ASCII: no byte beyond it is a
+// character there, so what a terminal sends beyond it can only be UTF-8.
+bool AsciiLocale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset == nullptr || std::strcmp(codeset, "ANSI_X3.4-1968") == 0 ||
+         std::strcmp(codeset, "ASCII") == 0;
+}
+
 }  // namespace
 
 struct TNcursesBackend::TState {
@@ -263,7 +274,7 @@ struct TNcursesBackend::TState {
   // sends every cell.
   void Forget() {
     ShownKnown = false;
-    OutX = OutY = OutAttr = CursorShape = -1;
+    OutX = OutY = OutAttr = CursorShape = AcsOn = -1;
     std::fill(DirtyLo.begin(), DirtyLo.end(), 0);
     std::fill(DirtyHi.begin(), DirtyHi.end(), Cols);
   }
@@ -283,21 +294,46 @@ struct TNcursesBackend::TState {
   int AttrLen(int from, int to) const;
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
-  // The bytes that show a cell's character: its UTF-8.
+  // The bytes that show a cell's character: its UTF-8, or in another
+  // locale its bytes in the locale's character set, a line of the
+  // terminal's line-drawing set, or a placeholder for each of its cells.
   static std::string_view GlyphText(const TCell& c, char (&buf)[4]) { return CellText(c, buf); }
-  static void AppendGlyph(std::string& out, const TCell& c) {
+  void AppendGlyph(const TCell& c) {
     char buf[4];
-    out += GlyphText(c, buf);
+    if (Utf8) {
+      Out += GlyphText(c, buf);
+      return;
+    }
+    AppendNarrow(c);
   }
+  void AppendNarrow(const TCell& c);
+  const std::string& NarrowBytes(char32_t cp);
+  // Out of the line-drawing set, or into it.
+  void AcsMode(bool on) {
+    if (AcsOn == (on ? 1 : 0)) return;
+    Out += on ? Smacs : Rmacs;
+    AcsOn = on ? 1 : 0;
+  }
+
   // What writing the cells [from, to) of row y again costs in the pen's
-  // attr, or limit (at least) when it would not show the same: a cell of
-  // another colour, or a wide character cut by either end.
+  // attr, or limit (at least) when it would not show the same or is not
+  // worth working out: a cell of another colour, a wide character cut by
+  // either end, output in another character set than UTF-8.
   int RewriteLen(int y, int from, int to, int attr, int limit) const;
   int EmitCell(int x, int y);
   bool CollectRuns();
   int PlanCost(const int* order, int n) const;
   int Greedy(int hold, int* order) const;
   void PlanOrder();
+
+  // Output in the locale's character set when that is not UTF-8.
+  bool Utf8 = true;
+  std::unordered_map<char32_t, std::string> Narrow;
+  // The line-drawing set: what the terminal sends for each of the VT100
+  // line-drawing characters (0 for one it lacks), and how to switch.
+  char Acs[128] = {};
+  std::string Smacs, Rmacs, Enacs;
+  int AcsOn = -1;  // whether the terminal draws lines now; -1: not known
   void Emit();
 
   void InstallSignals() {
@@ -461,6 +497,149 @@ void TNcursesBackend::TState::MonoLook(int f, int b, bool canDim, bool canUnderl
   }
 }
 
+namespace {
+
+// The VT100 line-drawing character that draws a code point the same shape,
+// or 0. Double lines are drawn single: the line-drawing set has no double
+// ones, and the frame keeps its shape.
+char AcsOf(char32_t cp) {
+  switch (cp) {
+    case U'─':
+    case U'═':
+      return 'q';
+    case U'│':
+    case U'║':
+      return 'x';
+    case U'┌':
+    case U'╔':
+    case U'╒':
+    case U'╓':
+      return 'l';
+    case U'┐':
+    case U'╗':
+    case U'╕':
+    case U'╖':
+      return 'k';
+    case U'└':
+    case U'╚':
+    case U'╘':
+    case U'╙':
+      return 'm';
+    case U'┘':
+    case U'╝':
+    case U'╛':
+    case U'╜':
+      return 'j';
+    case U'├':
+    case U'╠':
+    case U'╞':
+    case U'╟':
+      return 't';
+    case U'┤':
+    case U'╣':
+    case U'╡':
+    case U'╢':
+      return 'u';
+    case U'┬':
+    case U'╦':
+    case U'╤':
+    case U'╥':
+      return 'w';
+    case U'┴':
+    case U'╩':
+    case U'╧':
+    case U'╨':
+      return 'v';
+    case U'┼':
+    case U'╬':
+    case U'╪':
+    case U'╫':
+      return 'n';
+    case U'░':
+    case U'▒':
+    case U'▓':
+      return 'a';
+    case U'█':
+      return '0';
+    case U'◆':
+      return '`';
+    case U'°':
+      return 'f';
+    case U'±':
+      return 'g';
+    case U'·':
+      return '~';
+    case U'←':
+      return ',';
+    case U'→':
+      return '+';
+    case U'↓':
+      return '.';
+    case U'↑':
+      return '-';
+    case U'≤':
+      return 'y';
+    case U'≥':
+      return 'z';
+    case U'π':
+      return '{';
+    case U'≠':
+      return '|';
+    case U'£':
+      return '}';
+    default:
+      return 0;
+  }
+}
+
+// Shown for a character the locale cannot show, once for each of its cells.
+constexpr char kPlaceholder = '?';
+
+}  // namespace
+
+const std::string& TNcursesBackend::TState::NarrowBytes(char32_t cp) {
+  const auto it = Narrow.find(cp);
+  if (it != Narrow.end()) return it->second;
+  // Asked once per code point. Bytes that would act on the terminal (a
+  // control, a shift of a stateful character set) do not count as showing it.
+  std::string bytes;
+  char buf[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const std::size_t n = std::wcrtomb(buf, static_cast<wchar_t>(cp), &state);
+  if (n != static_cast<std::size_t>(-1) && n > 0 && std::mbsinit(&state) != 0) {
+    bytes.assign(buf, n);
+    for (const char b : bytes)
+      if (static_cast<unsigned char>(b) < 0x20 || b == 0x7F) bytes.clear();
+  }
+  return Narrow.emplace(cp, std::move(bytes)).first->second;
+}
+
+void TNcursesBackend::TState::AppendNarrow(const TCell& c) {
+  char buf[4];
+  const std::string_view text = CellText(c, buf);
+  if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+    AcsMode(false);
+    Out += text[0];
+    return;
+  }
+  const char32_t cp = ComposedChar(text);
+  if (cp != 0) {
+    if (const std::string& bytes = NarrowBytes(cp); !bytes.empty()) {
+      AcsMode(false);
+      Out += bytes;
+      return;
+    }
+    const char acs = AcsOf(cp);
+    if (acs != 0 && Acs[static_cast<unsigned char>(acs)] != 0 && !Smacs.empty()) {
+      AcsMode(true);
+      Out += Acs[static_cast<unsigned char>(acs)];
+      return;
+    }
+  }
+  AcsMode(false);
+  Out.append(c.IsWide() ? 2 : 1, kPlaceholder);
+}
+
 void TNcursesBackend::TState::LoadCapabilities() {
   Cup = Cap("cup");
   Cub1 = Cap("cub1");
@@ -470,6 +649,13 @@ void TNcursesBackend::TState::LoadCapabilities() {
   Civis = Cap("civis");
   Cnorm = Cap("cnorm");
   Cvvis = Cap("cvvis");
+  Smacs = Cap("smacs");
+  Rmacs = Cap("rmacs");
+  const std::string acsc = Cap("acsc");
+  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+    const auto vt = static_cast<unsigned char>(acsc[i]);
+    if (vt < 128) Acs[vt] = acsc[i + 1];
+  }
   AutoMargin = tigetflag("am") > 0;
   EatNewline = tigetflag("xenl") > 0;
   Ansi = Param(Cup, 9, 19) == "\x1b[10;20H";
@@ -561,7 +747,7 @@ int TNcursesBackend::TState::RewriteLen(int y, int from, int to, int attr, int l
   for (int i = from; i < to && bytes < limit; ++i) {
     const TCell& c = Shown[row + static_cast<std::size_t>(i)];
     char buf[4];
-    if (c.Attr != attr || (c.IsTrail() && i == from) || (c.IsWide() && i + 1 >= to))
+    if (!Utf8 || c.Attr != attr || (c.IsTrail() && i == from) || (c.IsWide() && i + 1 >= to))
       bytes = limit;
     else if (!c.IsTrail())
       bytes += static_cast<int>(GlyphText(c, buf).size());
@@ -680,7 +866,8 @@ int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y,
       const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
       for (int i = fromX; i < x; ++i) {
         const TCell& c = Shown[row + static_cast<std::size_t>(i)];
-        if (!c.IsTrail()) AppendGlyph(*out, c);
+        char buf[4];
+        if (!c.IsTrail()) *out += GlyphText(c, buf);  // UTF-8: RewriteLen takes no other
       }
       break;
     }
@@ -725,6 +912,7 @@ void TNcursesBackend::TState::SetAttr(std::uint8_t attr) {
   OutAttr = attr;
   if (!AnsiSgr) {
     Out += Full[attr];
+    AcsOn = -1;  // the reset in it may switch the line-drawing set off
     return;
   }
   // Only the parts that differ; the attributes go off only with a reset.
@@ -773,12 +961,12 @@ int TNcursesBackend::TState::EmitCell(int x, int y) {
     if (before.IsWide() || before.IsTrail()) return last;
     MoveTo(at - 1, y);
     SetAttr(want.Attr);
-    AppendGlyph(Out, want);
+    AppendGlyph(want);
     OutX = at;
     MoveTo(at - 1, y);
     Out += Ich1;
     SetAttr(before.Attr);
-    AppendGlyph(Out, before);
+    AppendGlyph(before);
     Shown[row + static_cast<std::size_t>(at - 1)] = before;
     Shown[row + static_cast<std::size_t>(at)] = want;
     OutX = -1;
@@ -787,7 +975,7 @@ int TNcursesBackend::TState::EmitCell(int x, int y) {
   MoveTo(at, y);
   SetAttr(want.Attr);
   // A trail without its head (never left so by sealed writes) shows blank.
-  AppendGlyph(Out, want.IsTrail() ? TCell{' ', static_cast<std::uint8_t>(want.Attr)} : want);
+  AppendGlyph(want.IsTrail() ? TCell{' ', static_cast<std::uint8_t>(want.Attr)} : want);
   for (int k = at; k <= last; ++k)
     Shown[row + static_cast<std::size_t>(k)] = Want[row + static_cast<std::size_t>(k)];
   // At the right margin the cursor waits to wrap: no place to move from.
@@ -1010,10 +1198,11 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   if (tcgetattr(STDIN_FILENO, &gOrigTermios) != 0)
     throw TTermError(std::string("cannot read the terminal settings: ") + std::strerror(errno));
 
-  // Glyphs go out as UTF-8 whatever the locale says; so does the decoder
-  // expect input.
+  // The locale says what the terminal shows and sends: UTF-8, or another
+  // character set, in which what it lacks is drawn otherwise.
   std::setlocale(LC_CTYPE, "");
-  if (!Utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  S->Utf8 = Utf8Locale();
+  Decoder.SetLocaleInput(!S->Utf8 && !AsciiLocale());
 
   const std::string leave = std::string("\x18") + kModesOff + info.Leave;
   gLeaveLen = std::min(leave.size(), sizeof gLeave);
@@ -1051,8 +1240,10 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   // colour pairs are needed.
   try {
     S->LoadCapabilities();
-    S->LeaveModes = S->Sgr0 + S->Op + S->Cnorm + kModesOff;
-    S->EnterModes = Cap("smcup") + kModesOn;
+    S->LeaveModes = S->Rmacs + S->Sgr0 + S->Op + S->Cnorm + kModesOff;
+    // Some terminals draw lines only once asked to be ready for it.
+    if (!S->Utf8) S->Enacs = Cap("enacs");
+    S->EnterModes = Cap("smcup") + kModesOn + S->Enacs;
     // The terminal's suspend character suspends, unless the terminal itself
     // would not have: keys make no signals, or SIGTSTP is ignored.
     const cc_t suspend = gOrigTermios.c_cc[VSUSP];
@@ -1068,6 +1259,7 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
     throw;
   }
   WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
+  WriteAll(STDOUT_FILENO, S->Enacs.data(), S->Enacs.size());
 }
 
 TNcursesBackend::~TNcursesBackend() { Restore(); }
@@ -1222,6 +1414,7 @@ void TNcursesBackend::ReEnter(bool suspended) {
     // Continued without having been suspended here: the screen stays, the
     // modes are set again in case they were changed meanwhile.
     WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
+    WriteAll(STDOUT_FILENO, S->Enacs.data(), S->Enacs.size());
   }
   keypad(stdscr, TRUE);
   // Whatever the terminal shows now is unknown: the next update repaints all.

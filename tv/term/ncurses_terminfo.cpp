@@ -47,8 +47,8 @@ TTermInfo ProbeTerminal(const char* term) {
                  "' cannot move the cursor, which a full-screen "
                  "program needs (TERM)";
   } else {
-    info.Leave = Capability("sgr0") + Capability("op") + Capability("cnorm") + Capability("rmkx") +
-                 Capability("rmcup");
+    info.Leave = Capability("rmacs") + Capability("sgr0") + Capability("op") + Capability("cnorm") +
+                 Capability("rmkx") + Capability("rmcup");
   }
   del_curterm(cur_term);
   return info;

@@ -10,8 +10,8 @@ namespace tv::term::detail {
 struct TTermInfo {
   // Empty when the terminal can run a full-screen program; else why not.
   std::string Error;
-  // Leaving full-screen mode (attributes and colours off, cursor normal,
-  // keypad local, normal screen), padding removed, for writing from a
+  // Leaving full-screen mode (line drawing, attributes and colours off,
+  // cursor normal, keypad local, normal screen), padding removed, for writing from a
   // signal handler or without memory.
   std::string Leave;
 };

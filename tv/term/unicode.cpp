@@ -36,42 +36,6 @@ std::size_t SafeStart(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-TUtf8Char DecodeUtf8(std::string_view text, std::size_t at) {
-  TUtf8Char out;
-  out.Cp = kReplacementChar;
-  if (at >= text.size()) return out;
-  const auto byte = [&](std::size_t k) {
-    return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0;
-  };
-  const unsigned char b = byte(0);
-  if (b < 0x80) return {b, 1, true};
-  std::size_t len;
-  char32_t cp;
-  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    len = 2;
-    cp = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    len = 3;
-    cp = b & 0x0F;
-    if (b == 0xE0) lo = 0xA0;  // overlong
-    if (b == 0xED) hi = 0x9F;  // surrogates
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    len = 4;
-    cp = b & 0x07;
-    if (b == 0xF0) lo = 0x90;  // overlong
-    if (b == 0xF4) hi = 0x8F;  // beyond U+10FFFF
-  } else {
-    return out;
-  }
-  for (std::size_t k = 1; k < len; ++k) {
-    const unsigned char c = byte(k);
-    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return out;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  return {cp, static_cast<std::uint8_t>(len), true};
-}
-
 int EncodeUtf8(char32_t cp, char* out) {
   if (cp < 0x80) {
     out[0] = static_cast<char>(cp);
@@ -122,15 +86,7 @@ std::size_t NextCluster(std::string_view text, std::size_t pos) {
   if (Ascii(b) && (pos + 1 == n || Ascii(static_cast<unsigned char>(text[pos + 1])))) {
     return b == '\r' && pos + 1 < n && text[pos + 1] == '\n' ? pos + 2 : pos + 1;
   }
-  std::size_t len;
-  const char32_t first = CodeAt(text, pos, len);
-  const std::size_t i = pos + len;
-  // Below the combining diacritical marks (U+0300) no code point joins
-  // another, except LF after CR.
-  if (first < 0x300 && first != '\r') {
-    std::size_t next;
-    if (i >= n || CodeAt(text, i, next) < 0x300) return i;
-  }
+  if (const std::size_t end = PlainCluster(text, pos); end != 0) return end;
   return props::ClusterEnd(text, pos);
 }
 
@@ -175,22 +131,64 @@ bool IsLetter(char32_t cp) {
   return props::IsLetter(cp);
 }
 
+char32_t ComposedChar(std::string_view character) {
+  const TUtf8Char first = DecodeUtf8(character, 0);
+  if (!first.Valid) return 0;
+  if (first.Len == character.size()) return first.Cp;
+  return props::Composed(character);
+}
+
 char32_t ControlGlyph(char32_t cp) { return cp < 0x20 ? kControlGlyph[cp] : kDelGlyph; }
+
+namespace {
+
+// What the layout asks of a code point, remembered for the last ones asked
+// by their low byte: texts repeat their characters (frames, blocks, a
+// script's letters).
+struct TCharInfo {
+  char32_t Cp = 0;
+  props::TCharProps Props;
+};
+
+const props::TCharProps& Info(char32_t cp) {
+  thread_local TCharInfo seen[256];
+  TCharInfo& s = seen[cp & 0xFF];
+  if (s.Cp == cp && cp != 0) return s.Props;
+  s.Cp = cp;
+  s.Props = props::Props(cp);
+  return s.Props;
+}
+
+}  // namespace
 
 int CharWidth(char32_t cp) {
   if (cp < 0x7F) return cp >= 0x20 ? 1 : 0;
-  // The widths last asked for, by code point: texts repeat their
-  // characters (frames, blocks, a script's letters).
-  struct TSeen {
-    char32_t Cp = 0;
-    int Width = 1;
-  };
-  thread_local TSeen seen[256];
-  TSeen& s = seen[cp & 0xFF];
-  if (s.Cp == cp) return s.Width;
-  const int w = props::Width(cp);
-  s = {cp, w};
-  return w;
+  return Info(cp).Width;
+}
+
+TCodeInfo CodeInfo(char32_t cp) {
+  if (cp < 0x80) return {CharWidth(cp), Plain(cp), false};
+  const props::TCharProps& i = Info(cp);
+  return {i.Width, i.Plain, i.Continues};
+}
+
+bool Plain(char32_t cp) {
+  if (cp < 0x80) return cp >= 0x20 && cp != 0x7F;
+  return Info(cp).Plain;
+}
+
+bool Continues(char32_t cp) {
+  if (cp < 0x80) return false;
+  return Info(cp).Continues;
+}
+
+std::size_t PlainCluster(std::string_view text, std::size_t pos) {
+  const TUtf8Char c = DecodeUtf8(text, pos);
+  if (!c.Valid || !Plain(c.Cp)) return 0;
+  const std::size_t end = pos + c.Len;
+  if (end >= text.size() || static_cast<unsigned char>(text[end]) < 0x80) return end;
+  const TUtf8Char next = DecodeUtf8(text, end);
+  return next.Valid && Continues(next.Cp) ? 0 : end;
 }
 
 int ClusterWidth(std::string_view cluster) {

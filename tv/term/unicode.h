@@ -28,7 +28,41 @@ struct TUtf8Char {
   std::uint8_t Len = 1;
   bool Valid = false;
 };
-TUtf8Char DecodeUtf8(std::string_view text, std::size_t at);
+inline TUtf8Char DecodeUtf8(std::string_view text, std::size_t at) {
+  TUtf8Char out;
+  out.Cp = kReplacementChar;
+  if (at >= text.size()) return out;
+  const auto byte = [&](std::size_t k) {
+    return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0;
+  };
+  const unsigned char b = byte(0);
+  if (b < 0x80) return {b, 1, true};
+  std::size_t len;
+  char32_t cp;
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    len = 2;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3;
+    cp = b & 0x0F;
+    if (b == 0xE0) lo = 0xA0;  // overlong
+    if (b == 0xED) hi = 0x9F;  // surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4;
+    cp = b & 0x07;
+    if (b == 0xF0) lo = 0x90;  // overlong
+    if (b == 0xF4) hi = 0x8F;  // beyond U+10FFFF
+  } else {
+    return out;
+  }
+  for (std::size_t k = 1; k < len; ++k) {
+    const unsigned char c = byte(k);
+    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return out;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  return {cp, static_cast<std::uint8_t>(len), true};
+}
 // The code point as UTF-8 into out (room for 4); the number of bytes.
 int EncodeUtf8(char32_t cp, char* out);
 void AppendUtf8(std::string& out, char32_t cp);
@@ -39,6 +73,23 @@ bool IsValidUtf8(std::string_view text);
 // pos; PrevCluster: the start of the cluster that ends at pos.
 std::size_t NextCluster(std::string_view text, std::size_t pos);
 std::size_t PrevCluster(std::string_view text, std::size_t pos);
+// A cluster of this code point alone ends with it, unless a code point
+// that continues it follows: true for letters, ideographs and most symbols
+// (not for controls, Hangul jamo, emoji, regional indicators, prepended
+// marks, whose clusters have rules of their own).
+bool Plain(char32_t cp);
+// A code point that continues the cluster before it: a combining mark, a
+// spacing mark, a zero-width joiner, an emoji modifier.
+bool Continues(char32_t cp);
+// The end of the cluster at pos when it is a plain code point alone (most
+// text), else 0.
+std::size_t PlainCluster(std::string_view text, std::size_t pos);
+// CharWidth, Plain and Continues of one code point at once.
+struct TCodeInfo {
+  int Width;
+  bool Plain, Continues;
+};
+TCodeInfo CodeInfo(char32_t cp);
 // The longest prefix of whole clusters within maxBytes, in bytes.
 std::size_t FitClusters(std::string_view text, std::size_t maxBytes);
 // True when the first code point of after continues the last cluster of
@@ -49,6 +100,9 @@ bool Joins(std::string_view before, std::string_view after);
 bool IsBlank(char32_t cp);
 // A letter of any script (Unicode's letter categories).
 bool IsLetter(char32_t cp);
+// The one code point a character composes to (its canonical composition:
+// "e" with a combining acute is "é"), or 0 when it is more than one.
+char32_t ComposedChar(std::string_view character);
 
 // How a code point of a text is shown: NUL as a blank, the other C0
 // controls and DEL as the classic screen glyphs (☺ … ⌂), the C1 controls

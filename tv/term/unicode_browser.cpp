@@ -21,11 +21,39 @@ EM_JS(int, linkctl_cluster_length, (const char32_t* cps, int n), {
   const text = String.fromCodePoint.apply(null, HEAPU32.subarray(cps >> 2, (cps >> 2) + n));
   return Array.from(Module.linkctlGraphemes.segment(text).containing(0).segment).length;
 });
-EM_JS(int, linkctl_char_width, (int cp), {
+// The width the emulator gives a code point (bits 0-1); whether a cluster of
+// it alone ends with it unless a code point that continues it follows (bit
+// 2); whether it continues the cluster before it (bit 3). Both asked of the
+// segmenter: it continues "a" when it is an extending or spacing mark or a
+// joiner; it is plain when a combining accent joins it (it is no control)
+// and none of the code points that only some clusters join to their start
+// does: a letter (after a prepended mark), the Hangul vowel and final (after
+// jamo), a regional indicator (after another), an emoji after a joiner
+// (after an emoji), LF (after CR).
+EM_JS(int, linkctl_char_props, (int cp), {
   const page = Module.linkctlPage;
   if (page === undefined || page.width === undefined)
     throw new Error('the page gives no character widths (Module.linkctlPage.width)');
-  return page.width(cp);
+  if (Module.linkctlGraphemes === undefined)
+    Module.linkctlGraphemes = new Intl.Segmenter(undefined, {granularity : 'grapheme'});
+  const one = (text) => {
+    const it = Module.linkctlGraphemes.segment(text)[Symbol.iterator]();
+    it.next();
+    return it.next().done;
+  };
+  const at = String.fromCodePoint;
+  const c = at(cp);
+  const continues = one('a' + c);
+  let plain = !continues && one(c + at(0x301));
+  const after = [ 'a', at(0x1161), at(0x11A8), at(0x1F1E6), at(0x200D, 0x1F600), at(10) ];
+  for (let i = 0; plain && i < after.length; ++i) plain = !one(c + after[i]);
+  return page.width(cp) | (plain ? 4 : 0) | (continues ? 8 : 0);
+});
+EM_JS(int, linkctl_composed, (const char32_t* cps, int n), {
+  const text = String.fromCodePoint.apply(null, HEAPU32.subarray(cps >> 2, (cps >> 2) + n));
+  const composed = text.normalize('NFC');
+  const cp = composed.codePointAt(0);
+  return composed.length === (cp > 0xFFFF ? 2 : 1) ? cp : 0;
 });
 // The classes are made from strings, the backslash as a character code: the
 // optimiser of this emscripten reads regular expression literals of an
@@ -84,8 +112,8 @@ std::size_t ClusterEnd(std::string_view text, std::size_t pos) {
     std::size_t end = pos;
     for (std::size_t k = 0; k < window && end < text.size(); ++k) end += DecodeUtf8(text, end).Len;
     const std::u32string cps = CodePoints(text, pos, end);
-    const auto n = static_cast<std::size_t>(
-        linkctl_cluster_length(cps.data(), static_cast<int>(cps.size())));
+    const auto n =
+        static_cast<std::size_t>(linkctl_cluster_length(cps.data(), static_cast<int>(cps.size())));
     if (n < cps.size() || end == text.size()) {
       std::size_t at = pos;
       for (std::size_t k = 0; k < n; ++k) at += DecodeUtf8(text, at).Len;
@@ -94,7 +122,10 @@ std::size_t ClusterEnd(std::string_view text, std::size_t pos) {
   }
 }
 
-int Width(char32_t cp) { return linkctl_char_width(static_cast<int>(cp)); }
+TCharProps Props(char32_t cp) {
+  const int bits = linkctl_char_props(static_cast<int>(cp));
+  return {bits & 3, (bits & 4) != 0, (bits & 8) != 0};
+}
 
 bool IsSpaceSeparator(char32_t cp) { return linkctl_is_space_separator(static_cast<int>(cp)) != 0; }
 
@@ -106,6 +137,12 @@ bool SameFolded(std::string_view a, std::string_view b) {
   const std::u32string ca = CodePoints(a, 0, a.size()), cb = CodePoints(b, 0, b.size());
   return linkctl_same_folded(ca.data(), static_cast<int>(ca.size()), cb.data(),
                              static_cast<int>(cb.size())) != 0;
+}
+
+char32_t Composed(std::string_view character) {
+  if (!IsValidUtf8(character)) return 0;
+  const std::u32string cps = CodePoints(character, 0, character.size());
+  return static_cast<char32_t>(linkctl_composed(cps.data(), static_cast<int>(cps.size())));
 }
 
 }  // namespace tv::term::props

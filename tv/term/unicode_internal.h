@@ -23,13 +23,19 @@ inline char32_t CodeAt(std::string_view text, std::size_t at, std::size_t& len) 
 // The end of the grapheme cluster that starts at pos (a boundary, before
 // the end of the text).
 std::size_t ClusterEnd(std::string_view text, std::size_t pos);
-// The columns the terminal gives a displayed code point of U+007F or above,
-// as CharWidth describes.
-int Width(char32_t cp);
+// What the layout asks of a code point of U+007F or above: its columns (as
+// CharWidth describes), and Plain and Continues as unicode.h describes them.
+struct TCharProps {
+  int Width = 1;
+  bool Plain = true, Continues = false;
+};
+TCharProps Props(char32_t cp);
 // Unicode's general categories: a space separator (Zs); a letter (L*).
 bool IsSpaceSeparator(char32_t cp);
 bool IsLetter(char32_t cp);
 // SameLetter for texts that are not both one ASCII character.
 bool SameFolded(std::string_view a, std::string_view b);
+// ComposedChar for valid UTF-8 of more than one code point.
+char32_t Composed(std::string_view character);
 
 }  // namespace tv::term::props

@@ -25,15 +25,29 @@ std::size_t ClusterEnd(std::string_view text, std::size_t pos) {
   return i;
 }
 
-int Width(char32_t cp) {
+TCharProps Props(char32_t cp) {
   const auto c = static_cast<utf8proc_int32_t>(cp);
   const utf8proc_property_t* p = utf8proc_get_property(c);
-  const int w = utf8proc_charwidth(c);
+  TCharProps out;
+  out.Width = utf8proc_charwidth(c);
   // Terminals join the conjoining vowels and final consonants of Hangul to
   // the syllable, and give spacing marks their column.
-  if (p->boundclass == UTF8PROC_BOUNDCLASS_V || p->boundclass == UTF8PROC_BOUNDCLASS_T) return 0;
-  if (w == 0 && p->category == UTF8PROC_CATEGORY_MC) return 1;
-  return w;
+  if (p->boundclass == UTF8PROC_BOUNDCLASS_V || p->boundclass == UTF8PROC_BOUNDCLASS_T)
+    out.Width = 0;
+  else if (out.Width == 0 && p->category == UTF8PROC_CATEGORY_MC)
+    out.Width = 1;
+  out.Plain = p->boundclass == UTF8PROC_BOUNDCLASS_OTHER;
+  switch (p->boundclass) {
+    case UTF8PROC_BOUNDCLASS_EXTEND:
+    case UTF8PROC_BOUNDCLASS_ZWJ:
+    case UTF8PROC_BOUNDCLASS_SPACINGMARK:
+    case UTF8PROC_BOUNDCLASS_E_MODIFIER:
+      out.Continues = true;
+      break;
+    default:
+      break;
+  }
+  return out;
 }
 
 bool IsSpaceSeparator(char32_t cp) {
@@ -73,6 +87,17 @@ bool SameFolded(std::string_view a, std::string_view b) {
   utf8proc_ssize_t la = 0, lb = 0;
   if (!Folded(a, fa, kRoom, la) || !Folded(b, fb, kRoom, lb)) return false;
   return la == lb && std::equal(fa, fa + la, fb);
+}
+
+char32_t Composed(std::string_view character) {
+  constexpr utf8proc_ssize_t kRoom = 16;
+  utf8proc_int32_t buf[kRoom];
+  const utf8proc_ssize_t n = utf8proc_decompose(
+      reinterpret_cast<const utf8proc_uint8_t*>(character.data()),
+      static_cast<utf8proc_ssize_t>(character.size()), buf, kRoom, UTF8PROC_DECOMPOSE);
+  if (n <= 0 || n > kRoom) return 0;
+  const utf8proc_ssize_t m = utf8proc_normalize_utf32(buf, n, UTF8PROC_COMPOSE);
+  return m == 1 ? static_cast<char32_t>(buf[0]) : 0;
 }
 
 }  // namespace tv::term::props
