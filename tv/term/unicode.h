@@ -16,18 +16,19 @@
 
 namespace tv::term {
 
-constexpr char32_t kReplacementChar = 0xFFFD;
-constexpr char32_t kZeroWidthJoiner = 0x200D;
+constexpr char32_t kReplacementChar = 0xFFFD;  // shown for what is no character
+constexpr char32_t kZeroWidthJoiner = 0x200D;  // joins emoji into one (ZWJ sequences)
 
 // One code point decoded from UTF-8. An invalid sequence (a stray or
 // missing continuation byte, an overlong form, a surrogate, a value beyond
 // U+10FFFF, or a sequence cut off at the end) counts as one byte that is not
 // Valid, shown as U+FFFD.
 struct TUtf8Char {
-  char32_t Cp = 0;
-  std::uint8_t Len = 1;
-  bool Valid = false;
+  char32_t Cp = 0;       // the code point; U+FFFD when not Valid
+  std::uint8_t Len = 1;  // its bytes; 1 when not Valid
+  bool Valid = false;    // whether the bytes are a code point's UTF-8
 };
+// The code point at byte at of text (U+FFFD, not Valid, at or past its end).
 inline TUtf8Char DecodeUtf8(std::string_view text, std::size_t at) {
   TUtf8Char out;
   out.Cp = kReplacementChar;
@@ -65,14 +66,14 @@ inline TUtf8Char DecodeUtf8(std::string_view text, std::size_t at) {
 }
 // The code point as UTF-8 into out (room for 4); the number of bytes.
 int EncodeUtf8(char32_t cp, char* out);
-void AppendUtf8(std::string& out, char32_t cp);
-bool IsValidUtf8(std::string_view text);
+void AppendUtf8(std::string& out, char32_t cp);  // cp as UTF-8 at the end of out
+bool IsValidUtf8(std::string_view text);         // whether every byte is of a code point
 
 // Grapheme clusters, the extended ones of Unicode's text segmentation. pos
 // lies on a boundary. NextCluster: the end of the cluster that starts at
 // pos; PrevCluster: the start of the cluster that ends at pos.
 std::size_t NextCluster(std::string_view text, std::size_t pos);
-std::size_t PrevCluster(std::string_view text, std::size_t pos);
+std::size_t PrevCluster(std::string_view text, std::size_t pos);  // see NextCluster
 // A cluster of this code point alone ends with it, unless a code point
 // that continues it follows: true for letters, ideographs and most symbols
 // (not for controls, Hangul jamo, emoji, regional indicators, prepended
@@ -86,10 +87,11 @@ bool Continues(char32_t cp);
 std::size_t PlainCluster(std::string_view text, std::size_t pos);
 // CharWidth, Plain and Continues of one code point at once.
 struct TCodeInfo {
-  int Width;
-  bool Plain, Continues;
+  int Width;       // CharWidth
+  bool Plain;      // Plain
+  bool Continues;  // Continues
 };
-TCodeInfo CodeInfo(char32_t cp);
+TCodeInfo CodeInfo(char32_t cp);  // see TCodeInfo
 // The longest prefix of whole clusters within maxBytes, in bytes.
 std::size_t FitClusters(std::string_view text, std::size_t maxBytes);
 // True when the first code point of after continues the last cluster of
@@ -109,6 +111,7 @@ char32_t ComposedChar(std::string_view character);
 // and what is no code point as U+FFFD. No text ever reaches a terminal as a
 // control.
 char32_t ControlGlyph(char32_t cp);
+// The code point shown for cp: itself, or as ControlGlyph says.
 inline char32_t DisplayChar(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return cp;
   if (cp < 0x20 || cp == 0x7F) return ControlGlyph(cp);
@@ -126,20 +129,21 @@ int CharWidth(char32_t cp);
 // the one before into that one's cells (an emoji ZWJ sequence as one
 // picture). The page's emulator does not: there each takes its own.
 #ifdef __EMSCRIPTEN__
-inline constexpr bool kJoinerJoins = false;
+inline constexpr bool kJoinerJoins = false;  // the page's emulator
 #else
-inline constexpr bool kJoinerJoins = true;
+inline constexpr bool kJoinerJoins = true;  // terminals
 #endif
 
 // A terminal's character: a code point of width 1 or 2 with the code points
 // of width 0 that follow it and, where kJoinerJoins, those a zero-width
-// joiner joins to it (an emoji ZWJ sequence). A grapheme cluster holds one or more of them
-// (an emoji with a skin-tone modifier is two, as terminals lay it out); a
-// cluster of width 0 alone (a lone combining mark, a zero-width space)
-// holds none and takes no column.
+// joiner joins to it (an emoji ZWJ sequence). A grapheme cluster holds one
+// or more of them (an emoji with a skin-tone modifier is two, as terminals
+// lay it out); a cluster of width 0 alone (a lone combining mark, a
+// zero-width space) holds none and takes no column.
 struct TGlyphPiece {
-  std::size_t Begin = 0, End = 0;  // bytes of the text
-  int Width = 0;                   // 1 or 2
+  std::size_t Begin = 0;  // the first byte of the text
+  std::size_t End = 0;    // the byte after the last
+  int Width = 0;          // 1 or 2
 };
 // Calls f(piece) for each of the cluster's characters, in order.
 template <class F>
@@ -163,7 +167,7 @@ void ForEachGlyph(std::string_view cluster, F&& f) {
 
 // The columns of a cluster and of a text.
 int ClusterWidth(std::string_view cluster);
-int TextWidth(std::string_view text);
+int TextWidth(std::string_view text);  // see ClusterWidth
 // The longest prefix of whole clusters within width columns, in bytes.
 std::size_t FitWidth(std::string_view text, int width);
 
