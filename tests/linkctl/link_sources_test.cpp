@@ -119,8 +119,11 @@ TEST_F(TSources, TheLineAnnouncesEveryChangeOfItsWholeText) {
       {"a letter beyond ASCII in upper case", "ä", {}, 1, "Ä", "Ä"},
       {"an accent after its letter changes the text", "", {'e'}, 2, "e\u0301", "\u0301"},
       {"a composed é replaced by e and a combining accent", "é", {}, 1, "e\u0301", "e\u0301"},
-      {"Backspace takes an emoji with its modifier at once", "\U0001F44D\U0001F3FDx",
-       {kbEnd, kbLeft, kbBack}, 1, "x"},
+      {"Backspace takes an emoji with its modifier at once",
+       "\U0001F44D\U0001F3FDx",
+       {kbEnd, kbLeft, kbBack},
+       1,
+       "x"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
