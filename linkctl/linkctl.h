@@ -193,10 +193,11 @@ class TLinkText {
   operator const char*() const {
     return Text ? Text.get() : "";
   }  // NOLINT(google-explicit-constructor)
-  /// Room for `capacity` characters, empty.
+  /// Room for `capacity` bytes of UTF-8, empty.
   void Reserve(std::size_t capacity);
-  /// Whether `text` differs from the copy: in length, or in any character
-  /// (case and blanks count).
+  /// Whether `text` differs from the copy: in length, or in any byte (case,
+  /// blanks and the form of a character count: a composed "é" is not "e"
+  /// with a combining accent).
   bool Differs(const char* text) const;
   /// Takes a copy of `text`, at most the reserved length of it.
   void Assign(const char* text);

@@ -107,6 +107,7 @@ TEST_F(TSources, TheLineAnnouncesEveryChangeOfItsWholeText) {
     std::vector<std::uint16_t> Keys;
     std::size_t Announcements;
     const char* Text;
+    const char* Typed = "";  // after the keys, a key per cluster
   };
   const TCase cases[] = {
       {"a letter", "", {'a'}, 1, "a"},
@@ -115,6 +116,14 @@ TEST_F(TSources, TheLineAnnouncesEveryChangeOfItsWholeText) {
       {"the same letter in upper case", "a", {'A'}, 1, "A"},  // replaces the selection
       {"a trailing blank", "a", {kbEnd, ' '}, 1, "a "},
       {"Backspace on an empty line", "", {kbBack}, 0, ""},
+      {"a letter beyond ASCII in upper case", "ä", {}, 1, "Ä", "Ä"},
+      {"an accent after its letter changes the text", "", {'e'}, 2, "e\u0301", "\u0301"},
+      {"a composed é replaced by e and a combining accent", "é", {}, 1, "e\u0301", "e\u0301"},
+      {"Backspace takes an emoji with its modifier at once",
+       "\U0001F44D\U0001F3FDx",
+       {kbEnd, kbLeft, kbBack},
+       1,
+       "x"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -123,6 +132,7 @@ TEST_F(TSources, TheLineAnnouncesEveryChangeOfItsWholeText) {
     Line->Focus();  // selects the whole text
     Rec->Clear();
     for (std::uint16_t k : c.Keys) Key(k);
+    Type(c.Typed);
     Run();
     EXPECT_EQ(Announced(Line), c.Announcements);
     EXPECT_EQ(Rec->Sources.size(), c.Announcements);

@@ -94,6 +94,13 @@ int main(int argc, char** argv) {
   shoot("history-window.svg", "The history window of the switched input line");
   t.PushKey(kbEsc);
   t.PushKey(kbEsc);
+
+  // The dialog afresh, mixed text in the first line: Latin, CJK, an emoji
+  // with a skin tone, an e with a combining accent; the line has scrolled.
+  t.PushKey(kbF1);
+  t.PushText("Łódź 東京 \U0001F44D\U0001F3FD e\u0301");
+  shoot("dialog-unicode.svg", "The dialog with mixed text in its first line");
+  t.PushKey(kbEsc);
   t.PushKey(kbAltX);
 
   bool quit = false;
@@ -103,8 +110,8 @@ int main(int argc, char** argv) {
   } catch (const term::TScriptEnd&) {
   }
   app.reset();
-  if (!quit || pictures.size() != 4) {
-    std::fprintf(stderr, "demo-pictures: the demo did not follow the script (%zu of 4 pictures)\n",
+  if (!quit || pictures.size() != 5) {
+    std::fprintf(stderr, "demo-pictures: the demo did not follow the script (%zu of 5 pictures)\n",
                  pictures.size());
     return 1;
   }

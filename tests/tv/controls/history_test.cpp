@@ -97,6 +97,10 @@ TEST_F(THistoryLists, LongTextsAreCutToAShortString) {
   HistoryAdd(2, longText);
   HistoryAdd(2, longText + "y");  // the same once cut: still one entry
   EXPECT_EQ(ListOf(2), (TList{std::string(255, 'x')}));
+  // UTF-8 is cut at whole clusters: 254 bytes and "東" (3) would be 257.
+  HistoryAdd(4, std::string(254, 'x') + "東x");
+  HistoryAdd(4, std::string(253, 'x') + "e\u0301");
+  EXPECT_EQ(ListOf(4), (TList{std::string(253, 'x'), std::string(254, 'x')}));
 }
 
 // A dialog on the desktop with a line, its history icon (list 1) and a
