@@ -48,12 +48,12 @@ static_assert(offsetof(TCell, Attr) == 3 && std::endian::native == std::endian::
 // fields takes three.
 inline void StoreCell(TCell* at, std::uint32_t glyph, std::uint8_t attr) {
   const std::uint32_t word = (glyph & 0xFFFFFFu) | std::uint32_t{attr} << 24;
-  std::memcpy(at, &word, sizeof word);
+  std::memcpy(static_cast<void*>(at), &word, sizeof word);  // trivially copyable
 }
 // count cells from at, all of glyph in attr.
 inline void FillCells(TCell* at, int count, std::uint32_t glyph, std::uint8_t attr) {
   const std::uint32_t word = (glyph & 0xFFFFFFu) | std::uint32_t{attr} << 24;
-  for (int i = 0; i < count; ++i) std::memcpy(at + i, &word, sizeof word);
+  for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(at + i), &word, sizeof word);
 }
 
 // The glyph bits of a character given as UTF-8 (a single code point, or the
