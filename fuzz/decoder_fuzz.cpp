@@ -50,13 +50,23 @@ bool Same(const TTyped& x, const TTyped& y) {
          a.Button == b.Button && a.TimeMs == b.TimeMs && a.Paste == b.Paste && x.Text == y.Text;
 }
 
+// True where text carries on the last cluster of before (a combining mark
+// after its letter).
+bool Continues(const std::string& before, std::string_view text) {
+  const std::string both = before + std::string(text);
+  return tv::term::NextCluster(both, tv::term::PrevCluster(before, before.size())) > before.size();
+}
+
 // Keys that type text one after the other, with the same shift state and
-// of the same paste, as one: a read may cut a cluster in two keys.
+// of the same paste, as one: a read may cut a cluster in two keys. The
+// second piece of a cluster cut so has no Alt of its own: Alt goes with the
+// key the Esc came before.
 std::vector<TTyped> Joined(const std::vector<TInput>& ins) {
   std::vector<TTyped> out;
   for (const TInput& in : ins) {
     const bool text = in.What == TInput::Kind::Key && !in.Text.Empty();
-    if (text && !out.empty() && !out.back().Text.empty() && out.back().In.Shift == in.Shift &&
+    if (text && !out.empty() && !out.back().Text.empty() &&
+        (out.back().In.Shift == in.Shift || Continues(out.back().Text, in.Text.View())) &&
         out.back().In.TimeMs == in.TimeMs && in.Paste != tv::TPaste::First &&
         (in.Paste == tv::TPaste::None) == (out.back().In.Paste == tv::TPaste::None)) {
       out.back().Text += in.Text.View();
