@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,9 @@ struct TWay {
   bool CLocale;
   bool Paste;
 };
+// By name: Google Test would otherwise print the bytes of the record,
+// padding included.
+void PrintTo(const TWay& way, std::ostream* os) { *os << way.Name; }
 
 class RealUnicode : public ::testing::TestWithParam<TWay> {};
 
