@@ -26,11 +26,15 @@ bench: build
 clean:
 	rm -rf $(BUILD)
 
-.PHONY: lint pictures package-check
+.PHONY: lint pictures package-check docs
 
 # Formatting, clang-tidy and the layering rules, in one step.
 lint: $(BUILD)/CMakeCache.txt
 	tools/lint.sh $(BUILD)
+
+# The API reference and the guide, by Doxygen, into $(BUILD)/docs/html.
+docs: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target docs
 
 # The README's pictures (docs/img), rendered from headless runs of the demo.
 pictures: $(BUILD)/CMakeCache.txt
@@ -63,3 +67,67 @@ fuzz:
 # The headless end-to-end tests under valgrind's memcheck.
 valgrind: build
 	tools/valgrind.sh $(BUILD)
+
+.PHONY: web serve-web test-web bench-web web-example web-picture
+
+# The demo in a browser: build/web/ holds ein-test.wasm and ein-test.js, the
+# page (index.html) and the terminal emulator's files, and is served as it
+# is. Built with emscripten in a tree of its own; its optimiser needs
+# Debian's Node modules (acorn) on NODE_PATH, and Node 20 runs its output
+# only without the experimental fetch.
+WEB_TREE ?= $(BUILD)/web-tree
+WEB_DIR ?= $(abspath $(BUILD))/web
+WEB_NODE_PATH ?= $(shell dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn$$' | xargs -r dirname)
+WEB_ENV = NODE_PATH=$(or $(WEB_NODE_PATH),/usr/share/nodejs) NODE_OPTIONS=--no-experimental-fetch
+WEB_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+WEB_PORT ?= 8000
+
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+	@touch $@
+
+# utf8proc for the browser: Debian's source package of it, fetched once.
+UTF8PROC_SOURCE ?= $(abspath $(BUILD))/utf8proc-source
+$(UTF8PROC_SOURCE)/utf8proc.c:
+	tools/web/utf8proc_source.sh $(UTF8PROC_SOURCE)
+
+$(WEB_TREE)/CMakeCache.txt: | web/node_modules/.package-lock.json $(UTF8PROC_SOURCE)/utf8proc.c
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_TREE) $(WEB_CMAKE_FLAGS) -DLINKCTL_WEB_DIR=$(WEB_DIR) \
+	  -DLINKCTL_UTF8PROC_SOURCE=$(UTF8PROC_SOURCE)
+
+web: web/node_modules/.package-lock.json $(WEB_TREE)/CMakeCache.txt
+	$(WEB_ENV) cmake --build $(WEB_TREE) -j $(JOBS)
+	@echo "the page is in $(WEB_DIR)/index.html: make serve-web serves it"
+
+# Serves build/web/ on 127.0.0.1 and prints the address; Ctrl-C ends it.
+serve-web: web
+	python3 web/serve.py --dir $(WEB_DIR) --port $(WEB_PORT)
+
+# The outside example for the browser: the web build installed into a
+# prefix, the example built against that package, its page in
+# build/web-example/.
+WEB_PREFIX ?= $(abspath $(BUILD))/web-prefix
+WEB_EXAMPLE_TREE ?= $(BUILD)/web-example-tree
+WEB_EXAMPLE_DIR ?= $(abspath $(WEB_EXAMPLE_TREE))/web
+web-example: web
+	rm -rf $(WEB_PREFIX)
+	cmake --install $(WEB_TREE) --prefix $(WEB_PREFIX) >/dev/null
+	$(WEB_ENV) emcmake cmake -S examples -B $(WEB_EXAMPLE_TREE) -DCMAKE_BUILD_TYPE=Release \
+	  -Dlinkctl_DIR=$(WEB_PREFIX)/lib/cmake/linkctl
+	$(WEB_ENV) cmake --build $(WEB_EXAMPLE_TREE) -j $(JOBS)
+
+# The browser tests: the demo's page and the example's, in Debian's Chromium
+# driven by Playwright (CHROMIUM names another browser).
+test-web: web web-example
+	cd web && LINKCTL_WEB_DIR=$(WEB_DIR) LINKCTL_WEB_EXAMPLE_DIR=$(abspath $(WEB_EXAMPLE_TREE)) \
+	  node --test --test-concurrency=1 tests/demo.test.mjs tests/example.test.mjs
+
+# The page's figures: sizes, load to desktop, key to screen (docs/performance.md).
+bench-web: web
+	cd web && LINKCTL_WEB_DIR=$(WEB_DIR) node bench/figures.mjs
+
+# The README's picture of the page (docs/img/web-dialog.png), taken by the
+# browser test of the dialog.
+web-picture: web
+	cd web && LINKCTL_WEB_DIR=$(WEB_DIR) LINKCTL_WEB_SHOTS=$(abspath docs/img) \
+	  node --test --test-name-pattern='radio button' tests/demo.test.mjs

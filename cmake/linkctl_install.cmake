@@ -4,11 +4,35 @@ include(CMakePackageConfigHelpers)
 # One variable for the config folder, used by every rule below.
 set(LINKCTL_CONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/linkctl)
 
-install(TARGETS tv_term tv_core tv_controls tv_app tv tv_ncurses linkctl EXPORT linkctl-targets
+# The terminal backend that outside programs get with the controls: ncurses,
+# or in the browser's build the web backend and the page's files.
+if(EMSCRIPTEN)
+  set(LINKCTL_WEB ON)
+  set(LINKCTL_BACKEND tv_web)
+else()
+  set(LINKCTL_WEB OFF)
+  set(LINKCTL_BACKEND tv_ncurses)
+endif()
+
+# The browser's package carries the utf8proc it was built with.
+set(_linkctl_utf8proc)
+if(LINKCTL_WEB)
+  set(_linkctl_utf8proc utf8proc)
+endif()
+install(TARGETS tv_term tv_core tv_controls tv_app tv ${LINKCTL_BACKEND} ${_linkctl_utf8proc} linkctl
+  EXPORT linkctl-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(LINKCTL_WEB)
+  install(DIRECTORY ${LINKCTL_WEB_PAGE_FILES}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/linkctl/web)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/linkctl-web.cmake DESTINATION ${LINKCTL_CONFIG_DIR})
+endif()
+# The demo is for trying the library out, not a program of the user's; in
+# the browser's build it is a page (build/web), not a program to install.
+if(LINKCTL_INSTALL_DEMO AND NOT LINKCTL_WEB)
+  install(TARGETS demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The public headers keep their folders, so includes read the same in-tree
 # and installed; *_internal.h stay behind.
@@ -23,11 +47,17 @@ export(EXPORT linkctl-targets NAMESPACE linkctl::
   FILE ${PROJECT_BINARY_DIR}/linkctl-targets.cmake)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/linkctl-config.cmake.in
-  ${PROJECT_BINARY_DIR}/linkctl-config.cmake INSTALL_DESTINATION ${LINKCTL_CONFIG_DIR})
+  ${PROJECT_BINARY_DIR}/linkctl-config.cmake INSTALL_DESTINATION ${LINKCTL_CONFIG_DIR}
+  PATH_VARS CMAKE_INSTALL_DATADIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/linkctl-config-version.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/linkctl-config.cmake
   ${PROJECT_BINARY_DIR}/linkctl-config-version.cmake DESTINATION ${LINKCTL_CONFIG_DIR})
+
+# pkg-config serves native builds only.
+if(LINKCTL_WEB)
+  return()
+endif()
 
 # pkg-config: the prefix is found from the file's own place, so the files
 # work wherever `cmake --install --prefix` puts them.

@@ -2,6 +2,7 @@
 // The demo program: the menu bar, the desktop, the status line, and on F1
 // the dialog "Ein Test".
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <new>
@@ -9,8 +10,14 @@
 
 #include "demo/test_app.h"
 #include "tv/core/memory.h"
-#include "tv/term/ncurses_backend.h"
 #include "tv/term/printable.h"
+// The backend is chosen when the program is built: in a browser, the page's
+// terminal emulator; elsewhere, the real terminal.
+#ifdef __EMSCRIPTEN__
+#include "tv/term/web_backend.h"
+#else
+#include "tv/term/ncurses_backend.h"
+#endif
 
 namespace {
 
@@ -30,11 +37,13 @@ int Fail(const char* message) {
   return 1;
 }
 
-}  // namespace
-
-int main() {
+int RunDemo() {
   try {
+#ifdef __EMSCRIPTEN__
+    tv::TProgram::UseBackend(tv::term::BrowserBackend());
+#else
     tv::TProgram::UseBackend(std::make_unique<tv::term::TNcursesBackend>());
+#endif
     tv::LowMemSize = 4096;  // 64 KiB must stay free
     App.emplace();
     App->Run();
@@ -48,4 +57,18 @@ int main() {
     return Fail("an unexpected error ended the program");
   }
   return 0;
+}
+
+}  // namespace
+
+int main() {
+  const int status = RunDemo();
+#ifdef __EMSCRIPTEN__
+  // Once the program has waited for the page, main returns to the browser's
+  // loop, which ignores what it returns: exit ends the program and tells the
+  // page how.
+  std::exit(status);
+#else
+  return status;
+#endif
 }

@@ -11,8 +11,10 @@
 //
 // Run without arguments on a terminal; `--headless` runs a scripted session
 // on the in-memory backend, checks the controls' states and exits 0 when
-// every check holds.
+// every check holds. Built for the browser (emscripten), it runs in the page
+// that linkctl_add_web_page makes for it.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -26,7 +28,12 @@
 #include "tv/app/program.h"
 #include "tv/core/window.h"
 #include "tv/term/headless.h"
+// Built for the browser, the program draws on the page's terminal emulator.
+#ifdef __EMSCRIPTEN__
+#include "tv/term/web_backend.h"
+#else
 #include "tv/term/ncurses_backend.h"
+#endif
 
 namespace backup {
 
@@ -280,7 +287,9 @@ int RunHeadless() {
 
 }  // namespace backup
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--headless") == 0) return backup::RunHeadless();
   if (argc != 1) {
     std::fprintf(stderr, "usage: backup-settings [--headless]\n");
@@ -294,7 +303,11 @@ int main(int argc, char** argv) {
     return 1;
   };
   try {
+#ifdef __EMSCRIPTEN__
+    tv::TProgram::UseBackend(tv::term::BrowserBackend());
+#else
     tv::TProgram::UseBackend(std::make_unique<tv::term::TNcursesBackend>());
+#endif
     backup::TBackupApp app;
     app.Run();
   } catch (const tv::term::TTermError& e) {
@@ -305,4 +318,17 @@ int main(int argc, char** argv) {
     return fail("an unexpected error ended the program");
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Run(argc, argv);
+#ifdef __EMSCRIPTEN__
+  // In the page main returns to the browser's loop once the program has
+  // waited: exit is what ends it there.
+  std::exit(status);
+#else
+  return status;
+#endif
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs linkctl from a built tree into a temporary prefix, builds the
 # examples against the installed package twice (CMake's find_package and
-# pkg-config), and runs them headless. Usage: check_package.sh [BUILD_DIR]
+# pkg-config), and runs them headless. Then configures a second tree as on
+# a machine without Google Test and Google Benchmark, builds what `make run`
+# builds there and installs it. Usage: check_package.sh [BUILD_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
@@ -29,6 +31,11 @@ if find "$work/prefix/include/tv" -maxdepth 1 -name '*.h' | grep -q .; then
   echo "framework headers were installed outside their floors" >&2
   exit 1
 fi
+# The demo stays out of the user's bin/ unless LINKCTL_INSTALL_DEMO asks.
+if [ -e "$work/prefix/bin" ]; then
+  echo "the install put programs into bin/: $(ls "$work/prefix/bin")" >&2
+  exit 1
+fi
 
 echo "== find_package(linkctl)"
 cmake -S "$here" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$work/prefix" \
@@ -49,4 +56,30 @@ export PKG_CONFIG_PATH="$(dirname "$(find "$work/prefix" -name linkctl.pc | head
 # shellcheck disable=SC2046
 "${CXX:-c++}" -o "$work/order-form-pc" "$here/order_form.cpp" $(pkg-config --cflags --libs linkctl)
 "$work/order-form-pc" --headless >/dev/null
+
+echo "== without Google Test and Google Benchmark"
+src="$here/.."
+cmake -S "$src" -B "$work/bare" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/bare.log" || {
+  cat "$work/bare.log"
+  exit 1
+}
+for skipped in "the tests are not built" "the benchmarks are not built"; do
+  if ! grep -q "$skipped" "$work/bare.log"; then
+    echo "configuring without the test packages did not say: $skipped" >&2
+    exit 1
+  fi
+done
+cmake --build "$work/bare" -j "$(nproc 2>/dev/null || echo 2)" --target demo >/dev/null
+cmake --install "$work/bare" --prefix "$work/bare-prefix" >/dev/null
+if [ -e "$work/bare-prefix/bin" ] || [ ! -f "$work/bare-prefix/include/linkctl/linkctl.h" ]; then
+  echo "the install without the test packages is not the library's" >&2
+  exit 1
+fi
+cmake -S "$src" -B "$work/bare" -DLINKCTL_INSTALL_DEMO=ON >/dev/null
+cmake --install "$work/bare" --prefix "$work/demo-prefix" >/dev/null
+if [ ! -x "$work/demo-prefix/bin/ein-test" ]; then
+  echo "LINKCTL_INSTALL_DEMO=ON did not install the demo" >&2
+  exit 1
+fi
 echo "package check passed"

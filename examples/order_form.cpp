@@ -17,6 +17,7 @@
 // every check holds.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -30,7 +31,12 @@
 #include "tv/app/program.h"
 #include "tv/core/window.h"
 #include "tv/term/headless.h"
+// Built for the browser, the program draws on the page's terminal emulator.
+#ifdef __EMSCRIPTEN__
+#include "tv/term/web_backend.h"
+#else
 #include "tv/term/ncurses_backend.h"
+#endif
 
 namespace order {
 
@@ -284,7 +290,9 @@ int RunHeadless() {
 
 }  // namespace order
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--headless") == 0) return order::RunHeadless();
   if (argc != 1) {
     std::fprintf(stderr, "usage: order-form [--headless]\n");
@@ -298,7 +306,11 @@ int main(int argc, char** argv) {
     return 1;
   };
   try {
+#ifdef __EMSCRIPTEN__
+    tv::TProgram::UseBackend(tv::term::BrowserBackend());
+#else
     tv::TProgram::UseBackend(std::make_unique<tv::term::TNcursesBackend>());
+#endif
     order::TOrderApp app;
     app.Run();
   } catch (const tv::term::TTermError& e) {
@@ -309,4 +321,17 @@ int main(int argc, char** argv) {
     return fail("an unexpected error ended the program");
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Run(argc, argv);
+#ifdef __EMSCRIPTEN__
+  // In the page main returns to the browser's loop once the program has
+  // waited: exit is what ends it there.
+  std::exit(status);
+#else
+  return status;
+#endif
 }

@@ -40,14 +40,14 @@ struct TLinkTag {
   /// source class gives its tag its condition (see linkctl/extend.h).
   TLinkCondition Condition = nullptr;
 };
-using PLinkTag = const TLinkTag*;
+using PLinkTag = const TLinkTag*;  // a tag, as TLinkInfo::Kind holds it
 
 // The record every source embeds as Info and hands out by address.
 struct TLinkInfo {
   PLinkTag Kind = nullptr;  // the tag of the class whose constructor filled it
   PView Source = nullptr;   // the speaking control
 };
-using PLinkInfo = TLinkInfo*;
+using PLinkInfo = TLinkInfo*;  // what a cmLinkState event's InfoPtr points to
 
 /// A field that everybody reads like a plain one (it converts to T) and that
 /// only its class TOwner writes. The library's link fields are of this kind:
@@ -56,7 +56,7 @@ using PLinkInfo = TLinkInfo*;
 template <class T, class TOwner>
 class TReadOnly {
  public:
-  TReadOnly(const TReadOnly&) = default;
+  TReadOnly(const TReadOnly&) = default;  // a copy keeps its owner's write access
   TReadOnly& operator=(const TReadOnly&) = delete;
   /// The value, as the plain field gave it.
   constexpr operator T() const { return Value; }  // NOLINT(google-explicit-constructor)
@@ -169,6 +169,7 @@ class TDepCheckBoxes;
 class TDepRadioButtons;
 class TDepLabel;
 class TDepHistory;
+// Pointers to the classes below.
 using PLinkCheckBoxes = TLinkCheckBoxes*;
 using PLinkRadioButtons = TLinkRadioButtons*;
 using PLinkInputLine = TLinkInputLine*;
@@ -215,6 +216,7 @@ class TLinkText {
 // Check boxes whose Value others follow (condition: Value AND match != 0).
 class TLinkCheckBoxes : public TCheckBoxes {
  public:
+  // As check boxes; Info names this control.
   TLinkCheckBoxes(const TRect& bounds, PSItem strings);
   static const TLinkTag Tag;   // the class's identity: Info.Kind is its address
   TLinkInfo Info;              // handed out by address in every announcement
@@ -230,9 +232,10 @@ class TLinkCheckBoxes : public TCheckBoxes {
 // Radio buttons whose Value others follow (condition: Value = match).
 class TLinkRadioButtons : public TRadioButtons {
  public:
+  // As radio buttons; Info names this control.
   TLinkRadioButtons(const TRect& bounds, PSItem strings);
-  static const TLinkTag Tag;
-  TLinkInfo Info;
+  static const TLinkTag Tag;   // the class's identity: Info.Kind is its address
+  TLinkInfo Info;              // handed out by address in every announcement
   std::int32_t LastValue = 0;  // the Value last announced or reported
 
   // The radio buttons' handling, then the change test and the query reply.
@@ -248,10 +251,11 @@ class TLinkInputLine : public TInputLine {
   /// Formerly the longest line a linked line could follow; lines of any
   /// length are followed now, and maxLen is taken as it is given.
   [[deprecated("a linked input line takes any maxLen")]] static constexpr int MaxLastText = 255;
+  // As an input line of maxLen characters; Info names this control.
   TLinkInputLine(const TRect& bounds, int maxLen);
-  static const TLinkTag Tag;
-  TLinkInfo Info;
-  TLinkText LastText;  // the text last announced or reported
+  static const TLinkTag Tag;  // the class's identity: Info.Kind is its address
+  TLinkInfo Info;             // handed out by address in every announcement
+  TLinkText LastText;         // the text last announced or reported
 
   // The line's editing, then the change test (whole strings, case and
   // blanks included) and the query reply.
@@ -276,8 +280,8 @@ class TLinkGate : public TInputLine {
   /// The same, typed: `TLinkGate(TLinkOp::And, TMatch::Item(1), a, b)`
   /// follows a and b and holds while the condition holds on both.
   TLinkGate(TLinkOp op, TMatch match, PView source1, PView source2);
-  static const TLinkTag Tag;
-  TLinkInfo Info;
+  static const TLinkTag Tag;               // the class's identity: Info.Kind is its address
+  TLinkInfo Info;                          // handed out by address in every announcement
   TReadOnly<PView, TLinkGate> Source1;     // asked first; nil: never asked, State1 stays true
   TReadOnly<PView, TLinkGate> Source2;     // may be Source1 again
   TReadOnly<std::int32_t, TLinkGate> Op;   // 1 AND, 2 OR, 3 XOR; any other value keeps Result
@@ -327,16 +331,17 @@ class TLinkGate : public TInputLine {
 // not hold, Sense 0 never disables it.
 class TDepInputLine : public TInputLine {
  public:
+  // As an input line, then asks source for its state.
   TDepInputLine(const TRect& bounds, int maxLen, std::int32_t match, std::int32_t sense,
                 PView source);
   /// The same, typed: `TDepInputLine(r, 64, TMatch::AnyOf({0}),
   /// TEnabled::WhileHolds, box)` is enabled while item 0 of box is ticked.
   /// (Sense 0, never disabled, has the classic form only.)
   TDepInputLine(const TRect& bounds, int maxLen, TMatch match, TEnabled when, PView source);
-  TReadOnly<PView, TDepInputLine> Source;
-  TReadOnly<std::int32_t, TDepInputLine> Match;
-  TReadOnly<std::int32_t, TDepInputLine> Sense;
-  bool Active;
+  TReadOnly<PView, TDepInputLine> Source;        // the followed source, or nil
+  TReadOnly<std::int32_t, TDepInputLine> Match;  // the condition's argument (its low 16 bits)
+  TReadOnly<std::int32_t, TDepInputLine> Sense;  // the polarity, as above
+  bool Active;                                   // the condition's last outcome
 
   // By State: enabled the input line's colours, disabled greyed ones.
   PPalette GetPalette() const override;
@@ -348,16 +353,17 @@ class TDepInputLine : public TInputLine {
 // be enabled: the outcome, negated when Sense < 0.
 class TDepButton : public TButton {
  public:
+  // As a button, then asks source for its state.
   TDepButton(const TRect& bounds, std::string_view title, std::uint16_t command, std::uint8_t flags,
              std::int32_t match, std::int32_t sense, PView source);
   /// The same, typed: `TDepButton(r, "~O~K", cmOK, bfDefault, TMatch::Filled(),
   /// TEnabled::WhileHolds, name)` is enabled while the line name holds text.
   TDepButton(const TRect& bounds, std::string_view title, std::uint16_t command, std::uint8_t flags,
              TMatch match, TEnabled when, PView source);
-  TReadOnly<PView, TDepButton> Source;
-  TReadOnly<std::int32_t, TDepButton> Match;
-  TReadOnly<std::int32_t, TDepButton> Sense;
-  bool Active;
+  TReadOnly<PView, TDepButton> Source;        // the followed source, or nil
+  TReadOnly<std::int32_t, TDepButton> Match;  // the condition's argument (its low 16 bits)
+  TReadOnly<std::int32_t, TDepButton> Sense;  // the polarity, as above
+  bool Active;                                // whether the button is meant to be enabled
 
   // By Active: the button's colours, or every text in the disabled colour.
   PPalette GetPalette() const override;
@@ -371,6 +377,7 @@ class TDepButton : public TButton {
 // link never touches Value.
 class TDepCheckBoxes : public TCheckBoxes {
  public:
+  // As check boxes, then asks source for its state.
   TDepCheckBoxes(const TRect& bounds, PSItem strings, std::int32_t match, std::int32_t itemMask,
                  PView source);
   /// The same, typed: `items` are enabled `when` the condition holds (or
@@ -378,10 +385,11 @@ class TDepCheckBoxes : public TCheckBoxes {
   /// TEnabled::WhileHolds, radios)`.
   TDepCheckBoxes(const TRect& bounds, PSItem strings, TMatch match, TItems items, TEnabled when,
                  PView source);
-  TReadOnly<PView, TDepCheckBoxes> Source;
-  TReadOnly<std::int32_t, TDepCheckBoxes> Match;
-  TReadOnly<std::int32_t, TDepCheckBoxes> ItemMask;
-  bool Active;
+  TReadOnly<PView, TDepCheckBoxes> Source;        // the followed source, or nil
+  TReadOnly<std::int32_t, TDepCheckBoxes> Match;  // the condition's argument (its low 16 bits)
+  TReadOnly<std::int32_t, TDepCheckBoxes>
+      ItemMask;  // the governed items, and by its sign the polarity
+  bool Active;   // the condition's last outcome
 
   // The cluster's handling, then the link: on a change of the outcome the
   // governed items switch and the cluster redraws.
@@ -391,15 +399,17 @@ class TDepCheckBoxes : public TCheckBoxes {
 // Radio buttons with items governed as for TDepCheckBoxes.
 class TDepRadioButtons : public TRadioButtons {
  public:
+  // As radio buttons, then asks source for its state.
   TDepRadioButtons(const TRect& bounds, PSItem strings, std::int32_t match, std::int32_t itemMask,
                    PView source);
   /// The same, typed, as for TDepCheckBoxes.
   TDepRadioButtons(const TRect& bounds, PSItem strings, TMatch match, TItems items, TEnabled when,
                    PView source);
-  TReadOnly<PView, TDepRadioButtons> Source;
-  TReadOnly<std::int32_t, TDepRadioButtons> Match;
-  TReadOnly<std::int32_t, TDepRadioButtons> ItemMask;
-  bool Active;
+  TReadOnly<PView, TDepRadioButtons> Source;        // the followed source, or nil
+  TReadOnly<std::int32_t, TDepRadioButtons> Match;  // the condition's argument (its low 16 bits)
+  TReadOnly<std::int32_t, TDepRadioButtons>
+      ItemMask;  // the governed items, and by its sign the polarity
+  bool Active;   // the condition's last outcome
 
   // As for TDepCheckBoxes.
   void HandleEvent(TEvent& event) override;
@@ -528,6 +538,7 @@ class TChainRadioButtons : public TDepRadioButtons {
 // A label that neither focuses a disabled link nor highlights its hot letter.
 class TDepLabel : public TLabel {
  public:
+  // As a label of link.
   TDepLabel(const TRect& bounds, std::string_view text, PView link);
   // By the link's state: the label's colours, or the hot letter unhighlighted.
   PPalette GetPalette() const override;

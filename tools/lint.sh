@@ -70,10 +70,12 @@ if git grep -n -E '#include "tv/[^/"]+"' -- '*.h' '*.cpp'; then
   failed+=(layering)
 fi
 # The ncurses backend is for programs' main files only: the demo's and the
-# examples'; everything else runs on any backend.
-mapfile -t others < <(git ls-files '*.h' '*.cpp' | grep -v -E '^(tv/term/|demo/main\.cpp$|examples/)')
+# examples'; everything else runs on any backend. Its own tests are the
+# exception.
+mapfile -t others < <(git ls-files '*.h' '*.cpp' |
+  grep -v -E '^(tv/term/|demo/main\.cpp$|examples/|tests/term/ncurses_)')
 if grep -n -E '#include "tv/term/ncurses' "${others[@]}"; then
-  echo "^ only tv/term/, demo/main.cpp and the examples include the ncurses backend" >&2
+  echo "^ only tv/term/, demo/main.cpp, the examples and the backend's tests include the ncurses backend" >&2
   failed+=(layering)
 fi
 

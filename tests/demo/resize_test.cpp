@@ -31,8 +31,9 @@ struct TSize {
 std::string SizeName(TSize s) { return std::to_string(s.W) + "x" + std::to_string(s.H); }
 
 std::string RectName(const TRect& r) {
-  return "(" + std::to_string(r.A.X) + "," + std::to_string(r.A.Y) + ")-(" + std::to_string(r.B.X) +
-         "," + std::to_string(r.B.Y) + ")";
+  std::ostringstream out;
+  out << "(" << r.A.X << "," << r.A.Y << ")-(" << r.B.X << "," << r.B.Y << ")";
+  return out.str();
 }
 
 demo::TTestDialog* Dialog() {

@@ -28,11 +28,22 @@ const std::string kModes =
 const std::string kShellModes = "cursor=1 alternate=0 mouse=000 keypad=00";
 
 // The state letter of a process (R, S, T...), or 0 when it is gone.
+// A read can fail with ESRCH while the process execs or exits, which the
+// stream reports by throwing: it is read again, and a file that no longer
+// opens means the process is gone.
 char ProcessState(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t paren = stat.rfind(')');
-  return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : '\0';
+  for (int attempt = 0;; ++attempt) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    if (!in) return '\0';
+    try {
+      std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::size_t paren = stat.rfind(')');
+      return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : '\0';
+    } catch (const std::ios_base::failure&) {
+      if (attempt == 100) return '\0';
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
 }
 
 // stty -a without the size, which the terminal, not the program, sets.

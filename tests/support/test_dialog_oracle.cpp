@@ -75,10 +75,13 @@ std::string CompareWithModel(const TGroup* dialog) {
   check("#14 item A", c14->ButtonState(0), e.Check14Items);
   check("#14 item B", c14->ButtonState(1), e.Check14Items);
   check("#14 selectable", (c14->Options & ofSelectable) != 0, e.Check14Items);
-  for (int n : {1, 2, 5, 9, 13, 14})
-    check(("#" + std::to_string(n) + " enabled").c_str(), Enabled(dialog, n), true);
-  for (int n : {3, 15})
-    check(("#" + std::to_string(n) + " gate disabled").c_str(), Enabled(dialog, n), false);
+  // Names appended to "#", not the number prefixed: GCC 12 takes the
+  // prefixing for an overlapping copy (-Wrestrict).
+  auto named = [](int n, const char* what) {
+    return std::string("#").append(std::to_string(n)).append(what);
+  };
+  for (int n : {1, 2, 5, 9, 13, 14}) check(named(n, " enabled").c_str(), Enabled(dialog, n), true);
+  for (int n : {3, 15}) check(named(n, " gate disabled").c_str(), Enabled(dialog, n), false);
   if (!out.str().empty())
     out << "(sources: line1=" << s.Line1Text << " line2=" << s.Line2Text << " ticked=" << s.Ticked
         << " choice=" << s.Choice << ")";
@@ -92,6 +95,27 @@ constexpr std::uint8_t kButtonDisabled = 0x78;
 constexpr std::uint8_t kClusterDisabled = 0x38;
 constexpr std::uint8_t kLabelShortcut = 0x7E;
 
+// True where a view in front of v, at any level, casts its shadow on v's
+// cell (x, y): the cell shows v's character, dimmed, not v's colours.
+bool InShadow(const TView* v, int x, int y) {
+  for (; v->Owner != nullptr; v = v->Owner) {
+    x += v->Origin.X;
+    y += v->Origin.Y;
+    const auto& views = v->Owner->SubViews();
+    for (std::size_t i = v->Owner->IndexOf(v) + 1; i < views.size(); ++i) {
+      const TView* s = views[i];
+      if (!(s->State & sfVisible) || !(s->State & sfShadow) || s->Size.X <= 0 || s->Size.Y <= 0)
+        continue;
+      const int left = s->Origin.X, top = s->Origin.Y;
+      const int right = left + s->Size.X, bottom = top + s->Size.Y;
+      const bool beside = y > top && y < bottom && x >= right && x < right + 2;
+      const bool below = y == bottom && x >= left + 2 && x < right + 2;
+      if (beside || below) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string CompareScreenWithModel(const TGroup* dialog, const term::THeadlessBackend& term) {
@@ -101,6 +125,7 @@ std::string CompareScreenWithModel(const TGroup* dialog, const term::THeadlessBa
     const TPoint p = DialogControl(dialog, n)->MakeGlobal({x, y});
     if (p.X < 0 || p.Y < 0 || p.X >= term.Width() || p.Y >= term.Height()) return nullptr;
     if (!DialogControl(dialog, n)->IsCellVisible(x, y)) return nullptr;
+    if (InShadow(DialogControl(dialog, n), x, y)) return nullptr;
     return &term.At(p.X, p.Y);
   };
   // Buttons: the whole face in the disabled colour, or not.

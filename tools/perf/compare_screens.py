@@ -6,9 +6,10 @@
 
 Runs each binary in its own tmux server (80x25), opens the dialog with F1
 and walks the 38-key cycle of the side-by-side harness, capturing the pane
-(text, colours and the cursor) after every key; then compares the captures of the two
-runs key by key. Meant for changes to the output path, which must change
-the bytes sent and never what the terminal shows.
+(text, colours and the cursor; of a hidden cursor only that it is hidden)
+after every key; then compares the captures of the two runs key by key.
+Meant for changes to the output path, which must change the bytes sent and
+never what the terminal shows.
 """
 
 import argparse
@@ -72,6 +73,12 @@ def cells(capture):
     return rows
 
 
+def shown_cursor(state):
+    """The cursor as shown: "x,y,1", or only "0" while it is hidden, where
+    it stands does not show."""
+    return state if not state.endswith(",0") else "0"
+
+
 def run(binary, term, keys, settle):
     sock = "cmp-%d-%d" % (os.getpid(), time.time_ns() % 1000000)
     conf = os.path.join(tempfile.gettempdir(), sock + ".conf")
@@ -113,7 +120,7 @@ def main():
         old = run(a.old, term, keys, a.settle)
         new = run(a.new, term, keys, a.settle)
         diffs = [i for i, (o, n) in enumerate(zip(old, new))
-                 if cells(o[0]) != cells(n[0]) or o[1] != n[1]]
+                 if cells(o[0]) != cells(n[0]) or shown_cursor(o[1]) != shown_cursor(n[1])]
         print("%-16s %d screens, %d differ" % (term, len(old), len(diffs)))
         for i in diffs[:3]:
             print("  after %s:" % (["F1"] + keys)[i])

@@ -1,14 +1,16 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The side-by-side series: the demo and a peer program of the same dialog,
-# measured alternately with the peer's harness (measure.py), one run of each
+# The side-by-side series: the demo and two peer programs of the same dialog,
+# measured alternately with the peers' harness (measure.py), one run of each
 # per round, then summarised as medians and ratios (summarise.py).
 #
 #   tools/perf/side_by_side.sh PEERS_DIR [OUT_DIR]
 #
-# PEERS_DIR holds measure.py and the peer's sources in finalcut/ (built with
-# its own Makefile; it needs the FINAL CUT development package). The folder
-# is copied to a scratch place first and nothing of it is kept here.
+# PEERS_DIR holds measure.py and the peers' sources, each built with its own
+# Makefile: finalcut/ (on FINAL CUT: Debian's libfinal-dev and libgpm-dev)
+# and newt/ (on newt: libnewt-dev; it quits with F10). Missing packages are
+# installed with apt-get when running as root, else named. The folder is
+# copied to a scratch place first and nothing of it is kept here.
 # Environment: RUNS (rounds, default 5), KEYS (paced keys, default 380),
 # OURS (the demo binary, default build/ein-test of this checkout),
 # PROGRAMS (more "label=binary" pairs to measure alongside, space separated),
@@ -26,7 +28,21 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -R "$peers"/. "$scratch"/
 chmod -R u+w "$scratch"
+need=""
+pkg-config --exists finalcut || need="$need libfinal-dev"
+[ -f /usr/include/gpm.h ] || need="$need libgpm-dev"
+[ -f /usr/include/newt.h ] || need="$need libnewt-dev"
+if [ -n "$need" ]; then
+  if [ "$(id -u)" = 0 ] && command -v apt-get > /dev/null; then
+    echo "installing$need" >&2
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $need > /dev/null
+  else
+    echo "the peers need:$need (apt-get install$need)" >&2
+    exit 1
+  fi
+fi
 make -s -C "$scratch/finalcut"
+make -s -C "$scratch/newt"
 [ -x "$ours" ] || { echo "no demo binary at $ours (make build)" >&2; exit 1; }
 if [ "${FLOOR:-0}" = 1 ]; then
   cc -O2 -o "$scratch/key_floor" "$repo/tools/perf/key_floor.c"
@@ -44,7 +60,8 @@ i=1
 while [ "$i" -le "$runs" ]; do
   echo "round $i of $runs" >&2
   measure ours "" --cmd "$ours"
-  measure peer "$scratch/finalcut" --cmd ./ein_test
+  measure finalcut "$scratch/finalcut" --cmd ./ein_test
+  measure newt "$scratch/newt" --quit-key F10 --cmd ./ein_test_newt
   for p in $PROGRAMS; do
     measure "${p%%=*}" "" --cmd "${p#*=}"
   done

@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: MIT
 """Summarises a side-by-side series written by side_by_side.sh.
 
-    summarise.py OUT_DIR [--against peer]
+    summarise.py OUT_DIR [--against finalcut,newt]
 
 OUT_DIR holds one JSON file per program and round (LABEL-N.json, each one
 run of measure.py). Prints, per figure, the median over the rounds of every
-program and the ratio of each program's median to the reference's
-(--against), then bytes and latency by kind of key from the paced script.
+program and the ratio of each other program's median to each reference's
+(--against, comma separated), then bytes and latency by kind of key from the
+paced script.
 """
 
 import argparse
@@ -55,7 +56,7 @@ def kind(key):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("out")
-    ap.add_argument("--against", default="peer")
+    ap.add_argument("--against", default="finalcut,newt")
     a = ap.parse_args()
     runs = collections.defaultdict(list)
     for path in sorted(glob.glob(os.path.join(a.out, "*.json"))):
@@ -69,8 +70,9 @@ def main():
                 runs[m.group(1)].append(r)
     if not runs:
         sys.exit("no runs in " + a.out)
-    labels = sorted(runs, key=lambda l: (l != "ours", l == a.against, l))
-    ref = runs.get(a.against)
+    refs = [l for l in a.against.split(",") if l in runs]
+    labels = sorted(runs, key=lambda l: (l != "ours", l in refs, refs.index(l) if l in refs else 0, l))
+    ratios = [(l, r) for r in refs for l in labels if l not in refs]
 
     def median(label, key):
         vals = [r[key] for r in runs[label] if r.get(key) is not None]
@@ -79,9 +81,8 @@ def main():
     head = "%-40s" % "median of %s rounds" % "/".join(str(len(runs[l])) for l in labels)
     for l in labels:
         head += " %11s" % l
-    for l in labels:
-        if ref and l != a.against:
-            head += " %13s" % ("%s/%s" % (l, a.against))
+    for l, r in ratios:
+        head += " %14s" % ("%s/%s" % (l, r))
     print(head)
     for key, name in FIGURES:
         line = "%-40s" % name
@@ -91,10 +92,9 @@ def main():
         for l in labels:
             v = meds[l]
             line += " %11s" % ("-" if v is None else "%.4g" % v)
-        for l in labels:
-            if ref and l != a.against:
-                v, w = meds[l], meds[a.against]
-                line += " %13s" % ("-" if v is None or not w else "%.3g" % (v / w))
+        for l, r in ratios:
+            v, w = meds[l], meds[r]
+            line += " %14s" % ("-" if v is None or not w else "%.3g" % (v / w))
         print(line)
     for l in labels:
         checks = [r.get("cycle_checks") for r in runs[l] if r.get("cycle_checks")]

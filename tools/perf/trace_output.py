@@ -69,7 +69,7 @@ def classify(out, totals):
         seq = m.group()
         if seq.endswith(b"m") and seq.startswith(b"\x1b["):
             what = "colours"
-        elif seq[-1:] in b"HGdABCDf" or seq == b"\x08" or seq == b"\n" or seq == b"\r":
+        elif seq[-1:] in b"HGdABCDf" or seq in (b"\x08", b"\n", b"\r", b"\x1bM"):
             what = "moves"
         elif seq.startswith(b"\x1b[?25") or seq.startswith(b"\x1b[34") or seq.startswith(b"\x1b[?12"):
             what = "cursor shown or hidden"

@@ -90,8 +90,11 @@ void AppendBox(std::string& d, const TBox& b, int x0, int y0, int cw, int ch) {
   const int midX = x0 + cw / 2, midY = y0 + ch / 2;
   const double x1 = x0 + cw, y1 = y0 + ch, cx = midX + 0.5, cy = midY - 0.5;
   const double g = 2;  // half the distance between the two lines of a double one
+  // Appended piece by piece: no temporary strings, and none that GCC 12
+  // takes for an overlapping copy (-Wrestrict).
   auto line = [&](double ax, double ay, double bx, double by) {
-    d += "M" + Num(ax) + " " + Num(ay) + (ay == by ? "H" + Num(bx) : "V" + Num(by));
+    d.append("M").append(Num(ax)).append(" ").append(Num(ay));
+    d.append(ay == by ? "H" : "V").append(Num(ay == by ? bx : by));
   };
   if (b.U == 2 || b.D == 2 || b.L == 2 || b.R == 2) {
     if (!b.U && !b.D) {
@@ -105,9 +108,10 @@ void AppendBox(std::string& d, const TBox& b, int x0, int y0, int cw, int ch) {
       // edge; the outer line turns around the inner one.
       const double ex = b.L ? x0 : x1, ey = b.U ? y0 : y1;
       const double dx = b.R ? 1 : -1, dy = b.D ? 1 : -1;
-      for (double k : {-1.0, 1.0})
-        d +=
-            "M" + Num(ex) + " " + Num(cy + k * dy * g) + "H" + Num(cx + k * dx * g) + "V" + Num(ey);
+      for (double k : {-1.0, 1.0}) {
+        d.append("M").append(Num(ex)).append(" ").append(Num(cy + k * dy * g));
+        d.append("H").append(Num(cx + k * dx * g)).append("V").append(Num(ey));
+      }
     }
     return;
   }

@@ -8,14 +8,15 @@ namespace tv {
 
 class TBackground;
 class TDeskTop;
+// Pointers to the classes below.
 using PBackground = TBackground*;
 using PDeskTop = TDeskTop*;
 
 // The desktop's pattern: one character over the whole view.
 class TBackground : public TView {
  public:
-  TBackground(const TRect& bounds, char32_t pattern);
-  char32_t Pattern;
+  TBackground(const TRect& bounds, char32_t pattern);  // grows with the desktop
+  char32_t Pattern;                                    // the character that fills the view
   void Draw() override;
   PPalette GetPalette() const override;
 };
@@ -23,8 +24,9 @@ class TBackground : public TView {
 // The group that holds the windows and dialogs, on its background.
 class TDeskTop : public TGroup {
  public:
+  // With the background of InitBackground, behind everything inserted later.
   explicit TDeskTop(const TRect& bounds);
-  PBackground Background = nullptr;
+  PBackground Background = nullptr;                // a subview; null when InitBackground gave none
   static constexpr char32_t DefaultBkgrnd = U'░';  // light shade
   void HandleEvent(TEvent& event) override;
   // After the grow modes (and ofCentered) have placed the windows for the

@@ -13,6 +13,7 @@ struct TMenuItem;
 class TMenuView;
 class TMenuBar;
 class TMenuBox;
+// Pointers to the classes below.
 using PMenu = TMenu*;
 using PMenuItem = TMenuItem*;
 using PMenuView = TMenuView*;
@@ -23,26 +24,30 @@ using PMenuBox = TMenuBox*;
 // (empty Name). The list owns its successors and its submenu.
 struct TMenuItem {
   ~TMenuItem();
-  PMenuItem Next = nullptr;
-  std::string Name;  // tildes mark the highlight; the hot letter follows the first
-  std::uint16_t Command = 0;
-  bool Disabled = false;
-  std::uint16_t KeyCode = kbNoKey;
-  std::uint16_t HelpCtx = hcNoContext;
-  std::string Param;  // shown at the item's right edge
-  PMenu SubMenu = nullptr;
+  PMenuItem Next = nullptr;         // the next item of the menu, or null
+  std::string Name;                 // tildes mark the highlight; the hot letter follows the first
+  std::uint16_t Command = 0;        // what choosing it issues; 0 for a submenu
+  bool Disabled = false;            // greyed out and not choosable (its command is disabled)
+  std::uint16_t KeyCode = kbNoKey;  // a key that chooses it from anywhere
+  std::uint16_t HelpCtx = hcNoContext;  // the status line's context while it is selected
+  std::string Param;                    // shown at the item's right edge
+  PMenu SubMenu = nullptr;              // what it opens, for a submenu item
 };
 
+// A list of items; owns them.
 struct TMenu {
   ~TMenu();
-  PMenuItem Items = nullptr;
-  PMenuItem Default = nullptr;
+  PMenuItem Items = nullptr;    // the first item
+  PMenuItem Default = nullptr;  // the item selected when the menu opens
 };
 
+// A command item in front of next.
 PMenuItem NewItem(std::string_view name, std::string_view param, std::uint16_t keyCode,
                   std::uint16_t command, std::uint16_t helpCtx, PMenuItem next = nullptr);
+// An item that opens subMenu, in front of next.
 PMenuItem NewSubMenu(std::string_view name, std::uint16_t helpCtx, PMenu subMenu,
                      PMenuItem next = nullptr);
+// A separator line in front of next.
 PMenuItem NewLine(PMenuItem next = nullptr);
 // A menu whose default item is its first.
 PMenu NewMenu(PMenuItem items);
@@ -50,10 +55,11 @@ PMenu NewMenu(PMenuItem items);
 // The base of the menu bar and the menu boxes.
 class TMenuView : public TView {
  public:
+  // parent: the menu view that opened this one, if any.
   TMenuView(const TRect& bounds, PMenu menu, PMenuView parent = nullptr);
-  PMenuView ParentMenu;
-  PMenu Menu;
-  PMenuItem Current = nullptr;
+  PMenuView ParentMenu;         // the menu that opened this one, or null
+  PMenu Menu;                   // the items shown
+  PMenuItem Current = nullptr;  // the selected item, or null
 
   // Runs the menu modally; returns the chosen command or 0.
   std::uint16_t Execute() override;
@@ -102,6 +108,7 @@ class TMenuBar : public TMenuView {
 // A framed drop-down box of items, with a shadow.
 class TMenuBox : public TMenuView {
  public:
+  // Shows menu, opened from parent; FitBounds gives fitting bounds.
   TMenuBox(const TRect& bounds, PMenu menu, PMenuView parent);
   void Draw() override;
   TRect GetItemRect(PMenuItem item) override;

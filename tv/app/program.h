@@ -20,13 +20,13 @@ using PStatusLine = TStatusLine*;
 using PMenuBar = TMenuBar*;
 using PDeskTop = TDeskTop*;
 using PDialog = TDialog*;
-using PProgram = TProgram*;
+using PProgram = TProgram*;  // how programs are passed around
 
 // The factories that build the three standard parts, given the full extent.
 struct TProgInit {
-  PStatusLine (*CreateStatusLine)(TRect);
-  PMenuBar (*CreateMenuBar)(TRect);
-  PDeskTop (*CreateDeskTop)(TRect);
+  PStatusLine (*CreateStatusLine)(TRect);  // null, or giving null: no status line
+  PMenuBar (*CreateMenuBar)(TRect);        // null, or giving null: no menu bar
+  PDeskTop (*CreateDeskTop)(TRect);        // null, or giving null: no desktop
 };
 
 // The root of the view tree: owns the screen and the backend, and runs
@@ -40,11 +40,11 @@ class TProgram : public TGroup {
   // The backend the next program runs on; the program takes it over.
   static void UseBackend(std::unique_ptr<term::TBackend> backend);
 
-  static PProgram Application;
-  static PDeskTop DeskTop;
-  static PStatusLine StatusLine;
-  static PMenuBar MenuBar;
-  static TScreen* Screen;
+  static PProgram Application;    // the running program, or null
+  static PDeskTop DeskTop;        // its desktop, or null
+  static PStatusLine StatusLine;  // its status line, or null
+  static PMenuBar MenuBar;        // its menu bar, or null
+  static TScreen* Screen;         // its screen, or null
 
   // The event loop: until cmQuit ends it.
   void Run();
@@ -77,9 +77,9 @@ class TProgram : public TGroup {
   void FlushScreen();
 
   // The standard parts, given the program's extent.
-  static PStatusLine InitStatusLine(TRect r);
-  static PMenuBar InitMenuBar(TRect r);
-  static PDeskTop InitDeskTop(TRect r);
+  static PStatusLine InitStatusLine(TRect r);  // the bottom line, with the standard keys
+  static PMenuBar InitMenuBar(TRect r);        // the top line, without items
+  static PDeskTop InitDeskTop(TRect r);        // the lines between
 
   // Double clicks: two presses this close in time, at the same cell.
   static constexpr std::uint32_t DoubleDelayMs = 400;

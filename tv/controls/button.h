@@ -9,13 +9,14 @@
 namespace tv {
 
 class TButton;
-using PButton = TButton*;
+using PButton = TButton*;  // how buttons are passed around
 
-constexpr std::uint8_t bfNormal = 0x00;
-constexpr std::uint8_t bfDefault = 0x01;
-constexpr std::uint8_t bfLeftJust = 0x02;
-constexpr std::uint8_t bfBroadcast = 0x04;
-constexpr std::uint8_t bfGrabFocus = 0x08;
+// Button flags (TButton::Flags).
+constexpr std::uint8_t bfNormal = 0x00;     // none of the others
+constexpr std::uint8_t bfDefault = 0x01;    // the default button: Enter presses it
+constexpr std::uint8_t bfLeftJust = 0x02;   // the title at the left, not centred
+constexpr std::uint8_t bfBroadcast = 0x04;  // Press broadcasts the command to the owner
+constexpr std::uint8_t bfGrabFocus = 0x08;  // the hot key focuses the button too
 
 // A push button with a shadow: a click, its hot key, or Enter while it is
 // the default button, issues Command.
@@ -24,12 +25,12 @@ class TButton : public TView {
   // The title is cut to 80 characters. Disabled when its command is.
   // ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess; evBroadcast.
   TButton(const TRect& bounds, std::string_view title, std::uint16_t command, std::uint8_t flags);
-  static constexpr std::size_t MaxTitle = 80;
+  static constexpr std::size_t MaxTitle = 80;  // the longest title kept
 
-  std::string Title;
-  std::uint16_t Command;
-  std::uint8_t Flags;
-  bool AmDefault;
+  std::string Title;      // a tilde marks the hot letter
+  std::uint16_t Command;  // what Press issues
+  std::uint8_t Flags;     // bf* flags
+  bool AmDefault;         // whether Enter (cmDefault) presses it now
 
   void Draw() override;
   // Draws the button up, or pressed down while the mouse holds it.

@@ -130,7 +130,8 @@ void TCluster::DrawMultiBox(std::string_view icon, std::u32string_view markers) 
       const int col = Column(item);
       if (col >= Size.X) break;
       TAttrPair pair = normalPair;
-      if (!ButtonState(item))
+      // A disabled cluster shows every item disabled, whatever its bit.
+      if (!ButtonState(item) || (State & sfDisabled))
         pair = disabledPair;
       else if (item == Sel && (State & sfFocused))
         pair = selectedPair;

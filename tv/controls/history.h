@@ -15,16 +15,18 @@ namespace tv {
 // text already present moves to the front, and each list keeps at most
 // HistoryMaxEntries entries (the oldest go).
 void InitHistory();
-void DoneHistory();
+void DoneHistory();  // empties every list and gives its memory back
+// Puts text at the front of list id.
 void HistoryAdd(std::uint8_t id, std::string_view text);
-int HistoryCount(std::uint8_t id);
+int HistoryCount(std::uint8_t id);  // the number of entries in list id
 // index 0 is the newest.
 std::string_view HistoryStr(std::uint8_t id, int index);
-void ClearHistory();
-extern int HistoryMaxEntries;
+void ClearHistory();           // empties every list
+extern int HistoryMaxEntries;  // entries kept per list; 64 unless changed
 
 class THistory;
 class THistoryWindow;
+// Pointers to the classes below.
 using PHistory = THistory*;
 using PHistoryWindow = THistoryWindow*;
 
@@ -33,8 +35,8 @@ class THistory : public TView {
  public:
   // ofPostProcess; evBroadcast.
   THistory(const TRect& bounds, PInputLine link, std::uint8_t historyId);
-  PInputLine Link;
-  std::uint8_t HistoryId;
+  PInputLine Link;         // the line whose texts the list keeps; may be null
+  std::uint8_t HistoryId;  // which list
 
   void Draw() override;  // the icon: entry 1 the arrow, entry 2 the sides
   PPalette GetPalette() const override;

@@ -14,15 +14,16 @@ namespace tv {
 class TScrollBar;
 class THistoryViewer;
 class THistoryWindow;
-using PHistoryViewer = THistoryViewer*;
+using PHistoryViewer = THistoryViewer*;  // how history viewers are passed around
 using PHistoryWindow = THistoryWindow*;
 
 // The entries of one history list, newest first.
 class THistoryViewer : public TListViewer {
  public:
+  // One column of the list's entries, the newest focused.
   THistoryViewer(const TRect& bounds, PScrollBar hScrollBar, PScrollBar vScrollBar,
                  std::uint8_t historyId);
-  std::uint8_t HistoryId;
+  std::uint8_t HistoryId;  // which list
 
   // Shown in the first row of an empty list. Only drawn: it is no entry,
   // so nothing can focus, choose or copy it.
@@ -39,9 +40,10 @@ class THistoryViewer : public TListViewer {
 // right edge; meant to be run modally. Its palette maps into a dialog's.
 class THistoryWindow : public TWindow {
  public:
+  // The frame, the scroll bar and the viewer of list historyId.
   THistoryWindow(const TRect& bounds, std::uint8_t historyId);
-  PHistoryViewer Viewer = nullptr;
-  PScrollBar ScrollBar = nullptr;
+  PHistoryViewer Viewer = nullptr;  // a subview
+  PScrollBar ScrollBar = nullptr;   // a subview
 
   // 1-2 frame, 3 frame icons, 4-5 scroll bar, 6 list, 7 focused entry.
   PPalette GetPalette() const override;

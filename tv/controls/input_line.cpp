@@ -54,7 +54,10 @@ TInputLine::~TInputLine() {
 
 PPalette TInputLine::GetPalette() const {
   static const TPalette palette{19, 19, 20, 21};
-  return &palette;
+  // Disabled: the text in the colour of a disabled cluster item, the
+  // arrows in that of a disabled button, as the dialog's other controls.
+  static const TPalette disabled{31, 31, 31, 13};
+  return (State & sfDisabled) ? &disabled : &palette;
 }
 
 namespace {

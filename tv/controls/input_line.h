@@ -9,7 +9,7 @@
 namespace tv {
 
 class TInputLine;
-using PInputLine = TInputLine*;
+using PInputLine = TInputLine*;  // how input lines are passed around
 
 // A one-line editor with a cursor, a selection and scroll arrows. The
 // caret moves, deletes and selects by grapheme clusters (what the user sees
@@ -27,20 +27,21 @@ class TInputLine : public TView {
   // a control character. The positions are byte offsets into it, each at
   // the start or end of a cluster.
   char* Data;
-  int MaxLen;  // bytes, as the record GetData and SetData copy is MaxLen + 1
-  int CurPos = 0;
-  int FirstPos = 0;  // the first byte shown
-  int SelStart = 0;
-  int SelEnd = 0;
+  int MaxLen;        // bytes, as the record GetData and SetData copy is MaxLen + 1
+  int CurPos = 0;    // the cursor
+  int FirstPos = 0;  // the first byte shown: the line scrolls to keep CurPos in view
+  int SelStart = 0;  // the selection, from SelStart up to SelEnd (exclusive)
+  int SelEnd = 0;    // see SelStart
 
-  // Palette: 1 unfocused text, 2 focused text, 3 selection, 4 arrows.
+  // Palette: 1 unfocused text, 2 focused text, 3 selection, 4 arrows;
+  // while disabled, the dialog's disabled colours.
   PPalette GetPalette() const override;
   void Draw() override;
   void HandleEvent(TEvent& event) override;
   // Selects the whole text on sfSelected; sfDisabled draws nothing.
   void SetState(std::uint16_t aState, bool enable) override;
-  std::size_t DataSize() override;  // MaxLen + 1
-  void GetData(void* rec) override;
+  std::size_t DataSize() override;   // MaxLen + 1
+  void GetData(void* rec) override;  // the text, NUL-terminated
   // The text from a NUL-terminated record, cursor to the start, all selected, redrawn.
   void SetData(void* rec) override;
   using TView::SetData;

@@ -10,6 +10,7 @@ namespace tv {
 
 class TStaticText;
 class TLabel;
+// Pointers to the classes below.
 using PStaticText = TStaticText*;
 using PLabel = TLabel*;
 
@@ -17,8 +18,8 @@ using PLabel = TLabel*;
 // line that starts with Ctrl-C is centred.
 class TStaticText : public TView {
  public:
-  TStaticText(const TRect& bounds, std::string_view text);
-  std::string Text;
+  TStaticText(const TRect& bounds, std::string_view text);  // not selectable
+  std::string Text;                                         // what Draw shows
   void Draw() override;
   PPalette GetPalette() const override;
 };
@@ -28,8 +29,8 @@ class TLabel : public TStaticText {
  public:
   // ofPreProcess | ofPostProcess; evBroadcast.
   TLabel(const TRect& bounds, std::string_view text, PView link);
-  PView Link;
-  bool Light = false;
+  PView Link;            // the control it names; may be null
+  bool Light = false;    // Link has the focus
   void Draw() override;  // entries 1 and 3 unlit, 2 and 4 lit
   PPalette GetPalette() const override;
   // A click or the hot key focuses the link; focus broadcasts set Light.

@@ -10,6 +10,7 @@ namespace tv {
 
 class TScrollBar;
 class TListViewer;
+// Pointers to the classes below.
 using PScrollBar = TScrollBar*;
 using PListViewer = TListViewer*;
 
@@ -21,12 +22,12 @@ class TListViewer : public TView {
   // ofSelectable | ofFirstClick; evBroadcast.
   TListViewer(const TRect& bounds, int numCols, PScrollBar hScrollBar, PScrollBar vScrollBar);
 
-  PScrollBar HScrollBar;
-  PScrollBar VScrollBar;
-  int NumCols;
-  int TopItem = 0;
-  int Focused = 0;
-  int Range = 0;
+  PScrollBar HScrollBar;  // scrolls the items sideways; may be null
+  PScrollBar VScrollBar;  // follows Focused; may be null
+  int NumCols;            // items are shown in this many columns
+  int TopItem = 0;        // the first item shown
+  int Focused = 0;        // the focused item
+  int Range = 0;          // the number of items
 
   // 1 normal while focused, 2 normal otherwise, 3 focused item, 4 selected
   // item, 5 column divider.

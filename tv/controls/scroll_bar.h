@@ -21,18 +21,20 @@ constexpr int sbPageUp = 6;
 constexpr int sbPageDown = 7;
 constexpr int sbIndicator = 8;
 
+// A bar that shows and sets a value between Min and Max: arrows step by
+// ArStep, the track pages by PgStep, the thumb is dragged.
 class TScrollBar : public TView {
  public:
   // Vertical when one cell wide, else horizontal. Range 0..0, steps 1.
   explicit TScrollBar(const TRect& bounds);
 
-  int Value = 0;
-  int Min = 0;
-  int Max = 0;
-  int PgStep = 1;
-  int ArStep = 1;
+  int Value = 0;   // where the thumb stands
+  int Min = 0;     // the smallest value
+  int Max = 0;     // the largest value
+  int PgStep = 1;  // the step of a click on the track
+  int ArStep = 1;  // the step of a click on an arrow
 
-  bool Vertical() const { return Size.X == 1; }
+  bool Vertical() const { return Size.X == 1; }  // one cell wide
   void Draw() override;
   // 1 track, 2 arrows, 3 thumb.
   PPalette GetPalette() const override;
@@ -45,8 +47,8 @@ class TScrollBar : public TView {
   void SetParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep);
   // SetParams with the other values kept.
   void SetRange(int aMin, int aMax);
-  void SetStep(int aPgStep, int aArStep);
-  void SetValue(int aValue);
+  void SetStep(int aPgStep, int aArStep);  // see SetRange
+  void SetValue(int aValue);               // see SetRange
   // Tells the owner of a change: broadcasts cmScrollBarChanged.
   virtual void ScrollDraw();
   // The signed step for a part: a page or an arrow step, towards Min or Max.

@@ -2,6 +2,8 @@
 #include "tv/core/group.h"
 
 #include <algorithm>
+#include <bit>
+#include <new>
 
 namespace tv {
 
@@ -19,6 +21,8 @@ TGroup::~TGroup() {
 
 void TGroup::DestroySubViews() {
   Current = nullptr;
+  Leaves = 0;
+  Changed();
   // Front to back; detached first so that no destructor routes or draws.
   while (!Views.empty()) {
     PView p = Views.back();
@@ -29,10 +33,103 @@ void TGroup::DestroySubViews() {
 }
 
 std::size_t TGroup::IndexOf(const TView* p) const {
-  // Searched from the front: most lookups are for recent views.
-  for (std::size_t i = Views.size(); i-- > 0;)
-    if (Views[i] == p) return i;
-  return Views.size();
+  if (p == nullptr || p->Owner != this) return Views.size();
+  const std::size_t i = p->OwnerIndex;
+  return i < Views.size() && Views[i] == p ? i : Views.size();
+}
+
+void TGroup::Renumber(std::size_t i) {
+  for (; i < Views.size(); ++i) Views[i]->OwnerIndex = i;
+  Leaves = 0;
+  Changed();
+}
+
+TGroup::TBox TGroup::Union(const TBox& a, const TBox& b) {
+  return {std::min(a.Top, b.Top), std::max(a.Bottom, b.Bottom), std::min(a.Left, b.Left),
+          std::max(a.Right, b.Right)};
+}
+
+TGroup::TBox TGroup::BoxOf(const TView* p) {
+  if (!(p->State & sfVisible) || p->Size.X <= 0 || p->Size.Y <= 0) return NoBox;
+  TBox b{p->Origin.Y, p->Origin.Y + p->Size.Y, p->Origin.X, p->Origin.X + p->Size.X};
+  // The shadow: two columns to the right and one row below.
+  if (p->State & sfShadow) {
+    b.Bottom += 1;
+    b.Right += 2;
+  }
+  return b;
+}
+
+bool TGroup::BoxesReady() const {
+  if (Leaves != 0) return true;
+  // Tried once per state of the subviews, not on every write.
+  if (NoRoomAt == Changes) return false;
+  const std::size_t leaves = std::bit_ceil(std::max<std::size_t>(Views.size(), 1));
+  try {
+    Boxes.assign(2 * leaves, NoBox);
+  } catch (const std::bad_alloc&) {
+    Boxes.clear();
+    NoRoomAt = Changes;
+    return false;
+  }
+  for (std::size_t i = 0; i < Views.size(); ++i) Boxes[leaves + i] = BoxOf(Views[i]);
+  for (std::size_t k = leaves; k-- > 1;) Boxes[k] = Union(Boxes[2 * k], Boxes[2 * k + 1]);
+  Leaves = leaves;
+  return true;
+}
+
+void TGroup::UpdateBox(std::size_t i) {
+  Changed();
+  if (Leaves == 0) return;
+  if (i >= Leaves) {
+    // Outgrown: built again, twice the size, when it is next needed.
+    Leaves = 0;
+    return;
+  }
+  std::size_t k = Leaves + i;
+  Boxes[k] = i < Views.size() ? BoxOf(Views[i]) : NoBox;
+  for (k /= 2; k >= 1; k /= 2) {
+    const TBox b = Union(Boxes[2 * k], Boxes[2 * k + 1]);
+    if (b == Boxes[k]) break;  // and so are all above it
+    Boxes[k] = b;
+  }
+}
+
+std::size_t TGroup::FirstHit(std::size_t from, const TBox& q) const {
+  const std::size_t n = Views.size();
+  if (from >= n) return n;
+  if (!BoxesReady()) {
+    for (std::size_t i = from; i < n; ++i)
+      if (Hits(BoxOf(Views[i]), q)) return i;
+    return n;
+  }
+  // Left to right through the tree from the leaf of `from`: into a node
+  // whose union meets q, past one that does not.
+  std::size_t k = Leaves + from;
+  for (;;) {
+    if (Hits(Boxes[k], q)) {
+      if (k >= Leaves) return std::min(k - Leaves, n);
+      k *= 2;
+      continue;
+    }
+    while (k & 1) k /= 2;  // up while k is a right child
+    if (k == 0) return n;  // past the root
+    ++k;
+  }
+}
+
+std::size_t TGroup::NextCovering(std::size_t from, int y, int x1, int x2) const {
+  return FirstHit(from, TBox{y, y + 1, x1, x2});
+}
+
+bool TGroup::Uncovered(const TView* p) const {
+  if (p->UncoveredAt == Changes) return true;
+  const std::size_t i = IndexOf(p);
+  if (i >= Views.size()) return false;
+  const TBox own{p->Origin.Y, p->Origin.Y + p->Size.Y, p->Origin.X, p->Origin.X + p->Size.X};
+  if (FirstHit(i + 1, own) < Views.size()) return false;
+  p->UncoveredAt = Changes;
+  return true;
 }
 
 bool TGroup::Insert(PView p) { return InsertBefore(p, First()); }
@@ -55,13 +152,15 @@ bool TGroup::InsertBefore(PView p, PView target) {
   }
   const std::uint16_t saveState = p->State;
   p->Hide();
-  if (target == nullptr)
-    Views.insert(Views.begin(), p);
-  else if (target == Views.back())
-    Views.push_back(p);
-  else
-    Views.insert(Views.begin() + static_cast<std::ptrdiff_t>(IndexOf(target) + 1), p);
+  const std::size_t at = target == nullptr ? 0 : IndexOf(target) + 1;
+  Views.insert(Views.begin() + static_cast<std::ptrdiff_t>(at), p);
   p->Owner = this;
+  if (at + 1 == Views.size()) {
+    p->OwnerIndex = at;
+    UpdateBox(at);
+  } else {
+    Renumber(at);
+  }
   // Active exactly when its new siblings are: what it was in a group it
   // came from does not carry over. Before it is shown, since a window that
   // its showing selects becomes active by that.
@@ -76,7 +175,13 @@ void TGroup::Remove(PView p) {
   const std::uint16_t saveState = p->State;
   p->Hide();
   const std::size_t i = IndexOf(p);
-  if (i < Views.size()) Views.erase(Views.begin() + static_cast<std::ptrdiff_t>(i));
+  if (i < Views.size()) {
+    Views.erase(Views.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i == Views.size())
+      UpdateBox(i);
+    else
+      Renumber(i);
+  }
   if (Current == p) Current = nullptr;
   p->Owner = nullptr;
   if (saveState & sfVisible) p->State |= sfVisible;
@@ -88,8 +193,10 @@ void TGroup::Remove(PView p) {
 
 void TGroup::BringToFront(PView p) {
   if (p == nullptr || p->Owner != this || Views.back() == p) return;
-  Views.erase(Views.begin() + static_cast<std::ptrdiff_t>(IndexOf(p)));
+  const std::size_t i = IndexOf(p);
+  Views.erase(Views.begin() + static_cast<std::ptrdiff_t>(i));
   Views.push_back(p);
+  Renumber(i);
   if (p->State & sfVisible) {
     if (p->State & sfShadow)
       Redraw();

@@ -2,19 +2,24 @@
 // The group: a view made of subviews, with focus, event routing and modal runs.
 #pragma once
 
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "tv/core/view.h"
 
 namespace tv {
 
+// How SetCurrent moves sfSelected: both ways, or only onto the new view
+// (Enter) or off the old one (Leave), as a modal run enters and leaves.
 enum class TSelectMode { Normal, Enter, Leave };
 
 // A view made of subviews: owns them, draws them back to front and routes
 // events to them; the base of windows, the desktop and the program.
 class TGroup : public TView {
  public:
+  // Empty, selectable.
   explicit TGroup(const TRect& bounds);
   // Leaves its owner (see Remove), then destroys the subviews, front to
   // back, without sending events.
@@ -23,11 +28,12 @@ class TGroup : public TView {
 
   // Subviews from back to front: index 0 is the one inserted first.
   const std::vector<PView>& SubViews() const { return Views; }
-  std::size_t Count() const { return Views.size(); }
-  PView Current = nullptr;
+  std::size_t Count() const { return Views.size(); }  // the number of subviews
+  PView Current = nullptr;  // the selected subview, which gets focused events; or null
+  // Which round of a focused event's delivery is running (see HandleEvent).
   enum TPhase { phFocused, phPreProcess, phPostProcess };
-  TPhase Phase = phFocused;
-  std::uint16_t EndState = 0;
+  TPhase Phase = phFocused;    // the round now running, for views that handle both
+  std::uint16_t EndState = 0;  // the command that ends the modal run; 0 while it goes on
 
   // Puts p in front of all others; ofCenterX/ofCenterY centre it here. The
   // group owns p from here on; if there is no memory to hold it, p is
@@ -66,16 +72,22 @@ class TGroup : public TView {
   // it up to the owner.
   virtual void EventError(TEvent& event);
 
+  // Focused events (keys, commands) in three rounds: the subviews with
+  // ofPreProcess, the current one, those with ofPostProcess; mouse events
+  // to the front-most visible subview under the pointer; broadcasts to
+  // every subview in front-to-back order. Disabled views hear broadcasts only.
   void HandleEvent(TEvent& event) override;
+  // The subviews, back to front.
   void Draw() override;
   // Redraws all subviews.
   void Redraw();
   void SetState(std::uint16_t aState, bool enable) override;
   void ChangeBounds(const TRect& bounds) override;
   bool Valid(std::uint16_t command) override;
+  // The subviews' records one after another, in insertion order.
   std::size_t DataSize() override;
-  void GetData(void* rec) override;
-  void SetData(void* rec) override;
+  void GetData(void* rec) override;  // each subview's part, in insertion order
+  void SetData(void* rec) override;  // each subview's part, in insertion order
   using TView::SetData;
 
   // Front to back, until f returns true; returns that view or null.
@@ -85,8 +97,19 @@ class TGroup : public TView {
       if (f(Views[i])) return Views[i];
     return nullptr;
   }
-  // The place of p in SubViews().
+  // The place of p in SubViews(), Count() when p is not a subview; without
+  // a search.
   std::size_t IndexOf(const TView* p) const;
+  // The first subview from place `from` on (towards the front) that is
+  // visible and whose cells or shadow may lie on row y between columns x1
+  // and x2 (exclusive, in this group's coordinates); Count() when there is
+  // none. A filter for clipping: the caller tests the view found exactly.
+  // Costs about the logarithm of Count() per view that it has to look into.
+  std::size_t NextCovering(std::size_t from, int y, int x1, int x2) const;
+  // True when no visible subview in front of p (a subview) may lie on its
+  // cells, so that its writes need no clipping here. Remembered in p until
+  // the next change of a subview's place, bounds or visibility.
+  bool Uncovered(const TView* p) const;
 
  protected:
   // Destroys every subview without sending events.
@@ -98,6 +121,48 @@ class TGroup : public TView {
   void DoHandleEvent(PView p, TEvent& event);
   void FocusView(PView p, bool enable);
   std::vector<PView> Views;
+
+  // Where the subviews lie, for NextCovering: a box per subview (its cells
+  // and shadow, empty while it is hidden) and, above them, a binary tree
+  // whose every node holds the union of its two children. Boxes[1] is the
+  // root and Boxes[Leaves + i] the box of Views[i]. Built on the first
+  // search after a change of the order; a view whose bounds or visibility
+  // change updates its path only.
+  struct TBox {
+    int Top, Bottom, Left, Right;
+    friend bool operator==(const TBox&, const TBox&) = default;
+  };
+  // Lies on no row: the union leaves the other box as it is.
+  static constexpr TBox NoBox{INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+  static TBox BoxOf(const TView* p);
+  static bool Hits(const TBox& b, const TBox& q) {
+    return b.Top < q.Bottom && q.Top < b.Bottom && b.Left < q.Right && q.Left < b.Right;
+  }
+  static TBox Union(const TBox& a, const TBox& b);
+  // The first subview from place `from` on whose box meets q, or Count().
+  std::size_t FirstHit(std::size_t from, const TBox& q) const;
+  // False when there is no memory for the tree: FirstHit then looks at
+  // every view in turn.
+  bool BoxesReady() const;
+  // Views[i]'s box has changed, or Views[i] is gone from the front.
+  void UpdateBox(std::size_t i);
+  // The places from i on have moved: renumbers them, and the tree is built
+  // again on the next search.
+  void Renumber(std::size_t i);
+  friend class TView;
+  // Called by p when its bounds, sfVisible or sfShadow have changed.
+  void SubViewChanged(const TView* p) { UpdateBox(IndexOf(p)); }
+  mutable std::vector<TBox> Boxes;
+  mutable std::size_t Leaves = 0;  // 0: the tree is to be built
+  // Uncovered's answers hold until the next change of a subview's place,
+  // bounds or visibility. Changes is the count of all such changes in all
+  // groups at this group's last one, so that no two states of any groups
+  // share it, and a subview keeps the value at which it was last found
+  // uncovered, which a view from another group never matches.
+  void Changed() { Changes = ++AllChanges; }
+  static inline std::uint64_t AllChanges = 0;
+  std::uint64_t Changes = ++AllChanges;
+  mutable std::uint64_t NoRoomAt = 0;  // Changes when the tree last found no memory
 };
 
 // Forgets `link` when the event tells that the view it points to, or a group

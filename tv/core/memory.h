@@ -13,6 +13,7 @@ extern std::uint16_t LowMemSize;  // units of 16 bytes; default 256 (4 KiB)
 
 // Takes the reserve and installs the new-handler that releases it.
 void InitMemory();
+// Gives the reserve back and restores the previous new-handler.
 void DoneMemory();
 // True while the reserve is gone.
 bool LowMemory();

@@ -10,6 +10,8 @@ namespace tv {
 
 class TScreen;
 
+// What the views need from the program at the top of their tree: where
+// their writes go, whether an event waits, and the judging of a new view.
 class TRoot {
  public:
   // The running root, or null: then no view reaches a screen, no event is
@@ -23,7 +25,7 @@ class TRoot {
   // and the screen (null while there is none). Pointers rather than calls:
   // every row a view writes asks for them.
   const TView* View = nullptr;
-  TScreen* Screen = nullptr;
+  TScreen* Screen = nullptr;  // see View
 
   // The next event if one is waiting, without blocking; it stays pending.
   virtual bool PeekEvent(TEvent& event) = 0;
@@ -38,7 +40,7 @@ class TRoot {
   // handed out in order once the tracking has ended.
   virtual void KeepEvent(const TEvent& event) = 0;
 
-  virtual ~TRoot() = default;
+  virtual ~TRoot() = default;  // a root is destroyed through its program
 };
 
 }  // namespace tv

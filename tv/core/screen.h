@@ -16,9 +16,10 @@ using term::TCell;
 // The cells the terminal is to show, and the cursor.
 class TScreen {
  public:
+  // Of the backend's size, all blank; the backend must outlive the screen.
   explicit TScreen(term::TBackend& backend);
-  int Width() const { return W; }
-  int Height() const { return H; }
+  int Width() const { return W; }   // in cells
+  int Height() const { return H; }  // in cells
   // A new size: blank cells, all sent at the next Flush.
   void Resize(int width, int height);
   // count cells on row y from column x; the caller has clipped them.
@@ -26,12 +27,14 @@ class TScreen {
   // As Put, in the shadow's colour: a window's shadow shows the characters
   // of the views behind it, dimmed.
   void PutShadow(int x, int y, const TCell* cells, int count);
+  // The cell at (x, y) as the views left it; the caller keeps inside the grid.
   const TCell& At(int x, int y) const { return Cells[static_cast<std::size_t>(y) * W + x]; }
+  // Where the cursor goes at the next Flush, and how it looks.
   void SetCursor(int x, int y, bool visible, bool block);
   // Sends the changed cells and the cursor; everything after a Resize.
   void Flush();
-  term::TBackend& Backend() { return Term; }
-  static constexpr std::uint8_t ShadowAttr = 0x08;
+  term::TBackend& Backend() { return Term; }        // the terminal the cells go to
+  static constexpr std::uint8_t ShadowAttr = 0x08;  // dark grey on black, for PutShadow
 
  private:
   term::TBackend& Term;

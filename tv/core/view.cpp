@@ -29,7 +29,8 @@ void WriteLevel(const TView* v, int y, int x1, int x2, const TCell* src, int off
 void WriteBehind(const TGroup* g, std::size_t i, int y, int x1, int x2, const TCell* src, int off,
                  bool shadow) {
   const auto& views = g->SubViews();
-  for (; i < views.size(); ++i) {
+  // Only the views whose cells or shadow may lie on this piece of the row.
+  for (; (i = g->NextCovering(i, y, x1, x2)) < views.size(); ++i) {
     const TView* s = views[i];
     if (!(s->State & sfVisible)) continue;
     const int top = s->Origin.Y, bottom = top + s->Size.Y;
@@ -82,8 +83,18 @@ void WriteLevel(const TView* v, int y, int x1, int x2, const TCell* src, int off
       screen->Put(x1, y, src + (x1 - off), x2 - x1);
     return;
   }
+  // What lies outside the owner would be dropped there: cut it off before
+  // the search for views in front.
   const int dx = v->Origin.X;
-  WriteBehind(g, g->IndexOf(v) + 1, y + v->Origin.Y, x1 + dx, x2 + dx, src, off + dx, shadow);
+  y += v->Origin.Y;
+  if (y < 0 || y >= g->Size.Y) return;
+  const int gx1 = std::max(x1 + dx, 0), gx2 = std::min(x2 + dx, g->Size.X);
+  if (gx1 >= gx2) return;
+  // Nothing in front of v comes near it (the common case): no search.
+  if (g->Uncovered(v))
+    WriteLevel(g, y, gx1, gx2, src, off + dx, shadow);
+  else
+    WriteBehind(g, g->IndexOf(v) + 1, y, gx1, gx2, src, off + dx, shadow);
 }
 
 }  // namespace
@@ -118,6 +129,8 @@ void TView::SetState(std::uint16_t aState, bool enable) {
   else
     State &= static_cast<std::uint16_t>(~aState);
   if (Owner == nullptr) return;
+  // Before anything is drawn: what is drawn next is clipped by the new state.
+  if (aState & (sfVisible | sfShadow)) Owner->SubViewChanged(this);
   switch (aState) {
     case sfVisible:
       // A shadow falls on the views behind, so they are drawn again too.
@@ -216,6 +229,7 @@ TRect TView::GetExtent() const { return TRect({0, 0}, Size); }
 void TView::SetBounds(const TRect& bounds) {
   Origin = bounds.A;
   Size = bounds.B - bounds.A;
+  if (Owner != nullptr) Owner->SubViewChanged(this);
 }
 
 void TView::CenterIn(TRect& bounds, TPoint ownerSize) const {
@@ -489,8 +503,11 @@ bool TView::IsCellVisible(int x, int y) const {
     x += v->Origin.X;
     y += v->Origin.Y;
     const auto& views = g->SubViews();
-    for (std::size_t i = g->IndexOf(v) + 1; i < views.size(); ++i)
-      if ((views[i]->State & sfVisible) && views[i]->GetBounds().Contains({x, y})) return false;
+    if (!g->Uncovered(v)) {
+      for (std::size_t i = g->IndexOf(v) + 1; (i = g->NextCovering(i, y, x, x + 1)) < views.size();
+           ++i)
+        if ((views[i]->State & sfVisible) && views[i]->GetBounds().Contains({x, y})) return false;
+    }
     v = g;
   }
 }

@@ -17,37 +17,38 @@ namespace tv {
 
 class TView;
 class TGroup;
+// How views are passed around: plain pointers, owned by their group.
 using PView = TView*;
 using PGroup = TGroup*;
 using term::TCell;
 
 // State flags (TView::State).
-constexpr std::uint16_t sfVisible = 0x001;
-constexpr std::uint16_t sfCursorVis = 0x002;
-constexpr std::uint16_t sfCursorIns = 0x004;
-constexpr std::uint16_t sfShadow = 0x008;
-constexpr std::uint16_t sfActive = 0x010;
-constexpr std::uint16_t sfSelected = 0x020;
-constexpr std::uint16_t sfFocused = 0x040;
-constexpr std::uint16_t sfDragging = 0x080;
-constexpr std::uint16_t sfDisabled = 0x100;
-constexpr std::uint16_t sfModal = 0x200;
-constexpr std::uint16_t sfDefault = 0x400;
-constexpr std::uint16_t sfExposed = 0x800;
+constexpr std::uint16_t sfVisible = 0x001;    // drawn, and reached by the mouse
+constexpr std::uint16_t sfCursorVis = 0x002;  // the cursor shows while the view is focused
+constexpr std::uint16_t sfCursorIns = 0x004;  // a block cursor (overwrite) rather than a line
+constexpr std::uint16_t sfShadow = 0x008;     // casts a shadow: two columns right, one row down
+constexpr std::uint16_t sfActive = 0x010;     // the active window, or a view in it
+constexpr std::uint16_t sfSelected = 0x020;   // its owner's current view
+constexpr std::uint16_t sfFocused = 0x040;    // selected, and every owner is too
+constexpr std::uint16_t sfDragging = 0x080;   // being moved or resized with the mouse
+constexpr std::uint16_t sfDisabled = 0x100;   // gets no mouse, key or command events
+constexpr std::uint16_t sfModal = 0x200;      // the view a group runs modally
+constexpr std::uint16_t sfDefault = 0x400;    // unused by the framework
+constexpr std::uint16_t sfExposed = 0x800;    // set on the program; Exposed() tells for any view
 
 // Option flags (TView::Options).
-constexpr std::uint16_t ofSelectable = 0x001;
-constexpr std::uint16_t ofTopSelect = 0x002;
-constexpr std::uint16_t ofFirstClick = 0x004;
-constexpr std::uint16_t ofFramed = 0x008;
-constexpr std::uint16_t ofPreProcess = 0x010;
-constexpr std::uint16_t ofPostProcess = 0x020;
-constexpr std::uint16_t ofBuffered = 0x040;
-constexpr std::uint16_t ofTileable = 0x080;
-constexpr std::uint16_t ofCenterX = 0x100;
-constexpr std::uint16_t ofCenterY = 0x200;
-constexpr std::uint16_t ofCentered = 0x300;
-constexpr std::uint16_t ofValidate = 0x400;
+constexpr std::uint16_t ofSelectable = 0x001;   // can take the focus (Tab, a click)
+constexpr std::uint16_t ofTopSelect = 0x002;    // comes to the front when selected
+constexpr std::uint16_t ofFirstClick = 0x004;   // the click that selects it is handled too
+constexpr std::uint16_t ofFramed = 0x008;       // unused by the framework
+constexpr std::uint16_t ofPreProcess = 0x010;   // sees focused events before the current view
+constexpr std::uint16_t ofPostProcess = 0x020;  // sees focused events the current view left
+constexpr std::uint16_t ofBuffered = 0x040;     // set on groups; the framework keeps no buffers
+constexpr std::uint16_t ofTileable = 0x080;     // unused by the framework
+constexpr std::uint16_t ofCenterX = 0x100;      // centred across its owner on insertion
+constexpr std::uint16_t ofCenterY = 0x200;      // centred down its owner on insertion
+constexpr std::uint16_t ofCentered = 0x300;     // both
+constexpr std::uint16_t ofValidate = 0x400;     // Valid(cmReleasedFocus) asked before focus leaves
 
 // Grow modes (TView::GrowMode): which edges follow the owner's size.
 constexpr std::uint8_t gfGrowLoX = 0x01;
@@ -66,17 +67,18 @@ constexpr std::uint8_t dmLimitHiX = 0x40;
 constexpr std::uint8_t dmLimitHiY = 0x80;
 constexpr std::uint8_t dmLimitAll = 0xF0;
 
+// The help context of a view without one (TView::HelpCtx).
 constexpr std::uint16_t hcNoContext = 0;
 
 // The set of commands 0..255; commands above 255 are always enabled.
 class TCommandSet {
  public:
-  TCommandSet();  // all enabled
-  bool Has(std::uint16_t cmd) const;
-  void EnableCmd(std::uint16_t cmd);
-  void DisableCmd(std::uint16_t cmd);
-  void Clear();
-  friend bool operator==(const TCommandSet&, const TCommandSet&) = default;
+  TCommandSet();                       // all enabled
+  bool Has(std::uint16_t cmd) const;   // true for every command above 255
+  void EnableCmd(std::uint16_t cmd);   // no effect above 255
+  void DisableCmd(std::uint16_t cmd);  // no effect above 255
+  void Clear();                        // disables 0..255
+  friend bool operator==(const TCommandSet&, const TCommandSet&) = default;  // the same commands
 
  private:
   std::uint32_t Bits[8];
@@ -92,10 +94,10 @@ class TCommandSet {
 // had been filled with blanks at the start.
 class TDrawBuffer {
  public:
-  static constexpr int MaxWidth = 1024;
+  static constexpr int MaxWidth = 1024;  // the widest row; writes beyond it are dropped
   TDrawBuffer();
-  TDrawBuffer(const TDrawBuffer& other);
-  TDrawBuffer& operator=(const TDrawBuffer& other);
+  TDrawBuffer(const TDrawBuffer& other);             // copies the cells made so far
+  TDrawBuffer& operator=(const TDrawBuffer& other);  // copies the cells made so far
   ~TDrawBuffer() = default;
   // count cells from indent, each c (a wide c fills them in pairs); c == 0
   // keeps the characters, attr == 0 keeps the attributes.
@@ -161,20 +163,26 @@ inline TDrawBuffer::TDrawBuffer() = default;
 // coordinates that draws itself, handles events and has state flags.
 class TView {
  public:
+  // Visible, enabled, not selectable; no owner until a group inserts it.
   explicit TView(const TRect& bounds);
   virtual ~TView();
   TView(const TView&) = delete;
   TView& operator=(const TView&) = delete;
 
-  PGroup Owner = nullptr;
-  TPoint Origin;
-  TPoint Size;
-  TPoint Cursor;
-  std::uint8_t GrowMode = 0;
-  std::uint8_t DragMode = dmLimitLoY;
-  std::uint16_t HelpCtx = hcNoContext;
-  std::uint16_t State = sfVisible;
-  std::uint16_t Options = 0;
+  // In a group, bounds change through SetBounds (as ChangeBounds, Locate,
+  // MoveTo and GrowTo do) and the flags sfVisible and sfShadow through
+  // SetState: the group keeps a summary of where its subviews lie, by which
+  // a write skips the views in front far from it.
+  PGroup Owner = nullptr;               // the group it is inserted in, or null
+  TPoint Origin;                        // top-left corner in the owner's coordinates
+  TPoint Size;                          // width and height in cells
+  TPoint Cursor;                        // the cursor's place, local, shown while focused
+  std::uint8_t GrowMode = 0;            // gf* flags: how ChangeBounds of the owner moves it
+  std::uint8_t DragMode = dmLimitLoY;   // dm* flags for moving it with the mouse
+  std::uint16_t HelpCtx = hcNoContext;  // shown by the status line while the view is focused
+  std::uint16_t State = sfVisible;      // sf* flags; changed through SetState
+  std::uint16_t Options = 0;            // of* flags
+  // The event classes the view wants; the owner delivers no others.
   std::uint16_t EventMask = evMouseDown | evKeyDown | evCommand;
 
   // The base handles a mouse press on an unselected, selectable view by
@@ -190,7 +198,7 @@ class TView {
   // The view's part of a data record (none in the base): its size in
   // bytes, and copying it out of the view and into it.
   virtual std::size_t DataSize();
-  virtual void GetData(void* rec);
+  virtual void GetData(void* rec);  // copies DataSize() bytes into rec
   // Reads rec, never writes it.
   virtual void SetData(void* rec);
   // The same for a const record. A class that overrides SetData brings this
@@ -221,8 +229,11 @@ class TView {
   virtual PGroup AsGroup() { return nullptr; }
 
   // Geometry, in the owner's coordinates unless it says otherwise.
+
+  // Origin to Origin + Size.
   TRect GetBounds() const;
   TRect GetExtent() const;  // (0, 0) to Size
+  // Records new bounds without redrawing or telling anyone (see ChangeBounds).
   void SetBounds(const TRect& bounds);
   // Moves bounds to where ofCenterX and ofCenterY place the view in an
   // owner of ownerSize: centred on the axes they name, but never above or
@@ -231,17 +242,20 @@ class TView {
   void CenterIn(TRect& bounds, TPoint ownerSize) const;
   // Moves or resizes within the size limits and redraws what changed.
   void Locate(TRect& bounds);
-  void MoveTo(int x, int y);
-  void GrowTo(int x, int y);
-  TPoint MakeGlobal(TPoint source) const;
-  TPoint MakeLocal(TPoint source) const;
-  bool MouseInView(TPoint mouse) const;  // mouse: global
+  void MoveTo(int x, int y);               // Locate at a new origin, the size kept
+  void GrowTo(int x, int y);               // Locate with a new size, the origin kept
+  TPoint MakeGlobal(TPoint source) const;  // local to screen coordinates
+  TPoint MakeLocal(TPoint source) const;   // screen to local coordinates
+  bool MouseInView(TPoint mouse) const;    // mouse: global
+  // The event's mouse position is inside the view, and the view is visible.
   bool ContainsMouse(const TEvent& event) const;
 
   // State.
+
+  // True when every flag of aState is set.
   bool GetState(std::uint16_t aState) const { return (State & aState) == aState; }
-  void Show();
-  void Hide();
+  void Show();  // sets sfVisible through SetState
+  void Hide();  // clears sfVisible through SetState
   // Makes the view its owner's current one (in front, for ofTopSelect).
   void Select();
   // Focuses the owners, then selects the view; false when the current view
@@ -255,6 +269,8 @@ class TView {
   bool Exposed() const;
 
   // Events.
+
+  // Marks the event handled: What evNothing, InfoPtr this view.
   void ClearEvent(TEvent& event);
   // Whether an event is waiting, without taking it.
   bool EventAvail();
@@ -267,6 +283,8 @@ class TView {
   void DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
 
   // Drawing. Writes land only on the cells where the view is visible.
+
+  // Draw, if the view is exposed; the way to repaint a view.
   void DrawView();
   // Maps palette entries to attributes; the low and high byte separately.
   TAttrPair GetColor(std::uint16_t color) const;
@@ -282,32 +300,47 @@ class TView {
   // count cells of c (a blank for 0), or str (UTF-8), at local (x, y) in
   // palette entry color.
   void WriteChar(int x, int y, char32_t c, std::uint8_t color, int count);
-  void WriteStr(int x, int y, std::string_view str, std::uint8_t color);
+  void WriteStr(int x, int y, std::string_view str, std::uint8_t color);  // str, the same way
 
   // Cursor.
+
+  // Moves the cursor to local (x, y).
   void SetCursor(int x, int y);
-  void ShowCursor();
-  void HideCursor();
-  void NormalCursor();
-  void BlockCursor();
+  void ShowCursor();    // sets sfCursorVis
+  void HideCursor();    // clears sfCursorVis
+  void NormalCursor();  // clears sfCursorIns: a line cursor (insert)
+  void BlockCursor();   // sets sfCursorIns: a block cursor (overwrite)
   // True when the cell at local (x, y) is visible on the screen.
   bool IsCellVisible(int x, int y) const;
 
-  // The command set, shared by the whole program.
+  // The command set, shared by the whole program. A change sets
+  // CommandSetChanged; the program's Idle then broadcasts
+  // cmCommandSetChanged, and buttons and menus follow.
+
+  // Whether command is enabled (always, above 255).
   static bool CommandEnabled(std::uint16_t command);
-  static void EnableCommand(std::uint16_t command);
-  static void DisableCommand(std::uint16_t command);
-  static void EnableCommands(const TCommandSet& commands);
-  static void DisableCommands(const TCommandSet& commands);
-  static void GetCommands(TCommandSet& commands);
-  static void SetCommands(const TCommandSet& commands);
-  static TCommandSet CurCommandSet;
-  static bool CommandSetChanged;
+  static void EnableCommand(std::uint16_t command);          // no effect above 255
+  static void DisableCommand(std::uint16_t command);         // no effect above 255
+  static void EnableCommands(const TCommandSet& commands);   // each of them
+  static void DisableCommands(const TCommandSet& commands);  // each of them
+  static void GetCommands(TCommandSet& commands);            // a copy of the whole set
+  static void SetCommands(const TCommandSet& commands);      // replaces the whole set
+  static TCommandSet CurCommandSet;                          // the set itself
+  static bool CommandSetChanged;  // set on a change, cleared once it is broadcast
 
   // Set by the group while it runs a view modally.
   static PView TheTopView;
   // Shown when a palette lookup goes wrong.
   static constexpr std::uint8_t ErrorAttr = 0xCF;
+
+ private:
+  friend class TGroup;
+  // The view's place in its owner's SubViews(), kept there by the owner, so
+  // that finding it costs no search.
+  std::size_t OwnerIndex = 0;
+  // The owner's count of changes when it last found nothing in front of this
+  // view (see TGroup::Uncovered); 0: not known.
+  mutable std::uint64_t UncoveredAt = 0;
 };
 
 // Calls receiver's HandleEvent with a fresh event; returns the event's

@@ -11,6 +11,7 @@ namespace tv {
 class TFrame;
 class TWindow;
 class TDialog;
+// Pointers to the classes below.
 using PFrame = TFrame*;
 using PWindow = TWindow*;
 using PDialog = TDialog*;
@@ -21,6 +22,7 @@ constexpr std::uint8_t wfGrow = 0x02;
 constexpr std::uint8_t wfClose = 0x04;
 constexpr std::uint8_t wfZoom = 0x08;
 
+// A window without a number: no Alt+digit selects it.
 constexpr std::int16_t wnNoNumber = 0;
 
 // Window palettes (TWindow::Palette).
@@ -31,6 +33,7 @@ constexpr int wpGrayWindow = 2;
 // The border of a window: its title, the close icon, dragging to move.
 class TFrame : public TView {
  public:
+  // The window's extent, drawn behind its other subviews.
   explicit TFrame(const TRect& bounds);
   void Draw() override;
   void HandleEvent(TEvent& event) override;
@@ -49,13 +52,14 @@ class TFrame : public TView {
 // (1-9) selects it with Alt and the digit.
 class TWindow : public TGroup {
  public:
+  // With a shadow and the frame of InitFrame; selectable, comes to the front.
   TWindow(const TRect& bounds, std::string_view title, std::int16_t number);
-  std::uint8_t Flags = wfMove | wfGrow | wfClose | wfZoom;
-  TRect ZoomRect;
-  std::int16_t Number;
-  int Palette = wpBlueWindow;
-  PFrame Frame = nullptr;
-  std::string Title;
+  std::uint8_t Flags = wfMove | wfGrow | wfClose | wfZoom;  // what the user may do (wf*)
+  TRect ZoomRect;                                           // the bounds Zoom returns to
+  std::int16_t Number;                                      // 1-9, or wnNoNumber
+  int Palette = wpBlueWindow;  // wp*: which of the window palettes GetPalette gives
+  PFrame Frame = nullptr;      // the frame, a subview; null when InitFrame gave none
+  std::string Title;           // what GetTitle shows
 
   // Destroys the window if Valid(cmClose) agrees.
   virtual void Close();
@@ -74,6 +78,7 @@ class TWindow : public TGroup {
 // A modal-minded window: grey, Esc cancels, Enter presses the default button.
 class TDialog : public TWindow {
  public:
+  // Movable and closable only, no number, in the grey palette.
   TDialog(const TRect& bounds, std::string_view title);
   void HandleEvent(TEvent& event) override;
   PPalette GetPalette() const override;

@@ -17,29 +17,30 @@ namespace tv::term {
 
 // A terminal size in cells.
 struct TTermSize {
-  int Width = 0;
-  int Height = 0;
+  int Width = 0;   // columns
+  int Height = 0;  // rows
 };
 
 // One decoded piece of input.
 struct TInput {
+  // What happened: nothing, a key, a mouse press, release or move, a new size.
   enum class Kind : std::uint8_t { None, Key, MouseDown, MouseUp, MouseMove, Resize };
-  Kind What = Kind::None;
+  Kind What = Kind::None;  // which of the fields below count
   // Key: classic key code, its character byte (the low byte: ASCII, else
   // 0), the shift state (kbShift, kbCtrlShift, kbAltShift), what it types
   // as UTF-8, and whether that was pasted.
   std::uint16_t KeyCode = 0;
-  std::uint8_t CharCode = 0;
-  std::uint8_t Shift = 0;
-  TKeyText Text;
-  TPaste Paste = TPaste::None;
+  std::uint8_t CharCode = 0;    // see KeyCode
+  std::uint8_t Shift = 0;       // see KeyCode
+  TKeyText Text;                // see KeyCode
+  TPaste Paste = TPaste::None;  // see KeyCode
   // Mouse: cell position (0-based; -1 where the report gave none, and
   // possibly beyond the screen) and the buttons held after the event;
   // for MouseDown and MouseUp, Button is the one that changed (mb* bits).
   int X = 0;
-  int Y = 0;
-  std::uint8_t Buttons = 0;
-  std::uint8_t Button = 0;
+  int Y = 0;                 // see X
+  std::uint8_t Buttons = 0;  // see X
+  std::uint8_t Button = 0;   // see X
   // Resize: the new size.
   TTermSize Size;
   // Milliseconds on a monotonic clock, for double clicks and auto repeat.
@@ -51,7 +52,8 @@ struct TInput {
 // (TERM) cannot act on the terminal: it is kept as Printable makes it.
 class TTermError : public std::runtime_error {
  public:
-  explicit TTermError(std::string_view message) : std::runtime_error(Printable(message)) {}
+  explicit TTermError(std::string_view message)
+      : std::runtime_error(Printable(message)) {}  // see above
 };
 
 // A terminal as the framework uses it.

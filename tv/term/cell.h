@@ -3,7 +3,6 @@
 // its colour attribute.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,22 +35,26 @@ struct TCell {
   // The code point of a glyph of one, else 0.
   char32_t Char() const { return (Glyph & InTable) != 0 ? 0 : Glyph & CodeMask; }
   // The cell as one word: the glyph in the low 24 bits, the attribute above.
-  std::uint32_t Word() const { return std::bit_cast<std::uint32_t>(*this); }
+  std::uint32_t Word() const {
+    std::uint32_t word;
+    std::memcpy(&word, this, sizeof word);
+    return word;
+  }
   friend bool operator==(const TCell&, const TCell&) = default;
 };
 static_assert(sizeof(TCell) == 4, "cells are compared as memory");
-static_assert(offsetof(TCell, Attr) == 3 && std::endian::native == std::endian::little,
+static_assert(offsetof(TCell, Attr) == 3 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the glyph is the low 24 bits of a cell's word, the attribute the high 8");
 
 // Cells written through their words: one store each, where setting the
 // fields takes three.
 inline void StoreCell(TCell* at, std::uint32_t glyph, std::uint8_t attr) {
   const std::uint32_t word = (glyph & 0xFFFFFFu) | std::uint32_t{attr} << 24;
-  std::memcpy(at, &word, sizeof word);
+  std::memcpy(static_cast<void*>(at), &word, sizeof word);
 }
 inline void FillCells(TCell* at, int count, std::uint32_t glyph, std::uint8_t attr) {
   const std::uint32_t word = (glyph & 0xFFFFFFu) | std::uint32_t{attr} << 24;
-  for (int i = 0; i < count; ++i) std::memcpy(at + i, &word, sizeof word);
+  for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(at + i), &word, sizeof word);
 }
 
 // The glyph bits of a character given as UTF-8 (a single code point, or the
@@ -78,7 +81,7 @@ inline void SealRun(TCell* row, int size, int from, int to) {
 }
 
 // The UTF-8 of a cell's character (of the head's for a trail), in buf for a
-// single code point.
+// single code point; a control code in a cell shows as DisplayChar has it.
 std::string_view CellText(const TCell& cell, char (&buf)[4]);
 
 }  // namespace tv::term

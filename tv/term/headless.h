@@ -22,10 +22,14 @@ struct TScriptEnd {};
 // The in-memory terminal: a screen of width x height cells and a script.
 class THeadlessBackend : public TBackend {
  public:
+  // All blank, the cursor hidden at (0, 0), the script empty.
   explicit THeadlessBackend(int width = 80, int height = 25);
 
   // Script. Each input advances the clock by StepMs.
+
+  // Appends one input to the script.
   void Push(const TInput& input);
+  // A key; its character is the low byte of keyCode.
   void PushKey(std::uint16_t keyCode, std::uint8_t shift = 0);
   // UTF-8 text typed, a key for each grapheme cluster as a terminal's
   // decoded input has it (an ASCII character with its code, others with
@@ -34,30 +38,33 @@ class THeadlessBackend : public TBackend {
   // Text pasted (the keys a bracketed paste gives): as PushText, marked as
   // a paste, its tabs and line breaks as the texts "\t" and "\n".
   void PushPaste(std::string_view text);
+  // One mouse input, as TInput describes it.
   void PushMouse(TInput::Kind kind, int x, int y, std::uint8_t buttons, std::uint8_t button);
   // Press and release of the left button at (x, y).
   void PushClick(int x, int y);
-  void PushDoubleClick(int x, int y);
+  void PushDoubleClick(int x, int y);  // two clicks, close enough in time to count as one
+  // A new terminal size: the screen is blank in it, as after a real resize.
   void PushResize(int width, int height);
+  // Runs check when the program asks for the input after everything before it.
   void PushCheckpoint(std::function<void()> check);
   // Lets the clock run: the next input arrives ms later.
   void PushPause(std::uint32_t ms);
-  bool ScriptDone() const { return Queue.empty(); }
-  std::size_t Pending() const { return Queue.size(); }
+  bool ScriptDone() const { return Queue.empty(); }     // every input has been read
+  std::size_t Pending() const { return Queue.size(); }  // inputs, checkpoints and pauses left
 
   // What the "terminal" shows.
   const TCell& At(int x, int y) const { return Cells[static_cast<std::size_t>(y) * W + x]; }
-  int Width() const { return W; }
-  int Height() const { return H; }
-  int CursorX() const { return CurX; }
-  int CursorY() const { return CurY; }
-  bool CursorVisible() const { return CurVisible; }
-  bool CursorBlock() const { return CurBlock; }
-  bool Restored() const { return WasRestored; }
+  int Width() const { return W; }                    // in cells
+  int Height() const { return H; }                   // in cells
+  int CursorX() const { return CurX; }               // where the cursor was last set
+  int CursorY() const { return CurY; }               // where the cursor was last set
+  bool CursorVisible() const { return CurVisible; }  // as last set
+  bool CursorBlock() const { return CurBlock; }      // as last set
+  bool Restored() const { return WasRestored; }      // Restore has been called
   // Counters for tests of the output path.
   std::uint64_t CellsDrawn = 0;
-  std::uint64_t Flushes = 0;
-  std::uint32_t StepMs = 10;
+  std::uint64_t Flushes = 0;  // calls of Flush
+  std::uint32_t StepMs = 10;  // how far the clock moves for each input
 
   TTermSize Size() override { return {W, H}; }
   void Draw(int x, int y, const TCell* cells, int count) override;

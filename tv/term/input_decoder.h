@@ -41,7 +41,7 @@ class TInputDecoder {
   // Bytes beyond ASCII in the locale's character set (LC_CTYPE, when that
   // is not UTF-8), as far as they are characters there; else UTF-8.
   void SetLocaleInput(bool on) { LocaleInput = on; }
-  std::uint32_t EscDelay() const { return Delay; }
+  std::uint32_t EscDelay() const { return Delay; }  // the delay in use, in milliseconds
   // The byte that asks to suspend the program (the terminal's suspend
   // character), or -1 for none. Only a byte typed on its own counts: not
   // one in a paste, after an Esc (Alt) or inside a sequence; nor Esc, or
@@ -66,8 +66,8 @@ class TInputDecoder {
 
   // Bytes held back for a partial sequence; small by construction.
   std::size_t PendingBytes() const { return Buf.size(); }
-  std::size_t Queued() const { return Out.size(); }
-  bool InPaste() const { return Pasting; }
+  std::size_t Queued() const { return Out.size(); }  // decoded inputs that Next hands out
+  bool InPaste() const { return Pasting; }  // inside a bracketed paste, before its end marker
   // Mouse buttons held as far as the reports tell.
   std::uint8_t ButtonsHeld() const { return Buttons; }
 

@@ -23,6 +23,7 @@ constexpr std::uint8_t kbShift = kbLeftShift | kbRightShift;
 constexpr std::uint8_t kbCtrlShift = 0x04;
 constexpr std::uint8_t kbAltShift = 0x08;
 
+// Keys of the main block; kbNoKey is no key at all.
 constexpr std::uint16_t kbNoKey = 0x0000;
 constexpr std::uint16_t kbEsc = 0x011B;
 constexpr std::uint16_t kbAltSpace = 0x0200;
@@ -34,6 +35,7 @@ constexpr std::uint16_t kbEnter = 0x1C0D;
 constexpr std::uint16_t kbCtrlEnter = 0x1C0A;
 constexpr std::uint16_t kbSpace = 0x3920;
 
+// Function keys, alone and with Shift, Ctrl or Alt: no character.
 constexpr std::uint16_t kbF1 = 0x3B00;
 constexpr std::uint16_t kbF2 = 0x3C00;
 constexpr std::uint16_t kbF3 = 0x3D00;
@@ -83,6 +85,7 @@ constexpr std::uint16_t kbCtrlF12 = 0x8A00;
 constexpr std::uint16_t kbAltF11 = 0x8B00;
 constexpr std::uint16_t kbAltF12 = 0x8C00;
 
+// Cursor and editing keys, alone and with Ctrl or Shift: no character.
 constexpr std::uint16_t kbHome = 0x4700;
 constexpr std::uint16_t kbUp = 0x4800;
 constexpr std::uint16_t kbPgUp = 0x4900;

@@ -211,7 +211,10 @@ struct TNcursesBackend::TState {
   std::string Out;
   int OutX = -1, OutY = -1;  // the terminal's cursor; -1: not known
   int OutAttr = -1;          // the attribute it writes with; -1: not known
-  int CursorShape = -1;      // 0 hidden, 1 normal, 2 block; -1: not known
+  static constexpr std::size_t kNoCell = ~std::size_t{0};
+  std::size_t CursorCell = kNoCell;  // the cell under the cursor while it shows
+  int CursorShape = -1;              // 0 hidden, 1 normal, 2 block; -1: not known
+  int HiddenFrom = -1;               // the shape it had when it was last hidden
   // While input is already waiting, output waits too (at most kMaxDeferMs):
   // a burst of keys then costs one update, not one per key.
   bool Deferred = false;
@@ -221,6 +224,11 @@ struct TNcursesBackend::TState {
   // The terminal's sequences. Ansi: its moves and colours are the standard
   // ones, so they are formatted here, combined and shortened.
   bool Ansi = false, AnsiSgr = false, AnsiColumn = false, AnsiRow = false;
+  bool AnsiRelative = false;  // the four relative moves, with a count
+  bool ReverseIndex = false;  // ESC M: up a row (scrolling only at the top)
+  bool NewlineDown = false;   // the terminal's down is a newline...
+  bool LineFeed = false;      // ...and the tty sends it as it is
+  bool ShowOnly = false;      // civis only hides: showing again needs no shape
   bool AutoMargin = false, EatNewline = false;
   std::string Cup, Cub1, Ich1, Sgr0, Op, Civis, Cnorm, Cvvis;
   // Plain colours, a normal cursor, mouse and paste modes off: made at the
@@ -235,6 +243,21 @@ struct TNcursesBackend::TState {
     std::string Fg, Bg;
   } Looks[256];
   std::string Full[256];
+  // Per attribute (Ansi): which foreground and background parameters it
+  // has, as the first attribute with the same ones.
+  std::uint8_t FgId[256] = {}, BgId[256] = {};
+
+  // The runs of changed cells of one update, in the order of the screen,
+  // and the order they are sent in: the one that costs the fewest bytes,
+  // counting what the next key would pay to write at the cursor.
+  struct TRun {
+    int Y, X0, X1;
+  };
+  static constexpr int kMaxRuns = 32;
+  static constexpr int kMaxNearest = 12;  // nearest first costs the square of the runs
+  TRun Runs[kMaxRuns];
+  int RunOrder[kMaxRuns] = {};
+  int RunCount = 0;
 
   void Resize(int cols, int rows) {
     Cols = cols;
@@ -267,19 +290,38 @@ struct TNcursesBackend::TState {
 
   void LoadCapabilities();
   static void MonoLook(int f, int b, bool canDim, bool canUnderline, TLook& look);
+  int Move(int fromX, int fromY, int attr, int x, int y, std::string* out) const;
+  int AttrLen(int from, int to) const;
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
+  void EmitCell(int x, int y);
+  bool CollectRuns();
+  int PlanCost(const int* order, int n) const;
+  int Greedy(int hold, int* order) const;
+  void PlanOrder();
+  void Emit();
   // The bytes that show a cell's character: its UTF-8, or in another
   // locale its bytes in the locale's character set, a line of the
   // terminal's line-drawing set, or a placeholder for each of its cells.
-  static std::string_view GlyphText(const TCell& c, char (&buf)[4]) { return CellText(c, buf); }
   void AppendGlyph(const TCell& c) {
-    char buf[4];
-    if (Utf8) {
-      Out += GlyphText(c, buf);
-      return;
+    if (!Utf8) {
+      AppendNarrow(c);
+    } else if (!c.IsTrail()) {
+      char buf[4];
+      Out += CellText(c, buf);
     }
-    AppendNarrow(c);
+  }
+  // How many bytes AppendGlyph sends for a cell, as far as a cheaper move
+  // needs to know: in another locale, a number larger than any move.
+  int GlyphLen(const TCell& c) const {
+    if (!Utf8) return 1 << 20;
+    if (c.IsTrail()) return 0;
+    const char32_t cp = c.Char();
+    if (cp == 0) {
+      char buf[4];
+      return static_cast<int>(CellText(c, buf).size());
+    }
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
   }
   void AppendNarrow(const TCell& c);
   const std::string& NarrowBytes(char32_t cp);
@@ -298,7 +340,6 @@ struct TNcursesBackend::TState {
   char Acs[128] = {};
   std::string Smacs, Rmacs, Enacs;
   int AcsOn = -1;  // whether the terminal draws lines now; -1: not known
-  void Emit();
 
   void InstallSignals() {
     // An alternate stack, unless the program has one already.
@@ -399,19 +440,30 @@ bool SgrParams(const std::string& s, std::string& params) {
   return params.find_first_not_of("0123456789;") == std::string::npos;
 }
 
-// ESC [ row ; column H, ESC [ column G or ESC [ row d, without printf.
-int FormatMove(char* out, int a, int b, char final) {
-  char* p = out;
+// ESC [ a ; b final, without printf; a number below 0 is left out (for a
+// count, one is the default).
+void AppendCsi(std::string& out, int a, int b, char final) {
+  char buf[24];
+  char* p = buf;
   *p++ = '\x1b';
   *p++ = '[';
-  p = std::to_chars(p, p + 6, a).ptr;
+  if (a >= 0) p = std::to_chars(p, p + 6, a).ptr;
   if (b >= 0) {
     *p++ = ';';
     p = std::to_chars(p, p + 6, b).ptr;
   }
   *p++ = final;
-  return static_cast<int>(p - out);
+  out.append(buf, static_cast<std::size_t>(p - buf));
 }
+
+int Digits(int n) {
+  int d = 1;
+  for (; n >= 10; n /= 10) ++d;
+  return d;
+}
+
+// ESC [ n C and the like; ESC [ C for one cell.
+int RelativeLen(int n) { return n == 1 ? 3 : 3 + Digits(n); }
 
 // Backgrounds on which black, not white, is the text colour.
 constexpr bool kLightBg[8] = {false, false, true, true, false, false, true, true};
@@ -614,6 +666,13 @@ void TNcursesBackend::TState::LoadCapabilities() {
   Ansi = Param(Cup, 9, 19) == "\x1b[10;20H";
   AnsiColumn = Ansi && Param(Cap("hpa"), 19) == "\x1b[20G";
   AnsiRow = Ansi && Param(Cap("vpa"), 9) == "\x1b[10d";
+  ReverseIndex = Ansi && Cap("ri") == "\x1bM";
+  NewlineDown = Cap("cud1") == "\n";
+  AnsiRelative = Ansi && Param(Cap("cuf"), 5) == "\x1b[5C" && Param(Cap("cub"), 5) == "\x1b[5D" &&
+                 Param(Cap("cuu"), 5) == "\x1b[5A" && Param(Cap("cud"), 5) == "\x1b[5B";
+  // DECTCEM: hiding leaves the shape alone, so showing again is enough.
+  ShowOnly = Civis == "\x1b[?25l" && Cnorm.size() >= 6 &&
+             Cnorm.compare(Cnorm.size() - 6, 6, "\x1b[?25h") == 0;
 
   const std::string setaf = Cap("setaf"), setab = Cap("setab"), bold = Cap("bold"),
                     dim = Cap("dim"), smul = Cap("smul"), rev = Cap("rev");
@@ -669,55 +728,185 @@ void TNcursesBackend::TState::LoadCapabilities() {
         (look.Underline && smul != "\x1b[4m") || (look.Reverse && rev != "\x1b[7m"))
       AnsiSgr = false;
   }
+  // Ids as the first attribute with the same parameters, found among the
+  // few different ones.
+  int fgFirst[256], bgFirst[256];
+  int fgCount = 0, bgCount = 0;
+  for (int a = 0; a < 256; ++a) {
+    const TLook& look = Looks[a];
+    if (look.Fg.size() > 16 || look.Bg.size() > 16) AnsiSgr = false;  // beyond SetAttr's buffer
+    int i = 0;
+    while (i < fgCount && Looks[fgFirst[i]].Fg != look.Fg) ++i;
+    if (i == fgCount) fgFirst[fgCount++] = a;
+    FgId[a] = static_cast<std::uint8_t>(fgFirst[i]);
+    i = 0;
+    while (i < bgCount && Looks[bgFirst[i]].Bg != look.Bg) ++i;
+    if (i == bgCount) bgFirst[bgCount++] = a;
+    BgId[a] = static_cast<std::uint8_t>(bgFirst[i]);
+  }
+}
+
+// The shortest way from (fromX, fromY) to (x, y), the pen writing in attr:
+// the absolute move, or a row part (absolute or relative) and a column part
+// (absolute, relative, backspaces, or the cells in between written again
+// where they show the same). Returns its length; appends it to out unless
+// that is null. A position below 0 is not known, or at the right margin
+// waiting to wrap: then only the absolute move will do.
+int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y,
+                                  std::string* out) const {
+  if (x == fromX && y == fromY) return 0;
+  if (!Ansi) {
+    const std::string cup = Param(Cup, y, x);
+    if (out != nullptr) *out += cup;
+    return static_cast<int>(cup.size());
+  }
+  constexpr int kFar = 1 << 20;
+  int best = 4 + Digits(y + 1) + Digits(x + 1);
+  enum { kStay, kRow, kUp, kDown, kReverse, kNewlines } v = kStay;
+  enum { kKeep, kColumn, kRight, kLeft, kBack, kRewrite } h = kKeep;
+  bool absolute = true;
+  if (fromX >= 0 && fromY >= 0) {
+    int vLen = 0, hLen = 0;
+    if (y != fromY) {
+      const int n = std::abs(y - fromY);
+      vLen = kFar;
+      if (AnsiRow) {
+        vLen = 3 + Digits(y + 1);
+        v = kRow;
+      }
+      if (AnsiRelative && RelativeLen(n) < vLen) {
+        vLen = RelativeLen(n);
+        v = y < fromY ? kUp : kDown;
+      }
+      if (y == fromY - 1 && ReverseIndex && 2 < vLen) {
+        vLen = 2;
+        v = kReverse;
+      }
+      // Never from the last row, where a newline scrolls.
+      if (y > fromY && LineFeed && n < vLen) {
+        vLen = n;
+        v = kNewlines;
+      }
+    }
+    if (x != fromX) {
+      const int n = std::abs(x - fromX);
+      hLen = kFar;
+      if (AnsiColumn) {
+        hLen = 3 + Digits(x + 1);
+        h = kColumn;
+      }
+      if (AnsiRelative && RelativeLen(n) < hLen) {
+        hLen = RelativeLen(n);
+        h = x > fromX ? kRight : kLeft;
+      }
+      const int back = n * static_cast<int>(Cub1.size());
+      if (x < fromX && !Cub1.empty() && back < hLen) {
+        hLen = back;
+        h = kBack;
+      }
+      if (x > fromX && y < Rows && x <= Cols && ShownKnown && n < hLen) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
+        // Whole characters only: not from inside a wide one, nor up to one
+        // half of it.
+        int bytes = 0;
+        for (int i = fromX; i < x && bytes < hLen; ++i) {
+          const TCell& c = Shown[row + static_cast<std::size_t>(i)];
+          if (c.Attr != attr || (c.IsTrail() && i == fromX) || (c.IsWide() && i + 1 >= x))
+            bytes = hLen;
+          else
+            bytes += GlyphLen(c);
+        }
+        if (bytes < hLen) {
+          hLen = bytes;
+          h = kRewrite;
+        }
+      }
+    }
+    if (vLen + hLen < best) {
+      best = vLen + hLen;
+      absolute = false;
+    }
+  }
+  if (out == nullptr) return best;
+  if (absolute) {
+    AppendCsi(*out, y + 1, x + 1, 'H');
+    return best;
+  }
+  const int dy = std::abs(y - fromY), dx = std::abs(x - fromX);
+  switch (v) {
+    case kStay:
+      break;
+    case kRow:
+      AppendCsi(*out, y + 1, -1, 'd');
+      break;
+    case kUp:
+    case kDown:
+      AppendCsi(*out, dy == 1 ? -1 : dy, -1, v == kUp ? 'A' : 'B');
+      break;
+    case kReverse:
+      *out += "\x1bM";
+      break;
+    case kNewlines:
+      out->append(static_cast<std::size_t>(dy), '\n');
+      break;
+  }
+  switch (h) {
+    case kKeep:
+      break;
+    case kColumn:
+      AppendCsi(*out, x + 1, -1, 'G');
+      break;
+    case kRight:
+    case kLeft:
+      AppendCsi(*out, dx == 1 ? -1 : dx, -1, h == kRight ? 'C' : 'D');
+      break;
+    case kBack:
+      for (int i = 0; i < dx; ++i) *out += Cub1;
+      break;
+    case kRewrite: {
+      const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
+      for (int i = fromX; i < x; ++i) {
+        const TCell& c = Shown[row + static_cast<std::size_t>(i)];
+        if (!c.IsTrail()) {
+          char buf[4];
+          *out += CellText(c, buf);
+        }
+      }
+      break;
+    }
+  }
+  return best;
 }
 
 void TNcursesBackend::TState::MoveTo(int x, int y) {
   if (x == OutX && y == OutY) return;
-  if (!Ansi) {
-    Out += Param(Cup, y, x);
-  } else {
-    // The shortest of: the absolute move, the column or row alone, a few
-    // backspaces, or writing the unchanged cells in between again.
-    char best[24];
-    int len = FormatMove(best, y + 1, x + 1, 'H');
-    if (y == OutY && OutX >= 0) {
-      if (AnsiColumn) len = FormatMove(best, x + 1, -1, 'G');
-      const int back = OutX - x;
-      if (back > 0 && !Cub1.empty() && back * static_cast<int>(Cub1.size()) < len) {
-        for (int i = 0; i < back; ++i) Out += Cub1;
-        OutX = x;
-        return;
-      }
-      if (back < 0 && ShownKnown && -back < len) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
-        // Whole characters only: the run must not start or end inside a
-        // wide one.
-        int bytes = 0;
-        for (int i = OutX; i < x && bytes < len; ++i) {
-          const TCell& c = Shown[row + static_cast<std::size_t>(i)];
-          char buf[4];
-          if (!Utf8 || c.Attr != OutAttr || (c.IsTrail() && i == OutX) ||
-              (c.IsWide() && i + 1 >= x))
-            bytes = len;
-          else if (!c.IsTrail())
-            bytes += static_cast<int>(GlyphText(c, buf).size());
-        }
-        if (bytes < len) {
-          for (int i = OutX; i < x; ++i) {
-            const TCell& c = Shown[row + static_cast<std::size_t>(i)];
-            if (!c.IsTrail()) AppendGlyph(c);
-          }
-          OutX = x;
-          return;
-        }
-      }
-    } else if (x == OutX && AnsiRow) {
-      len = FormatMove(best, y + 1, -1, 'd');
-    }
-    Out.append(best, static_cast<std::size_t>(len));
-  }
+  Move(OutX, OutY, OutAttr, x, y, &Out);
   OutX = x;
   OutY = y;
+}
+
+// The length of what SetAttr sends to go from one attribute to another.
+int TNcursesBackend::TState::AttrLen(int from, int to) const {
+  if (from == to) return 0;
+  if (!AnsiSgr) return static_cast<int>(Full[to].size());
+  const TLook& t = Looks[to];
+  const TLook* w = from >= 0 ? &Looks[from] : nullptr;
+  if (w != nullptr && ((w->Bold && !t.Bold) || (w->Dim && !t.Dim) ||
+                       (w->Underline && !t.Underline) || (w->Reverse && !t.Reverse)))
+    w = nullptr;
+  int parts = 0, len = 0;
+  const auto add = [&](std::size_t n) {
+    ++parts;
+    len += static_cast<int>(n);
+  };
+  if (w == nullptr) add(1);
+  if (t.Bold && !(w != nullptr && w->Bold)) add(1);
+  if (t.Dim && !(w != nullptr && w->Dim)) add(1);
+  if (t.Underline && !(w != nullptr && w->Underline)) add(1);
+  if (t.Reverse && !(w != nullptr && w->Reverse)) add(1);
+  if (!t.Fg.empty() && !(w != nullptr && FgId[from] == FgId[to])) add(t.Fg.size());
+  if (!t.Bg.empty() && !(w != nullptr && BgId[from] == BgId[to])) add(t.Bg.size());
+  return parts == 0 ? 0 : 3 + len + parts - 1;
 }
 
 void TNcursesBackend::TState::SetAttr(std::uint8_t attr) {
@@ -747,70 +936,234 @@ void TNcursesBackend::TState::SetAttr(std::uint8_t attr) {
   if (to.Dim && !(was != nullptr && was->Dim)) add("2");
   if (to.Underline && !(was != nullptr && was->Underline)) add("4");
   if (to.Reverse && !(was != nullptr && was->Reverse)) add("7");
-  if (!to.Fg.empty() && !(was != nullptr && was->Fg == to.Fg)) add(to.Fg);
-  if (!to.Bg.empty() && !(was != nullptr && was->Bg == to.Bg)) add(to.Bg);
+  if (!to.Fg.empty() && !(was != nullptr && FgId[from] == FgId[attr])) add(to.Fg);
+  if (!to.Bg.empty() && !(was != nullptr && BgId[from] == BgId[attr])) add(to.Bg);
   if (Out.size() == start)
     Out.resize(mark);  // two attributes that look the same here
   else
     Out += 'm';
 }
 
-void TNcursesBackend::TState::Emit() {
-  Deferred = false;
+// Sends the changed cell at (x, y): a wide character from its first half,
+// both halves at once.
+void TNcursesBackend::TState::EmitCell(int x, int y) {
+  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
+  if (Want[row + static_cast<std::size_t>(x)].IsTrail() && x > 0 &&
+      Want[row + static_cast<std::size_t>(x - 1)].IsWide())
+    --x;
+  const TCell& want = Want[row + static_cast<std::size_t>(x)];
+  const int cells = want.IsWide() && x + 1 < Cols ? 2 : 1;
+  const int last = x + cells - 1;
+  if (y == Rows - 1 && last == Cols - 1 && AutoMargin && !EatNewline) {
+    // Writing the last cell would scroll the screen: write it one to the
+    // left and push it into place by inserting the cell before. A wide
+    // character there stays unsent.
+    if (Ich1.empty() || x == 0 || cells == 2) return;
+    const TCell& before = Want[row + static_cast<std::size_t>(x - 1)];
+    if (before.IsWide() || before.IsTrail()) return;
+    MoveTo(x - 1, y);
+    SetAttr(want.Attr);
+    AppendGlyph(want);
+    OutX = x;
+    MoveTo(x - 1, y);
+    Out += Ich1;
+    SetAttr(before.Attr);
+    AppendGlyph(before);
+    Shown[row + static_cast<std::size_t>(x - 1)] = before;
+    Shown[row + static_cast<std::size_t>(x)] = want;
+    OutX = -1;
+    return;
+  }
+  MoveTo(x, y);
+  SetAttr(want.Attr);
+  AppendGlyph(want.IsTrail() ? TCell{' ', want.Attr} : want);
+  for (int k = x; k <= last; ++k)
+    Shown[row + static_cast<std::size_t>(k)] = Want[row + static_cast<std::size_t>(k)];
+  // At the right margin the cursor waits to wrap: no place to move from.
+  OutX = last + 1 < Cols ? last + 1 : -1;
+}
+
+// The runs of changed cells, in the order of the screen. A short gap of
+// unchanged cells that the pen would write the same, in fewer bytes than a
+// move over it, joins two runs. False when every cell is to be sent, or for
+// more runs than are worth ordering.
+bool TNcursesBackend::TState::CollectRuns() {
+  RunCount = 0;
+  if (!ShownKnown) return false;
   for (int y = 0; y < Rows; ++y) {
     const auto yi = static_cast<std::size_t>(y);
     const int lo = DirtyLo[yi], hi = DirtyHi[yi];
-    if (lo >= hi) continue;
-    DirtyLo[yi] = Cols;
-    DirtyHi[yi] = 0;
     const std::size_t row = yi * static_cast<std::size_t>(Cols);
-    int sent = -1;  // the column of the last character sent on this row
-    for (int x = lo; x < hi; ++x) {
-      if (ShownKnown &&
-          Want[row + static_cast<std::size_t>(x)] == Shown[row + static_cast<std::size_t>(x)])
-        continue;
-      // A wide character goes out from its first half, and once.
-      int at = x;
-      if (Want[row + static_cast<std::size_t>(x)].IsTrail() && x > 0 &&
-          Want[row + static_cast<std::size_t>(x - 1)].IsWide())
-        at = x - 1;
-      const TCell& want = Want[row + static_cast<std::size_t>(at)];
-      const int cells = want.IsWide() && at + 1 < Cols ? 2 : 1;
-      const int last = at + cells - 1;
-      if (at == sent) {
-        Shown[row + static_cast<std::size_t>(x)] = Want[row + static_cast<std::size_t>(x)];
+    const auto changed = [&](int x) {
+      return !(Want[row + static_cast<std::size_t>(x)] == Shown[row + static_cast<std::size_t>(x)]);
+    };
+    for (int x = lo; x < hi;) {
+      if (!changed(x)) {
+        ++x;
         continue;
       }
-      if (y == Rows - 1 && last == Cols - 1 && AutoMargin && !EatNewline) {
-        // Writing the last cell would scroll the screen: write it one to
-        // the left and push it into place by inserting the cell before. A
-        // wide character there stays unsent.
-        if (Ich1.empty() || at == 0 || cells == 2) continue;
-        const TCell& before = Want[row + static_cast<std::size_t>(at - 1)];
-        if (before.IsWide() || before.IsTrail()) continue;
-        MoveTo(at - 1, y);
-        SetAttr(want.Attr);
-        AppendGlyph(want);
-        OutX = at;
-        MoveTo(at - 1, y);
-        Out += Ich1;
-        SetAttr(before.Attr);
-        AppendGlyph(before);
-        Shown[row + static_cast<std::size_t>(at - 1)] = before;
-        Shown[row + static_cast<std::size_t>(at)] = want;
-        OutX = -1;
-        sent = at;
-        continue;
+      const int x0 = x;
+      while (x < hi && changed(x)) ++x;
+      if (RunCount > 0 && Runs[RunCount - 1].Y == y) {
+        TRun& last = Runs[RunCount - 1];
+        const int attr = Want[row + static_cast<std::size_t>(last.X1 - 1)].Attr;
+        const int move = Move(last.X1, y, -1, x0, y, nullptr);
+        int bytes = 0;
+        for (int i = last.X1; i < x0 && bytes < move; ++i) {
+          const TCell& c = Shown[row + static_cast<std::size_t>(i)];
+          bytes = c.Attr == attr && !(c.IsWide() && i + 1 >= x0) ? bytes + GlyphLen(c) : move;
+        }
+        if (bytes < move) {
+          last.X1 = x;
+          continue;
+        }
       }
-      MoveTo(at, y);
-      SetAttr(want.Attr);
-      AppendGlyph(want.IsTrail() ? TCell{' ', static_cast<std::uint8_t>(want.Attr)} : want);
-      for (int k = at; k <= last; ++k)
-        Shown[row + static_cast<std::size_t>(k)] = Want[row + static_cast<std::size_t>(k)];
-      sent = at;
-      // At the right margin the cursor waits to wrap: no place to move from.
-      OutX = last + 1 < Cols ? last + 1 : -1;
-      x = last;
+      if (RunCount == kMaxRuns) return false;
+      Runs[RunCount++] = TRun{y, x0, x};
+    }
+  }
+  return true;
+}
+
+// What sending the runs in this order costs: the moves to them and the
+// colour changes at their starts, then the move to the cursor and the colour
+// change the next key would need to write there.
+int TNcursesBackend::TState::PlanCost(const int* order, int n) const {
+  int x = OutX, y = OutY, attr = OutAttr, cost = 0;
+  for (int i = 0; i < n; ++i) {
+    const TRun& r = Runs[order[i]];
+    const std::size_t row = static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols);
+    const TCell& first = Want[row + static_cast<std::size_t>(r.X0)];
+    cost += Move(x, y, attr, r.X0, r.Y, nullptr) + AttrLen(attr, first.Attr);
+    x = r.X1 < Cols ? r.X1 : -1;
+    y = r.Y;
+    attr = Want[row + static_cast<std::size_t>(r.X1 - 1)].Attr;
+  }
+  if (CursorCell != kNoCell) {
+    cost += Move(x, y, attr, Cursor.X, Cursor.Y, nullptr);
+    if (Want[CursorCell].Char() == U' ') cost += AttrLen(attr, Want[CursorCell].Attr);
+  }
+  return cost;
+}
+
+// Nearest first: each next run is the one cheapest to reach from where the
+// last one ended (the earlier on the screen of equals); hold, if any, last.
+int TNcursesBackend::TState::Greedy(int hold, int* order) const {
+  bool used[kMaxRuns] = {};
+  int n = 0, x = OutX, y = OutY, attr = OutAttr;
+  if (hold >= 0) used[hold] = true;
+  for (; n < RunCount - (hold >= 0 ? 1 : 0); ++n) {
+    int next = -1, nextCost = 0;
+    for (int i = 0; i < RunCount; ++i) {
+      if (used[i]) continue;
+      const TRun& r = Runs[i];
+      const TCell& first = Want[static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols) +
+                                static_cast<std::size_t>(r.X0)];
+      const int cost = Move(x, y, attr, r.X0, r.Y, nullptr) + AttrLen(attr, first.Attr);
+      if (next < 0 || cost < nextCost) {
+        next = i;
+        nextCost = cost;
+      }
+    }
+    const TRun& r = Runs[next];
+    used[next] = true;
+    order[n] = next;
+    x = r.X1 < Cols ? r.X1 : -1;
+    y = r.Y;
+    attr = Want[static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols) +
+                static_cast<std::size_t>(r.X1 - 1)]
+               .Attr;
+  }
+  if (hold >= 0) order[n++] = hold;
+  return n;
+}
+
+// The order of the runs: of the screen, or (for a few runs) nearest first;
+// either with the run that holds the cursor (the one it is in or just
+// after, else the nearest before it on its row) last or not. The cheapest
+// wins, the earlier of equals: usually the cursor's run last, which leaves
+// the pen where the next key writes, in its colours, so that it needs
+// neither a move nor a colour change.
+void TNcursesBackend::TState::PlanOrder() {
+  for (int i = 0; i < RunCount; ++i) RunOrder[i] = i;
+  // A cursor that cannot be hidden rests after the last change on the
+  // screen, wherever the order would leave it.
+  if (RunCount < 2 || (CursorCell == kNoCell && Civis.empty())) return;
+  int hold = -1;
+  if (CursorCell != kNoCell) {
+    for (int i = 0; i < RunCount; ++i) {
+      const TRun& r = Runs[i];
+      if (r.Y != Cursor.Y) continue;
+      if (r.X0 > Cursor.X) break;
+      hold = i;
+      if (Cursor.X <= r.X1) break;
+    }
+  }
+  int best[kMaxRuns], candidate[kMaxRuns];
+  int bestCost = -1;
+  const auto consider = [&](const int* order) {
+    const int cost = PlanCost(order, RunCount);
+    if (bestCost >= 0 && cost >= bestCost) return;
+    bestCost = cost;
+    std::copy(order, order + RunCount, best);
+  };
+  if (hold >= 0) {
+    int n = 0;
+    for (int i = 0; i < RunCount; ++i)
+      if (i != hold) candidate[n++] = i;
+    candidate[n] = hold;
+    consider(candidate);
+  }
+  consider(RunOrder);
+  if (RunCount <= kMaxNearest) {
+    if (hold >= 0) {
+      Greedy(hold, candidate);
+      consider(candidate);
+    }
+    Greedy(-1, candidate);
+    consider(candidate);
+  }
+  std::copy(best, best + RunCount, RunOrder);
+}
+
+void TNcursesBackend::TState::Emit() {
+  Deferred = false;
+  CursorCell = kNoCell;
+  if (Cursor.Visible && Cursor.X < Cols && Cursor.Y < Rows)  // after a resize, maybe not
+    CursorCell = static_cast<std::size_t>(Cursor.Y) * static_cast<std::size_t>(Cols) +
+                 static_cast<std::size_t>(Cursor.X);
+  if (!ShownKnown) {
+    // Whether a newline reaches the terminal as it is, or as CR LF: ncurses
+    // sets that up, and may again after a stop.
+    struct termios tty;
+    LineFeed = NewlineDown && tcgetattr(STDOUT_FILENO, &tty) == 0 &&
+               ((tty.c_oflag & OPOST) == 0 || (tty.c_oflag & ONLCR) == 0);
+  }
+  if (CollectRuns()) {
+    PlanOrder();
+    for (int i = 0; i < RunCount; ++i) {
+      const TRun& r = Runs[RunOrder[i]];
+      const std::size_t row = static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols);
+      for (int x = r.X0; x < r.X1; ++x)
+        if (!(Want[row + static_cast<std::size_t>(x)] == Shown[row + static_cast<std::size_t>(x)]))
+          EmitCell(x, r.Y);
+    }
+    for (int y = 0; y < Rows; ++y) {
+      DirtyLo[static_cast<std::size_t>(y)] = Cols;
+      DirtyHi[static_cast<std::size_t>(y)] = 0;
+    }
+  } else {
+    for (int y = 0; y < Rows; ++y) {
+      const auto yi = static_cast<std::size_t>(y);
+      const int lo = DirtyLo[yi], hi = DirtyHi[yi];
+      if (lo >= hi) continue;
+      DirtyLo[yi] = Cols;
+      DirtyHi[yi] = 0;
+      const std::size_t row = yi * static_cast<std::size_t>(Cols);
+      for (int x = lo; x < hi; ++x)
+        if (!ShownKnown ||
+            !(Want[row + static_cast<std::size_t>(x)] == Shown[row + static_cast<std::size_t>(x)]))
+          EmitCell(x, y);
     }
   }
   ShownKnown = true;
@@ -818,8 +1171,15 @@ void TNcursesBackend::TState::Emit() {
   if (shape != 0) MoveTo(Cursor.X, Cursor.Y);
   if (shape != CursorShape) {
     // Not every terminal has a block cursor; then the normal one will do.
-    Out += shape == 0 ? Civis : Cnorm;
-    if (shape == 2) Out += Cvvis;
+    if (shape == 0) {
+      Out += Civis;
+      HiddenFrom = CursorShape;
+    } else if (CursorShape == 0 && HiddenFrom == shape && ShowOnly) {
+      Out += "\x1b[?25h";
+    } else {
+      Out += Cnorm;
+      if (shape == 2) Out += Cvvis;
+    }
     CursorShape = shape;
   }
   if (Out.empty()) return;

@@ -13,6 +13,7 @@
 
 namespace tv::term {
 
+// The text, each byte that would not print as itself written as \xHH.
 std::string Printable(std::string_view text);
 // The same, written to out without allocating: also for reporting that
 // memory has run out.

@@ -29,9 +29,9 @@ class TRecorder : public tv::TView {
   void HandleEvent(tv::TEvent& event) override {
     if (!Commands.count(event.Command)) return;
     if (event.What == tv::evBroadcast)
-      Log.push_back("b" + std::to_string(event.Command));
+      Log.push_back(std::string("b").append(std::to_string(event.Command)));
     else if (event.What == tv::evCommand)
-      Log.push_back("c" + std::to_string(event.Command));
+      Log.push_back(std::string("c").append(std::to_string(event.Command)));
     else
       return;
     Infos.push_back(event.InfoPtr);

@@ -21,7 +21,7 @@ using TKind = term::TInput::Kind;
 struct TKey {
   std::uint16_t Code;
   std::uint8_t Shift = 0;
-  std::string Text;  // beyond what the code types
+  std::string Text = {};  // beyond what the code types
   TPaste Paste = TPaste::None;
 };
 using TKeys = std::vector<TKey>;

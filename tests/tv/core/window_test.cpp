@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -302,7 +303,9 @@ TEST(TFrame, MouseMovesZoomsGrowsAndClosesTheWindow) {
     TRect bounds;
     bool inDeskTop = true;
     env.Term().PushCheckpoint([&] {
-      inDeskTop = TProgram::DeskTop->IndexOf(w) < TProgram::DeskTop->Count();
+      // By address only: after the close icon, w is gone.
+      const auto& views = TProgram::DeskTop->SubViews();
+      inDeskTop = std::find(views.begin(), views.end(), w) != views.end();
       if (inDeskTop) bounds = w->GetBounds();
     });
     env.Run();

@@ -1,0 +1,78 @@
+# The build for the browser, with emscripten (`make web`): the web backend
+# (tv_web) takes the place of ncurses, and the demo becomes ein-test.wasm and
+# ein-test.js beside the page that runs it (LINKCTL_WEB_DIR). The sources are
+# the same as for the native build; only the backend is chosen here.
+#
+# The program waits for input inside nested modal loops, as natively. It
+# runs on the page's own thread and, when it waits, Asyncify suspends its
+# whole stack and gives the browser its loop back. A worker blocking on
+# shared memory would need cross-origin isolation headers from every server
+# the page is put on, and every update posted over to the emulator on the
+# page's thread.
+
+# Neither the tests nor the tools run in a browser; their tools do not exist
+# for it (GoogleTest, tmux).
+foreach(_option LINKCTL_BUILD_TESTS LINKCTL_BUILD_BENCH LINKCTL_BUILD_TOOLS)
+  set(${_option} OFF)
+endforeach()
+
+# The framework reports failures with exceptions, and the program catches
+# them (out of memory, among others): every unit is built with them on.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+set(LINKCTL_WEB_DIR ${PROJECT_BINARY_DIR}/web CACHE PATH "Where the demo's page is made")
+set(LINKCTL_XTERM_DIR ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm CACHE PATH
+  "The terminal emulator's npm packages (npm ci in web/)")
+if(NOT EXISTS ${LINKCTL_XTERM_DIR}/xterm/lib/xterm.js)
+  message(FATAL_ERROR "The terminal emulator is missing in ${LINKCTL_XTERM_DIR}: "
+    "run `npm ci` in web/ (`make web` does)")
+endif()
+
+# utf8proc for the browser: Debian packages it for the machine only, so its
+# sources (Debian's source package, which `make web` fetches with
+# tools/web/utf8proc_source.sh) are compiled here with the rest.
+set(LINKCTL_UTF8PROC_SOURCE "" CACHE PATH "utf8proc's sources, for the browser's build")
+if(NOT EXISTS ${LINKCTL_UTF8PROC_SOURCE}/utf8proc.c)
+  message(FATAL_ERROR "The browser's build needs utf8proc's sources in LINKCTL_UTF8PROC_SOURCE "
+    "(`make web` fetches them with tools/web/utf8proc_source.sh)")
+endif()
+enable_language(C)
+add_library(utf8proc STATIC ${LINKCTL_UTF8PROC_SOURCE}/utf8proc.c)
+target_include_directories(utf8proc PUBLIC $<BUILD_INTERFACE:${LINKCTL_UTF8PROC_SOURCE}>)
+target_compile_definitions(utf8proc PUBLIC UTF8PROC_STATIC)
+
+add_library(tv_web STATIC tv/term/browser_page.cpp)
+add_library(linkctl::tv_web ALIAS tv_web)
+target_link_libraries(tv_web PUBLIC tv_term)
+linkctl_set_options(tv_web)
+# What every program on the web backend is linked with; an installed package
+# passes them on. The Asyncify stack holds the frames of the program's
+# whole stack while it waits.
+target_compile_options(tv_web INTERFACE -fexceptions)
+target_link_options(tv_web INTERFACE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web)
+
+# The page's files, gathered where linkctl_add_web_page looks for them; the
+# package installs the same folder.
+set(LINKCTL_WEB_PAGE_FILES ${PROJECT_BINARY_DIR}/web-page)
+foreach(_f index.html.in linkctl-web.js linkctl-web.css)
+  configure_file(${PROJECT_SOURCE_DIR}/web/${_f} ${LINKCTL_WEB_PAGE_FILES}/${_f} COPYONLY)
+endforeach()
+configure_file(${LINKCTL_XTERM_DIR}/xterm/lib/xterm.js ${LINKCTL_WEB_PAGE_FILES}/xterm.js COPYONLY)
+configure_file(${LINKCTL_XTERM_DIR}/xterm/css/xterm.css ${LINKCTL_WEB_PAGE_FILES}/xterm.css
+  COPYONLY)
+configure_file(${LINKCTL_XTERM_DIR}/addon-fit/lib/addon-fit.js
+  ${LINKCTL_WEB_PAGE_FILES}/addon-fit.js COPYONLY)
+configure_file(${LINKCTL_XTERM_DIR}/addon-unicode11/lib/addon-unicode11.js
+  ${LINKCTL_WEB_PAGE_FILES}/addon-unicode11.js COPYONLY)
+configure_file(${LINKCTL_XTERM_DIR}/xterm/LICENSE ${LINKCTL_WEB_PAGE_FILES}/xterm-LICENSE.txt
+  COPYONLY)
+include(${PROJECT_SOURCE_DIR}/cmake/linkctl-web.cmake)
+
+# The demo: the same main, which picks the web backend when built for it.
+add_executable(demo demo/main.cpp)
+set_target_properties(demo PROPERTIES OUTPUT_NAME ein-test RUNTIME_OUTPUT_DIRECTORY ${LINKCTL_WEB_DIR})
+target_link_libraries(demo PRIVATE demo_app tv_web)
+linkctl_set_options(demo)
+linkctl_add_web_page(demo TITLE "Ein Test")

@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Doxygen's input filter for the public headers and the guide's pages.
+
+The headers keep plain `//` comments. Read as a reader reads them:
+- the comment at the top of a file describes the file (the licence line
+  is left out);
+- a comment directly above a declaration, at namespace, class or enum
+  level, documents that declaration;
+- a comment after a member on its own line documents that member;
+- a comment directly above a table of constants or pointer types (lines
+  of one declaration each) documents every entry without one of its own;
+- a comment followed by a blank line, a preprocessor line, an access
+  specifier or a closing brace stands alone (a heading, a note);
+- comments inside function bodies are left alone.
+Every line stays where it was, so Doxygen's warnings name the real lines.
+
+The pages in docs/ are written for reading on the forge; the filter gives
+their headings the anchors links to them use there (`#the-cost-of-gates`),
+prefixed by the page, and turns links between the pages into references.
+"""
+
+import re
+import sys
+
+DECL_OPENERS = re.compile(r"\b(namespace|class|struct|union|enum)\b")
+ACCESS = re.compile(r"^\s*(public|protected|private)\s*:")
+COMMENT_ONLY = re.compile(r"^(\s*)//(?!/)\s?(.*)$")
+TABLE_ENTRY = re.compile(r"^\s*((static |inline )*constexpr |using \w+ = )[^{}]*;\s*(//.*)?$")
+
+
+def doc(text):
+    """A plain comment's text as Doxygen is to show it: no commands."""
+    return text.replace("\\", "\\\\").replace("@", "\\@")
+
+
+def split_code(line):
+    """The code of a line and its trailing `//` comment (or None), with
+    strings and character literals taken into account."""
+    i, quote = 0, None
+    while i < len(line):
+        c = line[i]
+        if quote:
+            if c == "\\":
+                i += 1
+            elif c == quote:
+                quote = None
+        elif c in "\"'":
+            quote = c
+        elif line.startswith("//", i):
+            return line[:i], line[i:]
+        i += 1
+    return line, None
+
+
+def strip_literals(code):
+    return re.sub(r"\"(\\.|[^\"\\])*\"|'(\\.|[^'\\])*'", '""', code)
+
+
+def ends_member(code):
+    """Whether a line ends a member: a declaration, an enumerator, or a
+    function whose body opens and closes on the line."""
+    text = strip_literals(code).strip()
+    if not text or text.strip("{};, ") == "":
+        return False
+    if text[-1] in ";,":
+        return True
+    return text[-1] == "}" and not text.startswith("}") and text.count("{") == text.count("}")
+
+
+def filter_lines(lines):
+    out = list(lines)
+    # The file's own comment: the block before the first other line.
+    n = 0
+    while n < len(lines) and COMMENT_ONLY.match(lines[n]):
+        n += 1
+    if n:
+        first = True
+        for k in range(n):
+            text = COMMENT_ONLY.match(lines[k]).group(2)
+            if text.startswith("SPDX-License-Identifier"):
+                text = ""
+            out[k] = ("/// \\file " if first else "/// ") + doc(text)
+            first = False
+
+    scopes = ["decl"]  # the kind of every open brace: decl or code
+    statement = ""  # the code since the last ; { or } at this level
+    table_end = -1  # the last line of a table of constants
+    k = n
+    while k < len(lines):
+        line = lines[k]
+        in_decl = scopes[-1] == "decl"
+        m = COMMENT_ONLY.match(line)
+        if m and in_decl:
+            end = k
+            while end < len(lines) and COMMENT_ONLY.match(lines[end]):
+                end += 1
+            after = lines[end] if end < len(lines) else ""
+            stands_alone = (not after.strip() or after.lstrip().startswith("#")
+                            or ACCESS.match(after) or after.strip().startswith("}"))
+            if not stands_alone:
+                for j in range(k, end):
+                    cm = COMMENT_ONLY.match(lines[j])
+                    out[j] = cm.group(1) + "/// " + doc(cm.group(2))
+                last = end
+                while last < len(lines) and TABLE_ENTRY.match(lines[last]):
+                    last += 1
+                if last - end >= 2:  # a table: one member group
+                    out[end - 1] += " @{"
+                    table_end = last - 1
+            k = end
+            continue
+        code, comment = split_code(line)
+        if comment is not None and in_decl and not comment.startswith("///") and ends_member(code):
+            out[k] = code + "///< " + doc(comment[2:].lstrip())
+        if k == table_end:
+            out[k] += " /** @} */"
+        for c in strip_literals(code):
+            if c == "{":
+                kind = "decl" if (scopes[-1] == "decl" and DECL_OPENERS.search(statement)
+                                  and "(" not in statement and "=" not in statement) else "code"
+                scopes.append(kind)
+                statement = ""
+            elif c == "}":
+                if len(scopes) > 1:
+                    scopes.pop()
+                statement = ""
+            elif c == ";":
+                statement = ""
+            else:
+                statement += c
+        statement += " "
+        k += 1
+    return out
+
+
+MAIN_PAGE = "guide"  # USE_MDFILE_AS_MAINPAGE: its label is "index"
+HEADING = re.compile(r"^(#{1,6})\s+(.*?)\s*$")
+LINK = re.compile(r"\]\((?![a-z]+:)([\w./-]*?\.md)?(#[\w-]+)?\)")
+
+
+def label(page, slug=None):
+    base = "index" if page == MAIN_PAGE and slug is None else page.replace("-", "_")
+    return base if slug is None else base + "_" + slug.replace("-", "_")
+
+
+def slug_of(title):
+    text = re.sub(r"[`*_]|\[([^]]*)\]\([^)]*\)", r"\1", title).lower()
+    return re.sub(r"[^\w\- ]", "", text).replace(" ", "-")
+
+
+def filter_page(page, lines):
+    out, fence = [], False
+    for line in lines:
+        if line.startswith("```"):
+            fence = not fence
+        m = HEADING.match(line) if not fence else None
+        if m:
+            first = all(not o.strip() for o in out)
+            if not first:
+                line += " {#" + label(page, slug_of(m.group(2))) + "}"
+            elif page != MAIN_PAGE:  # the main page is "index" already
+                line += " {#" + label(page) + "}"
+        elif not fence:
+            def ref(link):
+                target, anchor = link.group(1), link.group(2)
+                name = page if target is None else target.rsplit("/", 1)[-1][:-3]
+                if target is not None and "/" in target:
+                    return link.group(0)  # a file outside the pages
+                return "](#" + label(name, anchor[1:] if anchor else None) + ")"
+            line = LINK.sub(ref, line)
+        out.append(line)
+    return out
+
+
+def main():
+    path = sys.argv[1]
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    if path.endswith(".md"):
+        page = path.rsplit("/", 1)[-1][:-3]
+        sys.stdout.write("\n".join(filter_page(page, lines)))
+    else:
+        sys.stdout.write("\n".join(filter_lines(lines)))
+
+
+if __name__ == "__main__":
+    main()

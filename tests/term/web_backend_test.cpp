@@ -1,0 +1,372 @@
+// SPDX-License-Identifier: MIT
+// The web backend on a page made here: what it writes is read back by a small
+// emulator of the standard sequences, what the page sends is the byte stream
+// a terminal sends.
+#include "tv/term/web_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tv/term/ansi_writer.h"
+#include "tv/term/keys.h"
+#include "tv/term/unicode.h"
+
+namespace {
+
+using tv::term::TAnsiWriter;
+using tv::term::TCell;
+using tv::term::TInput;
+using tv::term::TTermSize;
+using tv::term::TWebBackend;
+
+// Just enough of a terminal emulator to check the writer: moves, the 16
+// colours, text, the cursor's visibility and shape. Anything else it does
+// not know fails the test, so that nothing unexpected is sent.
+class TMiniEmulator {
+ public:
+  TMiniEmulator(int w, int h) : W(w), H(h), Cells(static_cast<std::size_t>(w) * h) {}
+  void Feed(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      if (bytes[i] == '\x1b') {
+        ASSERT_LT(i + 1, bytes.size());
+        ASSERT_EQ(bytes[i + 1], '[') << "only CSI sequences are expected";
+        std::size_t j = i + 2;
+        while (j < bytes.size() && (bytes[j] < 0x40 || bytes[j] > 0x7e)) ++j;
+        ASSERT_LT(j, bytes.size()) << "unterminated sequence";
+        Csi(bytes.substr(i + 2, j - i - 2), bytes[j]);
+        i = j + 1;
+        continue;
+      }
+      // One UTF-8 character, in one cell or, wide, in two.
+      const tv::term::TUtf8Char c = tv::term::DecodeUtf8(bytes, i);
+      ASSERT_TRUE(c.Valid) << "not UTF-8 at byte " << i;
+      const int w = tv::term::CharWidth(c.Cp);
+      ASSERT_GT(w, 0) << "a character of no width at byte " << i;
+      ASSERT_TRUE(X >= 0 && X + w <= W && Y >= 0 && Y < H) << "text outside the screen";
+      At(X, Y) = TCell{c.Cp, Attr};
+      if (w == 2) {
+        At(X, Y).Glyph |= TCell::Wide;
+        At(X + 1, Y) = TCell{c.Cp, Attr};
+        At(X + 1, Y).Glyph |= TCell::Trail;
+      }
+      X += w;
+      i += c.Len;
+    }
+  }
+  TCell& At(int x, int y) { return Cells[static_cast<std::size_t>(y) * W + x]; }
+  int X = 0, Y = 0;
+  bool CursorShown = true;
+  int CursorStyle = 0;  // the last DECSCUSR parameter
+
+ private:
+  static int Classic(int ansi) {
+    static constexpr int kClassic[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return kClassic[ansi];
+  }
+  void Csi(const std::string& p, char final) {
+    std::vector<int> n;
+    int v = -1;
+    for (char c : p) {
+      if (c >= '0' && c <= '9') {
+        v = (v < 0 ? 0 : v * 10) + (c - '0');
+      } else if (c == ';') {
+        n.push_back(v);
+        v = -1;
+      }
+    }
+    n.push_back(v);
+    if (final == 'H') {
+      Y = n.at(0) - 1;
+      X = n.at(1) - 1;
+    } else if (final == 'G') {
+      X = n.at(0) - 1;
+    } else if (final == 'm') {
+      for (int s : n) {
+        if (s == 0)
+          Attr = 0x07;
+        else if (s >= 30 && s <= 37)
+          Attr = static_cast<std::uint8_t>((Attr & 0xF0) | Classic(s - 30));
+        else if (s >= 90 && s <= 97)
+          Attr = static_cast<std::uint8_t>((Attr & 0xF0) | (8 + Classic(s - 90)));
+        else if (s >= 40 && s <= 47)
+          Attr = static_cast<std::uint8_t>((Attr & 0x0F) | Classic(s - 40) << 4);
+        else if (s >= 100 && s <= 107)
+          Attr = static_cast<std::uint8_t>((Attr & 0x0F) | (8 + Classic(s - 100)) << 4);
+        else
+          ADD_FAILURE() << "unexpected SGR " << s;
+      }
+    } else if (final == 'q' && p.size() == 2 && p[1] == ' ') {
+      CursorStyle = p[0] - '0';
+    } else if ((final == 'h' || final == 'l') && !p.empty() && p[0] == '?') {
+      if (p == "?25") CursorShown = final == 'h';
+    } else {
+      ADD_FAILURE() << "unexpected sequence CSI " << p << final;
+    }
+  }
+  int W, H;
+  std::vector<TCell> Cells;
+  std::uint8_t Attr = 0x07;
+};
+
+TEST(AnsiWriter, ClassicColoursBecomeTheStandardOnes) {
+  struct TCase {
+    std::uint8_t Attr;
+    const char* Params;
+  } cases[] = {
+      {0x07, "37;40"},   // grey on black
+      {0x1E, "93;44"},   // yellow on blue: classic 1 is blue, standard 4
+      {0x4F, "97;41"},   // white on red
+      {0x30, "30;46"},   // black on cyan
+      {0x78, "90;47"},   // dark grey on grey
+      {0xE1, "34;103"},  // bright backgrounds are colours of their own
+      {0x9C, "91;104"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(tv::term::AnsiColours(c.Attr), c.Params) << int(c.Attr);
+}
+
+TEST(AnsiWriter, SendsEachChangeOnceAndMovesOnlyWhereNeeded) {
+  TAnsiWriter w;
+  const TCell run[] = {{'a', 0x1F}, {'b', 0x1F}, {U'░', 0x13}};
+  w.Cells(2, 1, run, 3);
+  w.Cursor(0, 0, false, false);
+  // The first colour resets whatever was set before; the run needs one
+  // move; the shade goes out as UTF-8.
+  EXPECT_EQ(w.Take(),
+            "\x1b[?2026h\x1b[2;3H\x1b[0;97;44mab\x1b[36;44m\xe2\x96\x91\x1b[?25l\x1b[?2026l");
+  // Nothing changed: nothing to send.
+  w.Cursor(0, 0, false, false);
+  EXPECT_EQ(w.Take(), "");
+  // Same row: a column move only; the colour is still set.
+  w.Cells(7, 1, run, 1);
+  EXPECT_EQ(w.Take(), "\x1b[?2026h\x1b[8G\x1b[97;44ma\x1b[?2026l");
+  // After Forget every part is set again.
+  w.Forget();
+  w.Cells(7, 1, run, 1);
+  EXPECT_EQ(w.Take(), "\x1b[?2026h\x1b[2;8H\x1b[0;97;44ma\x1b[?25l\x1b[?2026l");
+}
+
+TEST(AnsiWriter, CursorShapeFollowsTheInsertMode) {
+  TMiniEmulator term(20, 5);
+  TAnsiWriter w;
+  w.Cursor(4, 2, true, false);
+  term.Feed(w.Take());
+  EXPECT_TRUE(term.CursorShown);
+  EXPECT_EQ(term.CursorStyle, 3);  // a blinking underline
+  EXPECT_EQ(term.X, 4);
+  EXPECT_EQ(term.Y, 2);
+  // Cells drawn elsewhere: the cursor is put back where it stands.
+  const TCell cell{'x', 0x07};
+  w.Cells(10, 0, &cell, 1);
+  term.Feed(w.Take());
+  EXPECT_EQ(term.X, 4);
+  EXPECT_EQ(term.Y, 2);
+  w.Cursor(5, 2, true, true);
+  term.Feed(w.Take());
+  EXPECT_EQ(term.CursorStyle, 1);  // a blinking block
+  EXPECT_EQ(term.X, 5);
+  w.Cursor(5, 2, false, true);
+  term.Feed(w.Take());
+  EXPECT_FALSE(term.CursorShown);
+}
+
+// Random runs drawn over each other: the emulator ends up showing exactly the
+// cells drawn last, whatever moves and colours the writer chose to skip.
+TEST(AnsiWriter, TheEmulatorShowsWhatWasDrawn) {
+  constexpr int kW = 30, kH = 8;
+  std::mt19937 rng(7);
+  std::vector<TCell> model(kW * kH, TCell{' ', 0x07});
+  TMiniEmulator term(kW, kH);
+  TAnsiWriter w;
+  for (int frame = 0; frame < 200; ++frame) {
+    for (int runs = static_cast<int>(rng() % 4); runs >= 0; --runs) {
+      const int y = static_cast<int>(rng() % kH);
+      int x = static_cast<int>(rng() % kW);
+      int n = 1 + static_cast<int>(rng() % (kW - x));
+      // As the screen sends them: never half of a wide character shown.
+      if (model[y * kW + x].IsTrail()) {
+        --x;
+        ++n;
+      }
+      if (model[y * kW + x + n - 1].IsWide()) ++n;
+      std::vector<TCell> run(n);
+      static constexpr char32_t kNarrow[] = {U'a', U'Z', U' ', U'é', U'═', U'░', U'☺', U'Ł'};
+      for (int k = 0; k < n; ++k) {
+        TCell& c = run[static_cast<std::size_t>(k)];
+        c.Attr = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() : 0x1F);
+        if (k + 1 < n && rng() % 4 == 0) {
+          // A wide character, both its halves in the run.
+          c.Glyph = U'東' | TCell::Wide;
+          TCell& trail = run[static_cast<std::size_t>(k) + 1];
+          trail = c;
+          trail.Glyph = U'東' | TCell::Trail;
+          ++k;
+        } else {
+          c.Glyph = kNarrow[rng() % std::size(kNarrow)];
+        }
+      }
+      w.Cells(x, y, run.data(), n);
+      std::copy(run.begin(), run.end(), model.begin() + y * kW + x);
+    }
+    if (frame % 50 == 49) w.Forget();  // as after a resize
+    w.Cursor(static_cast<int>(rng() % kW), static_cast<int>(rng() % kH), rng() % 2 == 0,
+             rng() % 2 == 0);
+    term.Feed(w.Take());
+    ASSERT_FALSE(HasFailure()) << "frame " << frame;
+  }
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      ASSERT_EQ(term.At(x, y), model[y * kW + x]) << "cell " << x << "," << y;
+}
+
+// A page whose emulator answers from a script: each Wait hands out the next
+// step -- bytes, a new size, or nothing (the time passes).
+class TScriptedPage : public tv::term::TWebPage {
+ public:
+  struct TStep {
+    std::string Bytes;
+    TTermSize Resize;  // zero: the size stays
+  };
+  TTermSize Size() override { return Current; }
+  void Write(std::string_view bytes) override { Written += bytes; }
+  void Wait(std::string& bytes, int timeoutMs) override {
+    ++Waits;
+    LastTimeout = timeoutMs;
+    if (Steps.empty()) {
+      // Nothing comes: the whole timeout passes.
+      if (timeoutMs < 0) throw std::runtime_error("waiting for ever on an empty script");
+      Clock += static_cast<std::uint32_t>(timeoutMs);
+      return;
+    }
+    TStep s = Steps.front();
+    Steps.pop_front();
+    Clock += 1;
+    bytes += s.Bytes;
+    if (s.Resize.Width != 0) Current = s.Resize;
+  }
+  std::uint32_t NowMs() override { return Clock; }
+
+  TTermSize Current{80, 25};
+  std::deque<TStep> Steps;
+  std::string Written;
+  std::uint32_t Clock = 1000;
+  int Waits = 0;
+  int LastTimeout = 0;
+};
+
+class WebBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto p = std::make_unique<TScriptedPage>();
+    page = p.get();
+    backend = std::make_unique<TWebBackend>(std::move(p));
+  }
+  std::vector<TInput> ReadAll() {
+    std::vector<TInput> got;
+    TInput in;
+    while (backend->ReadEvent(in, 0)) got.push_back(in);
+    return got;
+  }
+  TScriptedPage* page = nullptr;
+  std::unique_ptr<TWebBackend> backend;
+};
+
+TEST_F(WebBackend, TakesThePageOverAndGivesItBackOnce) {
+  EXPECT_EQ(page->Written, TAnsiWriter::Enter);
+  backend->Restore();
+  backend->Restore();
+  EXPECT_EQ(page->Written, std::string(TAnsiWriter::Enter) + std::string(TAnsiWriter::Leave));
+  // Nothing reaches the page after that.
+  const TCell cell{'x', 0x07};
+  backend->Draw(0, 0, &cell, 1);
+  backend->Flush();
+  EXPECT_EQ(page->Written.size(), TAnsiWriter::Enter.size() + TAnsiWriter::Leave.size());
+}
+
+TEST_F(WebBackend, DecodesWhatTheEmulatorSendsAsTheTerminalsInput) {
+  // F1, Alt-E, a press and release of the left button at column 5, row 3
+  // (1-based in the report), then a paste.
+  page->Steps = {{"\x1bOP", {}},
+                 {"\x1b"
+                  "e",
+                  {}},
+                 {"\x1b[<0;5;3M\x1b[<0;5;3m", {}},
+                 {"\x1b[200~ab\x1b[201~", {}}};
+  std::vector<TInput> got;
+  TInput in;
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(backend->ReadEvent(in, -1)) << i;
+    got.push_back(in);
+  }
+  EXPECT_EQ(got[0].KeyCode, tv::kbF1);
+  EXPECT_EQ(got[1].KeyCode, tv::kbAltE);
+  EXPECT_EQ(got[2].What, TInput::Kind::MouseDown);
+  EXPECT_EQ(got[2].X, 4);
+  EXPECT_EQ(got[2].Y, 2);
+  EXPECT_EQ(got[3].What, TInput::Kind::MouseUp);
+  EXPECT_EQ(got[4].CharCode, 'a');
+  EXPECT_EQ(got[5].CharCode, 'b');
+}
+
+TEST_F(WebBackend, ALoneEscArrivesOnceItsDelayHasPassed) {
+  page->Steps = {{"\x1b", {}}};
+  TInput in;
+  ASSERT_TRUE(backend->ReadEvent(in, -1));
+  EXPECT_EQ(in.KeyCode, tv::kbEsc);
+  // The wait after the Esc was bounded by the decoder's delay, not endless.
+  EXPECT_EQ(page->LastTimeout, static_cast<int>(tv::term::TInputDecoder::EscDelayMs));
+}
+
+TEST_F(WebBackend, TimesOutWhenNothingComes) {
+  TInput in;
+  const std::uint32_t start = page->NowMs();
+  EXPECT_FALSE(backend->ReadEvent(in, 120));
+  EXPECT_GE(page->NowMs() - start, 120u);
+  // A poll only asks once.
+  const int waits = page->Waits;
+  EXPECT_FALSE(backend->ReadEvent(in, 0));
+  EXPECT_EQ(page->Waits, waits + 1);
+}
+
+TEST_F(WebBackend, ANewSizeIsAResizeAndTheNextCellsSetEverythingAgain) {
+  const TCell cell{'x', 0x1F};
+  backend->Draw(0, 0, &cell, 1);
+  backend->SetCursor(0, 0, false, false);
+  backend->Flush();
+  page->Steps = {{"", {100, 30}}};
+  TInput in;
+  ASSERT_TRUE(backend->ReadEvent(in, -1));
+  EXPECT_EQ(in.What, TInput::Kind::Resize);
+  EXPECT_EQ(in.Size.Width, 100);
+  EXPECT_EQ(in.Size.Height, 30);
+  EXPECT_EQ(backend->Size().Width, 100);
+  // The same cell and colour again: sent in full, since the emulator's state
+  // is no longer taken as known.
+  page->Written.clear();
+  backend->Draw(90, 29, &cell, 1);
+  backend->SetCursor(0, 0, false, false);
+  backend->Flush();
+  EXPECT_NE(page->Written.find("\x1b[30;91H\x1b[0;97;44mx"), std::string::npos) << page->Written;
+  EXPECT_NE(page->Written.find("\x1b[?25l"), std::string::npos);
+}
+
+TEST_F(WebBackend, ClipsToTheEmulatorWhenItShrankFirst) {
+  page->Steps = {{"", {10, 4}}};
+  TInput in;
+  ASSERT_TRUE(backend->ReadEvent(in, -1));
+  // The framework still draws for 80 x 25 until it has handled the resize.
+  std::vector<TCell> row(80, TCell{'y', 0x07});
+  page->Written.clear();
+  backend->Draw(-3, 1, row.data(), 80);
+  backend->Draw(0, 20, row.data(), 80);
+  backend->Flush();
+  TMiniEmulator term(10, 4);
+  term.Feed(page->Written);
+  ASSERT_FALSE(HasFailure()) << page->Written;
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(term.At(x, 1).Char(), U'y');
+}
+
+}  // namespace

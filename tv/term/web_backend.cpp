@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#include "tv/term/web_backend.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tv::term {
+
+TWebBackend::TWebBackend(std::unique_ptr<TWebPage> page)
+    : Page(std::move(page)), Current(Valid(Page->Size())) {
+  Page->Write(TAnsiWriter::Enter);
+}
+
+TWebBackend::~TWebBackend() { Restore(); }
+
+TTermSize TWebBackend::Valid(TTermSize size) {
+  return {std::max(size.Width, 1), std::max(size.Height, 1)};
+}
+
+void TWebBackend::Draw(int x, int y, const TCell* cells, int count) {
+  // Clipped to the emulator, which may have shrunk before the framework
+  // heard of it.
+  if (!Active || y < 0 || y >= Current.Height) return;
+  if (x < 0) {
+    cells -= x;
+    count += x;
+    x = 0;
+  }
+  count = std::min(count, Current.Width - x);
+  if (count > 0) Writer.Cells(x, y, cells, count);
+}
+
+void TWebBackend::SetCursor(int x, int y, bool visible, bool block) {
+  Writer.Cursor(x, y, visible && x >= 0 && y >= 0 && x < Current.Width && y < Current.Height,
+                block);
+}
+
+void TWebBackend::Flush() {
+  if (!Active) return;
+  const std::string bytes = Writer.Take();
+  if (!bytes.empty()) Page->Write(bytes);
+}
+
+bool TWebBackend::ReadEvent(TInput& input, int timeoutMs) {
+  if (!Active) return false;
+  const std::uint32_t start = NowMs();
+  bool waited = false;
+  for (;;) {
+    if (Decoder.Next(input)) return true;
+    const TTermSize size = Valid(Page->Size());
+    if (size.Width != Current.Width || size.Height != Current.Height) {
+      // The emulator keeps what it showed; the framework sends every cell
+      // again, from a state the writer no longer assumes.
+      Current = size;
+      Writer.Forget();
+      input = TInput{};
+      input.What = TInput::Kind::Resize;
+      input.Size = Current;
+      input.TimeMs = NowMs();
+      return true;
+    }
+    const std::uint32_t now = NowMs();
+    Decoder.Expire(now);
+    if (Decoder.Next(input)) return true;
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      const std::uint32_t spent = now - start;
+      if (waited && spent >= static_cast<std::uint32_t>(timeoutMs)) return false;
+      wait =
+          spent >= static_cast<std::uint32_t>(timeoutMs) ? 0 : timeoutMs - static_cast<int>(spent);
+    }
+    // Wake for a lone Esc too, so that it arrives without the next key.
+    const int pending = Decoder.TimeoutMs(now);
+    if (pending >= 0 && (wait < 0 || pending < wait)) wait = pending;
+    Bytes.clear();
+    Page->Wait(Bytes, wait);
+    waited = true;
+    if (!Bytes.empty()) Decoder.Feed(Bytes.data(), Bytes.size(), NowMs());
+  }
+}
+
+void TWebBackend::Restore() {
+  if (!Active) return;
+  Active = false;
+  Page->Write(TAnsiWriter::Leave);
+}
+
+}  // namespace tv::term
