@@ -113,7 +113,7 @@ class TDrawBuffer {
   void MoveBuf(int indent, const TCell* source, std::uint8_t attr, int count);
   // One cell's attribute, or character (a wide one takes the next cell too).
   void PutAttribute(int indent, std::uint8_t attr);
-  void PutChar(int indent, char32_t c);
+  void PutChar(int indent, char32_t c);  // the character, keeping the attribute
   // The first count cells (at most MaxWidth), to be read; those never
   // written are made blank here.
   const TCell* Cells(int count) const {

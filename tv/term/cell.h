@@ -19,19 +19,19 @@ namespace tv::term {
 // marked so.
 struct TCell {
   static constexpr std::uint32_t CodeMask = 0x1FFFFF;  // code point or table number
-  static constexpr std::uint32_t InTable = 0x200000;
-  static constexpr std::uint32_t Wide = 0x400000;   // the first of two cells
-  static constexpr std::uint32_t Trail = 0x800000;  // the second of two cells
+  static constexpr std::uint32_t InTable = 0x200000;   // the number is the table's
+  static constexpr std::uint32_t Wide = 0x400000;      // the first of two cells
+  static constexpr std::uint32_t Trail = 0x800000;     // the second of two cells
 
-  std::uint32_t Glyph : 24 = ' ';
-  std::uint8_t Attr = 0x07;  // in the fourth byte, beside the glyph's three
+  std::uint32_t Glyph : 24 = ' ';  // the character and the flags above
+  std::uint8_t Attr = 0x07;        // in the fourth byte, beside the glyph's three
 
   constexpr TCell() = default;
   // A narrow cell of one code point.
   constexpr TCell(char32_t ch, std::uint8_t attr) : Glyph(ch & CodeMask), Attr(attr) {}
 
-  bool IsWide() const { return (Glyph & Wide) != 0; }
-  bool IsTrail() const { return (Glyph & Trail) != 0; }
+  bool IsWide() const { return (Glyph & Wide) != 0; }    // the first of two cells
+  bool IsTrail() const { return (Glyph & Trail) != 0; }  // the second of two cells
   // The code point of a glyph of one, else 0.
   char32_t Char() const { return (Glyph & InTable) != 0 ? 0 : Glyph & CodeMask; }
   // The cell as one word: the glyph in the low 24 bits, the attribute above.
@@ -40,7 +40,7 @@ struct TCell {
     std::memcpy(&word, this, sizeof word);
     return word;
   }
-  friend bool operator==(const TCell&, const TCell&) = default;
+  friend bool operator==(const TCell&, const TCell&) = default;  // character and colours
 };
 static_assert(sizeof(TCell) == 4, "cells are compared as memory");
 static_assert(offsetof(TCell, Attr) == 3 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -52,6 +52,7 @@ inline void StoreCell(TCell* at, std::uint32_t glyph, std::uint8_t attr) {
   const std::uint32_t word = (glyph & 0xFFFFFFu) | std::uint32_t{attr} << 24;
   std::memcpy(static_cast<void*>(at), &word, sizeof word);
 }
+// count cells from at, each the same.
 inline void FillCells(TCell* at, int count, std::uint32_t glyph, std::uint8_t attr) {
   const std::uint32_t word = (glyph & 0xFFFFFFu) | std::uint32_t{attr} << 24;
   for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(at + i), &word, sizeof word);
@@ -63,16 +64,17 @@ inline void FillCells(TCell* at, int count, std::uint32_t glyph, std::uint8_t at
 // for, or longer than MaxGlyphBytes, keeps as many of its first code points
 // as fit.
 std::uint32_t GlyphOf(std::string_view utf8);
-constexpr std::size_t MaxGlyphBytes = 64;
+constexpr std::size_t MaxGlyphBytes = 64;  // the longest character the table keeps
 // How many characters the glyph table holds; at most GlyphTableRoom.
 std::size_t GlyphTableSize();
-constexpr std::size_t GlyphTableRoom = 1u << 16;
+constexpr std::size_t GlyphTableRoom = 1u << 16;  // the most characters the table keeps
 
 // After cells [from, to) of a row of size cells were written: a half of a
 // wide character at either edge of them whose other half is gone becomes
 // a blank, on both sides of each edge. Rows whose writes are all sealed so
 // hold no half characters.
 void SealEdges(TCell* row, int size, int from, int to);
+// SealEdges where a wide character may be cut at all.
 inline void SealRun(TCell* row, int size, int from, int to) {
   // Most writes touch no wide character at all.
   if (from < to && (row[from].IsTrail() || row[to - 1].IsWide() ||

@@ -12,18 +12,19 @@
 
 namespace tv::term {
 
-constexpr char32_t kReplacementChar = 0xFFFD;
-constexpr char32_t kZeroWidthJoiner = 0x200D;
+constexpr char32_t kReplacementChar = 0xFFFD;  // shown for what is no character
+constexpr char32_t kZeroWidthJoiner = 0x200D;  // joins emoji into one
 
 // One code point decoded from UTF-8. An invalid sequence (a stray or
 // missing continuation byte, an overlong form, a surrogate, a value beyond
 // U+10FFFF, or a sequence cut off at the end) counts as one byte that is not
 // Valid, shown as U+FFFD.
 struct TUtf8Char {
-  char32_t Cp = 0;
-  std::uint8_t Len = 1;
-  bool Valid = false;
+  char32_t Cp = 0;       // the code point, U+FFFD for an invalid byte
+  std::uint8_t Len = 1;  // the bytes it takes
+  bool Valid = false;    // whether the bytes were UTF-8
 };
+// The code point at text[at].
 inline TUtf8Char DecodeUtf8(std::string_view text, std::size_t at) {
   TUtf8Char out;
   out.Cp = kReplacementChar;
@@ -61,13 +62,14 @@ inline TUtf8Char DecodeUtf8(std::string_view text, std::size_t at) {
 }
 // The code point as UTF-8 into out (room for 4); the number of bytes.
 int EncodeUtf8(char32_t cp, char* out);
-void AppendUtf8(std::string& out, char32_t cp);
-bool IsValidUtf8(std::string_view text);
+void AppendUtf8(std::string& out, char32_t cp);  // the code point as UTF-8, after out
+bool IsValidUtf8(std::string_view text);         // whether all of it is UTF-8
 
 // Grapheme clusters, the extended ones of Unicode's text segmentation. pos
 // lies on a boundary. NextCluster: the end of the cluster that starts at
 // pos; PrevCluster: the start of the cluster that ends at pos.
 std::size_t NextCluster(std::string_view text, std::size_t pos);
+// See NextCluster.
 std::size_t PrevCluster(std::string_view text, std::size_t pos);
 // A cluster of this code point alone ends with it, unless a code point
 // that continues it follows: true for letters, ideographs and most symbols
@@ -82,9 +84,11 @@ bool Continues(char32_t cp);
 std::size_t PlainCluster(std::string_view text, std::size_t pos);
 // CharWidth, Plain and Continues of one code point at once.
 struct TCodeInfo {
-  int Width;
-  bool Plain, Continues;
+  int Width;       // CharWidth
+  bool Plain;      // Plain
+  bool Continues;  // Continues
 };
+// See TCodeInfo.
 TCodeInfo CodeInfo(char32_t cp);
 // The longest prefix of whole clusters within maxBytes, in bytes.
 std::size_t FitClusters(std::string_view text, std::size_t maxBytes);
@@ -100,11 +104,12 @@ bool IsLetter(char32_t cp);
 // "e" with a combining acute is "é"), or 0 when it is more than one.
 char32_t ComposedChar(std::string_view character);
 
+// The classic screen glyph of a control code (0..31 and DEL).
+char32_t ControlGlyph(char32_t cp);
 // How a code point of a text is shown: NUL as a blank, the other C0
 // controls and DEL as the classic screen glyphs (☺ … ⌂), the C1 controls
 // and what is no code point as U+FFFD. No text ever reaches a terminal as a
 // control.
-char32_t ControlGlyph(char32_t cp);
 inline char32_t DisplayChar(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return cp;
   if (cp < 0x20 || cp == 0x7F) return ControlGlyph(cp);
@@ -124,8 +129,9 @@ int CharWidth(char32_t cp);
 // cluster of width 0 alone (a lone combining mark, a zero-width space)
 // holds none and takes no column.
 struct TGlyphPiece {
-  std::size_t Begin = 0, End = 0;  // bytes of the text
-  int Width = 0;                   // 1 or 2
+  std::size_t Begin = 0;  // the first byte of the cluster it takes
+  std::size_t End = 0;    // the byte after its last
+  int Width = 0;          // 1 or 2
 };
 // Calls f(piece) for each of the cluster's characters, in order.
 template <class F>
@@ -149,7 +155,7 @@ void ForEachGlyph(std::string_view cluster, F&& f) {
 
 // The columns of a cluster and of a text.
 int ClusterWidth(std::string_view cluster);
-int TextWidth(std::string_view text);
+int TextWidth(std::string_view text);  // the columns of a text, the sum over its clusters
 // The longest prefix of whole clusters within width columns, in bytes.
 std::size_t FitWidth(std::string_view text, int width);
 
