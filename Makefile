@@ -86,14 +86,8 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	cd web && npm ci --no-audit --no-fund
 	@touch $@
 
-# utf8proc for the browser: Debian's source package of it, fetched once.
-UTF8PROC_SOURCE ?= $(abspath $(BUILD))/utf8proc-source
-$(UTF8PROC_SOURCE)/utf8proc.c:
-	tools/web/utf8proc_source.sh $(UTF8PROC_SOURCE)
-
-$(WEB_TREE)/CMakeCache.txt: | web/node_modules/.package-lock.json $(UTF8PROC_SOURCE)/utf8proc.c
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_TREE) $(WEB_CMAKE_FLAGS) -DLINKCTL_WEB_DIR=$(WEB_DIR) \
-	  -DLINKCTL_UTF8PROC_SOURCE=$(UTF8PROC_SOURCE)
+$(WEB_TREE)/CMakeCache.txt: | web/node_modules/.package-lock.json
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_TREE) $(WEB_CMAKE_FLAGS) -DLINKCTL_WEB_DIR=$(WEB_DIR)
 
 web: web/node_modules/.package-lock.json $(WEB_TREE)/CMakeCache.txt
 	$(WEB_ENV) cmake --build $(WEB_TREE) -j $(JOBS)

@@ -14,12 +14,7 @@ else()
   set(LINKCTL_BACKEND tv_ncurses)
 endif()
 
-# The browser's package carries the utf8proc it was built with.
-set(_linkctl_utf8proc)
-if(LINKCTL_WEB)
-  set(_linkctl_utf8proc utf8proc)
-endif()
-install(TARGETS tv_term tv_core tv_controls tv_app tv ${LINKCTL_BACKEND} ${_linkctl_utf8proc} linkctl
+install(TARGETS tv_term tv_core tv_controls tv_app tv ${LINKCTL_BACKEND} linkctl
   EXPORT linkctl-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -29,19 +29,6 @@ if(NOT EXISTS ${LINKCTL_XTERM_DIR}/xterm/lib/xterm.js)
     "run `npm ci` in web/ (`make web` does)")
 endif()
 
-# utf8proc for the browser: Debian packages it for the machine only, so its
-# sources (Debian's source package, which `make web` fetches with
-# tools/web/utf8proc_source.sh) are compiled here with the rest.
-set(LINKCTL_UTF8PROC_SOURCE "" CACHE PATH "utf8proc's sources, for the browser's build")
-if(NOT EXISTS ${LINKCTL_UTF8PROC_SOURCE}/utf8proc.c)
-  message(FATAL_ERROR "The browser's build needs utf8proc's sources in LINKCTL_UTF8PROC_SOURCE "
-    "(`make web` fetches them with tools/web/utf8proc_source.sh)")
-endif()
-enable_language(C)
-add_library(utf8proc STATIC ${LINKCTL_UTF8PROC_SOURCE}/utf8proc.c)
-target_include_directories(utf8proc PUBLIC $<BUILD_INTERFACE:${LINKCTL_UTF8PROC_SOURCE}>)
-target_compile_definitions(utf8proc PUBLIC UTF8PROC_STATIC)
-
 add_library(tv_web STATIC tv/term/browser_page.cpp)
 add_library(linkctl::tv_web ALIAS tv_web)
 target_link_libraries(tv_web PUBLIC tv_term)

@@ -27,9 +27,13 @@
   });
   const fit = new FitAddon.FitAddon();
   term.loadAddon(fit);
-  // Wide characters and emoji take two cells, as in current terminals.
+  // Wide characters and emoji take two cells, as in current terminals. The
+  // program lays its text out by the same widths (page.width): those of the
+  // version's provider, which the addon hands to whoever it is activated on.
+  let widths = null;
+  new Unicode11Addon.Unicode11Addon().activate({ unicode: { register: (p) => (widths = p) } });
   term.loadAddon(new Unicode11Addon.Unicode11Addon());
-  term.unicode.activeVersion = '11';
+  term.unicode.activeVersion = widths.version;
   const box = document.getElementById('terminal');
   term.open(box);
   fit.fit();
@@ -61,6 +65,9 @@
 
   const page = {
     cols: () => term.cols,
+    // The columns the emulator gives a code point: 0 (it joins the one
+    // before), 1 or 2.
+    width: (cp) => widths.wcwidth(cp),
     rows: () => term.rows,
     write: (bytes) => term.write(bytes),
     ready: () => queue.length > 0,

@@ -409,6 +409,9 @@ TEST(TInputDecoder, InvalidUtf8IsDroppedWithoutLosingTheNextKey) {
     EXPECT_EQ(DecodeText(b + "\x1b[A"), Key(kbUp));
     // Left alone at the end, it just expires.
     EXPECT_EQ(DecodeText(b), "");
+    // A character that joins whatever follows it (U+0600 is prepended to
+    // the next one) comes alone, without the bad bytes.
+    EXPECT_EQ(DecodeText("\u0600" + b + "a"), Char("\u0600") + Key('a'));
   }
 }
 

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tv/term/ansi_writer.h"
+#include "tv/term/cell.h"
 #include "tv/term/keys.h"
 #include "tv/term/unicode.h"
 
@@ -41,20 +44,24 @@ class TMiniEmulator {
         i = j + 1;
         continue;
       }
-      // One UTF-8 character, in one cell or, wide, in two.
-      const tv::term::TUtf8Char c = tv::term::DecodeUtf8(bytes, i);
-      ASSERT_TRUE(c.Valid) << "not UTF-8 at byte " << i;
-      const int w = tv::term::CharWidth(c.Cp);
-      ASSERT_GT(w, 0) << "a character of no width at byte " << i;
-      ASSERT_TRUE(X >= 0 && X + w <= W && Y >= 0 && Y < H) << "text outside the screen";
-      At(X, Y) = TCell{c.Cp, Attr};
-      if (w == 2) {
-        At(X, Y).Glyph |= TCell::Wide;
-        At(X + 1, Y) = TCell{c.Cp, Attr};
-        At(X + 1, Y).Glyph |= TCell::Trail;
-      }
-      X += w;
-      i += c.Len;
+      // Text up to the next sequence, laid out as a terminal does: its
+      // characters one after the other, a wide one in two cells.
+      std::size_t end = bytes.find('\x1b', i);
+      if (end == std::string::npos) end = bytes.size();
+      const std::string_view text = std::string_view(bytes).substr(i, end - i);
+      ASSERT_TRUE(tv::term::IsValidUtf8(text)) << "not UTF-8 at byte " << i;
+      tv::term::ForEachGlyph(text, [&](const tv::term::TGlyphPiece& g) {
+        ASSERT_TRUE(X >= 0 && X + g.Width <= W && Y >= 0 && Y < H) << "text outside the screen";
+        const std::uint32_t glyph = tv::term::GlyphOf(text.substr(g.Begin, g.End - g.Begin));
+        if (g.Width == 1) {
+          StoreCell(&At(X, Y), glyph, Attr);
+        } else {
+          StoreCell(&At(X, Y), glyph | TCell::Wide, Attr);
+          StoreCell(&At(X + 1, Y), glyph | TCell::Trail, Attr);
+        }
+        X += g.Width;
+      });
+      i = end;
     }
   }
   TCell& At(int x, int y) { return Cells[static_cast<std::size_t>(y) * W + x]; }
@@ -134,7 +141,7 @@ TEST(AnsiWriter, SendsEachChangeOnceAndMovesOnlyWhereNeeded) {
   w.Cells(2, 1, run, 3);
   w.Cursor(0, 0, false, false);
   // The first colour resets whatever was set before; the run needs one
-  // move; the shade goes out as UTF-8.
+  // move; the light shade goes out as UTF-8.
   EXPECT_EQ(w.Take(),
             "\x1b[?2026h\x1b[2;3H\x1b[0;97;44mab\x1b[36;44m\xe2\x96\x91\x1b[?25l\x1b[?2026l");
   // Nothing changed: nothing to send.
@@ -175,41 +182,43 @@ TEST(AnsiWriter, CursorShapeFollowsTheInsertMode) {
 
 // Random runs drawn over each other: the emulator ends up showing exactly the
 // cells drawn last, whatever moves and colours the writer chose to skip.
+// Among them are wide characters and characters of several code points; a
+// run is sent as the screen sends it, in whole characters, with the halves
+// it cut off made blank.
 TEST(AnsiWriter, TheEmulatorShowsWhatWasDrawn) {
   constexpr int kW = 30, kH = 8;
+  static constexpr const char* kChars[] = {
+      "a",       "Z",      "\u00e4",     "\u2591",
+      "e\u0301", "\u6771", "\U0001F600", "\U0001F469\u200D\U0001F4BB",
+      "\uFF21",
+  };
   std::mt19937 rng(7);
   std::vector<TCell> model(kW * kH, TCell{' ', 0x07});
   TMiniEmulator term(kW, kH);
   TAnsiWriter w;
   for (int frame = 0; frame < 200; ++frame) {
     for (int runs = static_cast<int>(rng() % 4); runs >= 0; --runs) {
-      const int y = static_cast<int>(rng() % kH);
-      int x = static_cast<int>(rng() % kW);
-      int n = 1 + static_cast<int>(rng() % (kW - x));
-      // As the screen sends them: never half of a wide character shown.
-      if (model[y * kW + x].IsTrail()) {
-        --x;
-        ++n;
-      }
-      if (model[y * kW + x + n - 1].IsWide()) ++n;
-      std::vector<TCell> run(n);
-      static constexpr char32_t kNarrow[] = {U'a', U'Z', U' ', U'é', U'═', U'░', U'☺', U'Ł'};
-      for (int k = 0; k < n; ++k) {
-        TCell& c = run[static_cast<std::size_t>(k)];
-        c.Attr = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() : 0x1F);
-        if (k + 1 < n && rng() % 4 == 0) {
-          // A wide character, both its halves in the run.
-          c.Glyph = U'東' | TCell::Wide;
-          TCell& trail = run[static_cast<std::size_t>(k) + 1];
-          trail = c;
-          trail.Glyph = U'東' | TCell::Trail;
-          ++k;
+      const int y = static_cast<int>(rng() % kH), x = static_cast<int>(rng() % kW);
+      const int n = 1 + static_cast<int>(rng() % (kW - x));
+      TCell* row = model.data() + y * kW;
+      for (int i = x; i < x + n;) {
+        const char* ch = kChars[rng() % std::size(kChars)];
+        const std::uint32_t glyph = tv::term::GlyphOf(ch);
+        const auto attr = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() : 0x1F);
+        if (tv::term::TextWidth(ch) == 2 && i + 1 < x + n) {
+          StoreCell(row + i, glyph | TCell::Wide, attr);
+          StoreCell(row + i + 1, glyph | TCell::Trail, attr);
+          i += 2;
         } else {
-          c.Glyph = kNarrow[rng() % std::size(kNarrow)];
+          StoreCell(row + i, tv::term::TextWidth(ch) == 2 ? ' ' : glyph, attr);
+          ++i;
         }
       }
-      w.Cells(x, y, run.data(), n);
-      std::copy(run.begin(), run.end(), model.begin() + y * kW + x);
+      tv::term::SealRun(row, kW, x, x + n);
+      int from = std::max(x - 1, 0), end = std::min(x + n + 1, kW);
+      if (from > 0 && row[from].IsTrail()) --from;
+      if (end < kW && row[end - 1].IsWide()) ++end;
+      w.Cells(from, y, row + from, end - from);
     }
     if (frame % 50 == 49) w.Forget();  // as after a resize
     w.Cursor(static_cast<int>(rng() % kW), static_cast<int>(rng() % kH), rng() % 2 == 0,
@@ -366,7 +375,7 @@ TEST_F(WebBackend, ClipsToTheEmulatorWhenItShrankFirst) {
   TMiniEmulator term(10, 4);
   term.Feed(page->Written);
   ASSERT_FALSE(HasFailure()) << page->Written;
-  for (int x = 0; x < 10; ++x) EXPECT_EQ(term.At(x, 1).Char(), U'y');
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(term.At(x, 1), (TCell{'y', 0x07}));
 }
 
 }  // namespace

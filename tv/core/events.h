@@ -65,11 +65,11 @@ struct TEvent {
   std::uint16_t Command = 0;       // messages: the command (cm*)
   void* InfoPtr = nullptr;         // messages: the argument; whoever cleared the event
   std::uint16_t KeyCode = 0;       // keys: scan code high, character low (kb*)
-  std::uint8_t CharCode = 0;       // keys: the character if ASCII, 0 for special keys and beyond
+  std::uint8_t CharCode = 0;       // keys: the character byte (ASCII, else 0), 0 for special keys
   std::uint8_t ScanCode = 0;       // keys: the scan code
   std::uint8_t KeyShift = 0;       // keys: the shift state (kbShift, kbCtrlShift, kbAltShift)
   TKeyText Text;                   // keys: what the key types, as UTF-8
-  TPaste Paste = TPaste::None;     // keys: whether that was pasted
+  TPaste Paste = TPaste::None;     // keys: whether the text was pasted
   TPoint Where;                    // mouse: the position in screen coordinates
   std::uint8_t Buttons = 0;        // mouse: the buttons held (mb*)
   bool Double = false;             // mouse: a press that makes a double click

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "tv/term/unicode.h"
+#include "tv/term/cell.h"
 
 namespace tv::term {
 namespace {
@@ -21,7 +21,6 @@ void AppendNumber(std::string& out, int n) {
 }  // namespace
 
 int AppendCellText(std::string& out, const TCell& cell) {
-  // The second half of a wide character went out with the first.
   if (cell.IsTrail()) return 0;
   char buf[4];
   out += CellText(cell, buf);
@@ -65,12 +64,17 @@ void TAnsiWriter::SetAttr(std::uint8_t attr) {
 
 void TAnsiWriter::Cells(int x, int y, const TCell* cells, int count) {
   for (int i = 0; i < count; ++i) {
+    // The second cell of a wide character is covered by its first.
     if (cells[i].IsTrail() && i > 0 && cells[i - 1].IsWide()) continue;
     MoveTo(x + i, y);
     SetAttr(cells[i].Attr);
-    // A second half alone (its first cut off by the run) is a blank.
-    OutX += cells[i].IsTrail() ? AppendCellText(Out, TCell{' ', cells[i].Attr})
-                               : AppendCellText(Out, cells[i]);
+    int columns = AppendCellText(Out, cells[i]);
+    if (columns == 0) {
+      // A second half alone (the screen sends whole characters): a blank.
+      Out += ' ';
+      columns = 1;
+    }
+    OutX += columns;
   }
 }
 

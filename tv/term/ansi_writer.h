@@ -13,7 +13,9 @@
 namespace tv::term {
 
 // The text of one cell as the terminal is sent it: the only place that knows
-// what a cell holds. Appends UTF-8 and returns the columns it covers.
+// what a cell holds. Appends the UTF-8 of its character and returns the
+// columns it covers: 2 for a wide one, 0 (and nothing appended) for the
+// second cell of a wide one, which its first covers.
 int AppendCellText(std::string& out, const TCell& cell);
 
 // The colour sequence's parameters for a classic attribute: foreground in

@@ -582,7 +582,16 @@ void TInputDecoder::Mouse(int code, int x, int y, bool release) {
 }
 
 std::size_t TInputDecoder::ClusterAt(std::size_t at) const {
-  return NextCluster(std::string_view(Buf), at);
+  // The cluster's rules may join bytes that are no UTF-8 (a prepended
+  // character takes whatever follows): the text ends before them.
+  const std::size_t end = NextCluster(std::string_view(Buf), at);
+  std::size_t i = at;
+  while (i < end) {
+    const TUtf8Char c = term::DecodeUtf8(Buf, i);
+    if (!c.Valid || c.Len == 0) break;
+    i += c.Len;
+  }
+  return std::min(i, end);
 }
 
 std::size_t TInputDecoder::DecodeUtf8(std::size_t at, bool final, bool alt) {

@@ -168,12 +168,12 @@ constexpr std::uint16_t kbCtrlZ = 0x2C1A;
 // piece of one too long for it (the next events bring the rest). Empty for
 // keys that type nothing (Tab, F1, Alt-X...).
 struct TKeyText {
-  static constexpr std::size_t Capacity = 31;  // bytes; a longer cluster comes in pieces
-  std::uint8_t Size = 0;                       // the bytes of the text
+  static constexpr std::size_t Capacity = 31;  // the most bytes it holds
+  std::uint8_t Size = 0;                       // the bytes it holds
   char Bytes[Capacity];                        // the first Size bytes are the text
 
   std::string_view View() const { return {Bytes, Size}; }  // the text
-  bool Empty() const { return Size == 0; }                 // whether the key types nothing
+  bool Empty() const { return Size == 0; }                 // whether it types nothing
   // The text s; false, and empty, when it does not fit.
   bool Assign(std::string_view s) {
     if (s.size() > Capacity) {

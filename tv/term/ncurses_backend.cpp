@@ -294,34 +294,17 @@ struct TNcursesBackend::TState {
   int AttrLen(int from, int to) const;
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
-  void EmitCell(int x, int y);
-  bool CollectRuns();
-  int PlanCost(const int* order, int n) const;
-  int Greedy(int hold, int* order) const;
-  void PlanOrder();
-  void Emit();
   // The bytes that show a cell's character: its UTF-8, or in another
   // locale its bytes in the locale's character set, a line of the
   // terminal's line-drawing set, or a placeholder for each of its cells.
+  static std::string_view GlyphText(const TCell& c, char (&buf)[4]) { return CellText(c, buf); }
   void AppendGlyph(const TCell& c) {
-    if (!Utf8) {
-      AppendNarrow(c);
-    } else if (!c.IsTrail()) {
-      char buf[4];
-      Out += CellText(c, buf);
+    char buf[4];
+    if (Utf8) {
+      Out += GlyphText(c, buf);
+      return;
     }
-  }
-  // How many bytes AppendGlyph sends for a cell, as far as a cheaper move
-  // needs to know: in another locale, a number larger than any move.
-  int GlyphLen(const TCell& c) const {
-    if (!Utf8) return 1 << 20;
-    if (c.IsTrail()) return 0;
-    const char32_t cp = c.Char();
-    if (cp == 0) {
-      char buf[4];
-      return static_cast<int>(CellText(c, buf).size());
-    }
-    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    AppendNarrow(c);
   }
   void AppendNarrow(const TCell& c);
   const std::string& NarrowBytes(char32_t cp);
@@ -332,6 +315,17 @@ struct TNcursesBackend::TState {
     AcsOn = on ? 1 : 0;
   }
 
+  // What writing the cells [from, to) of row y again costs in the pen's
+  // attr, or limit (at least) when it would not show the same or is not
+  // worth working out: a cell of another colour, a wide character cut by
+  // either end, output in another character set than UTF-8.
+  int RewriteLen(int y, int from, int to, int attr, int limit) const;
+  int EmitCell(int x, int y);
+  bool CollectRuns();
+  int PlanCost(const int* order, int n) const;
+  int Greedy(int hold, int* order) const;
+  void PlanOrder();
+
   // Output in the locale's character set when that is not UTF-8.
   bool Utf8 = true;
   std::unordered_map<char32_t, std::string> Narrow;
@@ -340,6 +334,7 @@ struct TNcursesBackend::TState {
   char Acs[128] = {};
   std::string Smacs, Rmacs, Enacs;
   int AcsOn = -1;  // whether the terminal draws lines now; -1: not known
+  void Emit();
 
   void InstallSignals() {
     // An alternate stack, unless the program has one already.
@@ -746,6 +741,20 @@ void TNcursesBackend::TState::LoadCapabilities() {
   }
 }
 
+int TNcursesBackend::TState::RewriteLen(int y, int from, int to, int attr, int limit) const {
+  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
+  int bytes = 0;
+  for (int i = from; i < to && bytes < limit; ++i) {
+    const TCell& c = Shown[row + static_cast<std::size_t>(i)];
+    char buf[4];
+    if (!Utf8 || c.Attr != attr || (c.IsTrail() && i == from) || (c.IsWide() && i + 1 >= to))
+      bytes = limit;
+    else if (!c.IsTrail())
+      bytes += static_cast<int>(GlyphText(c, buf).size());
+  }
+  return bytes;
+}
+
 // The shortest way from (fromX, fromY) to (x, y), the pen writing in attr:
 // the absolute move, or a row part (absolute or relative) and a column part
 // (absolute, relative, backspaces, or the cells in between written again
@@ -805,17 +814,7 @@ int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y,
         h = kBack;
       }
       if (x > fromX && y < Rows && x <= Cols && ShownKnown && n < hLen) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
-        // Whole characters only: not from inside a wide one, nor up to one
-        // half of it.
-        int bytes = 0;
-        for (int i = fromX; i < x && bytes < hLen; ++i) {
-          const TCell& c = Shown[row + static_cast<std::size_t>(i)];
-          if (c.Attr != attr || (c.IsTrail() && i == fromX) || (c.IsWide() && i + 1 >= x))
-            bytes = hLen;
-          else
-            bytes += GlyphLen(c);
-        }
+        const int bytes = RewriteLen(y, fromX, x, attr, hLen);
         if (bytes < hLen) {
           hLen = bytes;
           h = kRewrite;
@@ -867,10 +866,8 @@ int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y,
       const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
       for (int i = fromX; i < x; ++i) {
         const TCell& c = Shown[row + static_cast<std::size_t>(i)];
-        if (!c.IsTrail()) {
-          char buf[4];
-          *out += CellText(c, buf);
-        }
+        char buf[4];
+        if (!c.IsTrail()) *out += GlyphText(c, buf);  // UTF-8: RewriteLen takes no other
       }
       break;
     }
@@ -944,43 +941,46 @@ void TNcursesBackend::TState::SetAttr(std::uint8_t attr) {
     Out += 'm';
 }
 
-// Sends the changed cell at (x, y): a wide character from its first half,
-// both halves at once.
-void TNcursesBackend::TState::EmitCell(int x, int y) {
+// Sends the changed cell at (x, y); returns the last column it wrote. A
+// wide character goes out from its first half, and takes both cells.
+int TNcursesBackend::TState::EmitCell(int x, int y) {
   const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
+  int at = x;
   if (Want[row + static_cast<std::size_t>(x)].IsTrail() && x > 0 &&
       Want[row + static_cast<std::size_t>(x - 1)].IsWide())
-    --x;
-  const TCell& want = Want[row + static_cast<std::size_t>(x)];
-  const int cells = want.IsWide() && x + 1 < Cols ? 2 : 1;
-  const int last = x + cells - 1;
+    at = x - 1;
+  const TCell& want = Want[row + static_cast<std::size_t>(at)];
+  const int cells = want.IsWide() && at + 1 < Cols ? 2 : 1;
+  const int last = at + cells - 1;
   if (y == Rows - 1 && last == Cols - 1 && AutoMargin && !EatNewline) {
     // Writing the last cell would scroll the screen: write it one to the
     // left and push it into place by inserting the cell before. A wide
     // character there stays unsent.
-    if (Ich1.empty() || x == 0 || cells == 2) return;
-    const TCell& before = Want[row + static_cast<std::size_t>(x - 1)];
-    if (before.IsWide() || before.IsTrail()) return;
-    MoveTo(x - 1, y);
+    if (Ich1.empty() || at == 0 || cells == 2) return last;
+    const TCell& before = Want[row + static_cast<std::size_t>(at - 1)];
+    if (before.IsWide() || before.IsTrail()) return last;
+    MoveTo(at - 1, y);
     SetAttr(want.Attr);
     AppendGlyph(want);
-    OutX = x;
-    MoveTo(x - 1, y);
+    OutX = at;
+    MoveTo(at - 1, y);
     Out += Ich1;
     SetAttr(before.Attr);
     AppendGlyph(before);
-    Shown[row + static_cast<std::size_t>(x - 1)] = before;
-    Shown[row + static_cast<std::size_t>(x)] = want;
+    Shown[row + static_cast<std::size_t>(at - 1)] = before;
+    Shown[row + static_cast<std::size_t>(at)] = want;
     OutX = -1;
-    return;
+    return last;
   }
-  MoveTo(x, y);
+  MoveTo(at, y);
   SetAttr(want.Attr);
-  AppendGlyph(want.IsTrail() ? TCell{' ', want.Attr} : want);
-  for (int k = x; k <= last; ++k)
+  // A trail without its head (never left so by sealed writes) shows blank.
+  AppendGlyph(want.IsTrail() ? TCell{' ', static_cast<std::uint8_t>(want.Attr)} : want);
+  for (int k = at; k <= last; ++k)
     Shown[row + static_cast<std::size_t>(k)] = Want[row + static_cast<std::size_t>(k)];
   // At the right margin the cursor waits to wrap: no place to move from.
   OutX = last + 1 < Cols ? last + 1 : -1;
+  return last;
 }
 
 // The runs of changed cells, in the order of the screen. A short gap of
@@ -1008,12 +1008,7 @@ bool TNcursesBackend::TState::CollectRuns() {
         TRun& last = Runs[RunCount - 1];
         const int attr = Want[row + static_cast<std::size_t>(last.X1 - 1)].Attr;
         const int move = Move(last.X1, y, -1, x0, y, nullptr);
-        int bytes = 0;
-        for (int i = last.X1; i < x0 && bytes < move; ++i) {
-          const TCell& c = Shown[row + static_cast<std::size_t>(i)];
-          bytes = c.Attr == attr && !(c.IsWide() && i + 1 >= x0) ? bytes + GlyphLen(c) : move;
-        }
-        if (bytes < move) {
+        if (RewriteLen(y, last.X1, x0, attr, move) < move) {
           last.X1 = x;
           continue;
         }
@@ -1041,7 +1036,7 @@ int TNcursesBackend::TState::PlanCost(const int* order, int n) const {
   }
   if (CursorCell != kNoCell) {
     cost += Move(x, y, attr, Cursor.X, Cursor.Y, nullptr);
-    if (Want[CursorCell].Char() == U' ') cost += AttrLen(attr, Want[CursorCell].Attr);
+    if (Want[CursorCell].Glyph == ' ') cost += AttrLen(attr, Want[CursorCell].Attr);
   }
   return cost;
 }
@@ -1146,7 +1141,7 @@ void TNcursesBackend::TState::Emit() {
       const std::size_t row = static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols);
       for (int x = r.X0; x < r.X1; ++x)
         if (!(Want[row + static_cast<std::size_t>(x)] == Shown[row + static_cast<std::size_t>(x)]))
-          EmitCell(x, r.Y);
+          x = EmitCell(x, r.Y);
     }
     for (int y = 0; y < Rows; ++y) {
       DirtyLo[static_cast<std::size_t>(y)] = Cols;
@@ -1163,7 +1158,7 @@ void TNcursesBackend::TState::Emit() {
       for (int x = lo; x < hi; ++x)
         if (!ShownKnown ||
             !(Want[row + static_cast<std::size_t>(x)] == Shown[row + static_cast<std::size_t>(x)]))
-          EmitCell(x, y);
+          x = EmitCell(x, y);
     }
   }
   ShownKnown = true;

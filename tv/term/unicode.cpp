@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "tv/term/unicode.h"
 
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "tv/term/unicode_internal.h"
 
 namespace tv::term {
 namespace {
@@ -18,12 +19,7 @@ constexpr char32_t kDelGlyph = 0x2302;
 
 bool Ascii(unsigned char b) { return b < 0x80; }
 
-// Code points of a text for segmentation; an invalid byte is U+FFFD.
-char32_t CodeAt(std::string_view text, std::size_t at, std::size_t& len) {
-  const TUtf8Char c = DecodeUtf8(text, at);
-  len = c.Len;
-  return c.Valid ? c.Cp : kReplacementChar;
-}
+using props::CodeAt;
 
 // A position where a cluster surely starts, at or before pos: after an
 // ASCII character other than CR that an ASCII character other than LF
@@ -91,19 +87,7 @@ std::size_t NextCluster(std::string_view text, std::size_t pos) {
     return b == '\r' && pos + 1 < n && text[pos + 1] == '\n' ? pos + 2 : pos + 1;
   }
   if (const std::size_t end = PlainCluster(text, pos); end != 0) return end;
-  utf8proc_int32_t state = 0;
-  std::size_t len;
-  char32_t prev = CodeAt(text, pos, len);
-  std::size_t i = pos + len;
-  while (i < n) {
-    const char32_t cp = CodeAt(text, i, len);
-    if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
-                                         static_cast<utf8proc_int32_t>(cp), &state))
-      break;
-    prev = cp;
-    i += len;
-  }
-  return i;
+  return props::ClusterEnd(text, pos);
 }
 
 std::size_t PrevCluster(std::string_view text, std::size_t pos) {
@@ -129,52 +113,29 @@ std::size_t FitClusters(std::string_view text, std::size_t maxBytes) {
 
 bool Joins(std::string_view before, std::string_view after) {
   if (before.empty() || after.empty()) return false;
-  // The last cluster of before again, for the state its rules keep.
+  // The last cluster of before and the first code point of after: one
+  // cluster when they join.
   const std::size_t start = PrevCluster(before, before.size());
-  utf8proc_int32_t state = 0;
-  std::size_t len;
-  char32_t prev = CodeAt(before, start, len);
-  for (std::size_t i = start + len; i < before.size(); i += len) {
-    const char32_t cp = CodeAt(before, i, len);
-    utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
-                                     static_cast<utf8proc_int32_t>(cp), &state);
-    prev = cp;
-  }
-  const char32_t next = CodeAt(after, 0, len);
-  return !utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
-                                           static_cast<utf8proc_int32_t>(next), &state);
+  std::string both(before.substr(start));
+  both += after.substr(0, DecodeUtf8(after, 0).Len);
+  return NextCluster(both, 0) > before.size() - start;
 }
 
 bool IsBlank(char32_t cp) {
   if (cp < 0x80) return cp == ' ' || cp == '\t';
-  return utf8proc_category(static_cast<utf8proc_int32_t>(cp)) == UTF8PROC_CATEGORY_ZS;
+  return props::IsSpaceSeparator(cp);
 }
 
 bool IsLetter(char32_t cp) {
-  switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
-    case UTF8PROC_CATEGORY_LU:
-    case UTF8PROC_CATEGORY_LL:
-    case UTF8PROC_CATEGORY_LT:
-    case UTF8PROC_CATEGORY_LM:
-    case UTF8PROC_CATEGORY_LO:
-      return true;
-    default:
-      return false;
-  }
+  if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
+  return props::IsLetter(cp);
 }
 
 char32_t ComposedChar(std::string_view character) {
   const TUtf8Char first = DecodeUtf8(character, 0);
   if (!first.Valid) return 0;
   if (first.Len == character.size()) return first.Cp;
-  constexpr utf8proc_ssize_t kRoom = 16;
-  utf8proc_int32_t buf[kRoom];
-  const utf8proc_ssize_t n = utf8proc_decompose(
-      reinterpret_cast<const utf8proc_uint8_t*>(character.data()),
-      static_cast<utf8proc_ssize_t>(character.size()), buf, kRoom, UTF8PROC_DECOMPOSE);
-  if (n <= 0 || n > kRoom) return 0;
-  const utf8proc_ssize_t m = utf8proc_normalize_utf32(buf, n, UTF8PROC_COMPOSE);
-  return m == 1 ? static_cast<char32_t>(buf[0]) : 0;
+  return props::Composed(character);
 }
 
 char32_t ControlGlyph(char32_t cp) { return cp < 0x20 ? kControlGlyph[cp] : kDelGlyph; }
@@ -186,25 +147,16 @@ namespace {
 // script's letters).
 struct TCharInfo {
   char32_t Cp = 0;
-  std::int8_t Width = 1;
-  std::uint8_t Bound = UTF8PROC_BOUNDCLASS_OTHER;
+  props::TCharProps Props;
 };
 
-const TCharInfo& Info(char32_t cp) {
+const props::TCharProps& Info(char32_t cp) {
   thread_local TCharInfo seen[256];
   TCharInfo& s = seen[cp & 0xFF];
-  if (s.Cp == cp && cp != 0) return s;
-  const auto c = static_cast<utf8proc_int32_t>(cp);
-  const utf8proc_property_t* p = utf8proc_get_property(c);
-  int w = utf8proc_charwidth(c);
-  if (p->boundclass == UTF8PROC_BOUNDCLASS_V || p->boundclass == UTF8PROC_BOUNDCLASS_T)
-    w = 0;
-  else if (w == 0 && p->category == UTF8PROC_CATEGORY_MC)
-    w = 1;
+  if (s.Cp == cp && cp != 0) return s.Props;
   s.Cp = cp;
-  s.Width = static_cast<std::int8_t>(w);
-  s.Bound = static_cast<std::uint8_t>(p->boundclass);
-  return s;
+  s.Props = props::Props(cp);
+  return s.Props;
 }
 
 }  // namespace
@@ -216,29 +168,18 @@ int CharWidth(char32_t cp) {
 
 TCodeInfo CodeInfo(char32_t cp) {
   if (cp < 0x80) return {CharWidth(cp), Plain(cp), false};
-  const TCharInfo& i = Info(cp);
-  const bool continues =
-      i.Bound == UTF8PROC_BOUNDCLASS_EXTEND || i.Bound == UTF8PROC_BOUNDCLASS_ZWJ ||
-      i.Bound == UTF8PROC_BOUNDCLASS_SPACINGMARK || i.Bound == UTF8PROC_BOUNDCLASS_E_MODIFIER;
-  return {i.Width, i.Bound == UTF8PROC_BOUNDCLASS_OTHER, continues};
+  const props::TCharProps& i = Info(cp);
+  return {i.Width, i.Plain, i.Continues};
 }
 
 bool Plain(char32_t cp) {
   if (cp < 0x80) return cp >= 0x20 && cp != 0x7F;
-  return Info(cp).Bound == UTF8PROC_BOUNDCLASS_OTHER;
+  return Info(cp).Plain;
 }
 
 bool Continues(char32_t cp) {
   if (cp < 0x80) return false;
-  switch (Info(cp).Bound) {
-    case UTF8PROC_BOUNDCLASS_EXTEND:
-    case UTF8PROC_BOUNDCLASS_ZWJ:
-    case UTF8PROC_BOUNDCLASS_SPACINGMARK:
-    case UTF8PROC_BOUNDCLASS_E_MODIFIER:
-      return true;
-    default:
-      return false;
-  }
+  return Info(cp).Continues;
 }
 
 std::size_t PlainCluster(std::string_view text, std::size_t pos) {
@@ -286,20 +227,6 @@ std::size_t FitWidth(std::string_view text, int width) {
   return end;
 }
 
-namespace {
-
-// The canonical decomposition of a case-folded text; false when it is not
-// valid UTF-8 or longer than the room given.
-bool Folded(std::string_view s, utf8proc_int32_t* out, utf8proc_ssize_t room,
-            utf8proc_ssize_t& len) {
-  len = utf8proc_decompose(reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
-                           static_cast<utf8proc_ssize_t>(s.size()), out, room,
-                           static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_CASEFOLD));
-  return len >= 0 && len <= room;
-}
-
-}  // namespace
-
 bool SameLetter(std::string_view a, std::string_view b) {
   if (a.empty() || b.empty()) return false;
   if (a.size() == 1 && b.size() == 1 && Ascii(static_cast<unsigned char>(a[0])) &&
@@ -307,11 +234,7 @@ bool SameLetter(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     return lower(a[0]) == lower(b[0]);
   }
-  constexpr utf8proc_ssize_t kRoom = 32;
-  utf8proc_int32_t fa[kRoom], fb[kRoom];
-  utf8proc_ssize_t la = 0, lb = 0;
-  if (!Folded(a, fa, kRoom, la) || !Folded(b, fb, kRoom, lb)) return false;
-  return la == lb && std::equal(fa, fa + la, fb);
+  return props::SameFolded(a, b);
 }
 
 }  // namespace tv::term

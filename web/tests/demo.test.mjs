@@ -220,9 +220,7 @@ describe('the demo in a browser', () => {
     await waitForText(page, 'Ein Test has ended');
   });
 
-  test('a wide character and an emoji land in the line with the caret after them', {
-    todo: 'cells hold code page 437 bytes until the framework\'s cells are Unicode',
-  }, async () => {
+  test('a wide character and an emoji land in the line with the caret after them', async () => {
     await openDialog();
     const d = await dialog();
     await page.keyboard.insertText('漢😀');
@@ -231,5 +229,33 @@ describe('the demo in a browser', () => {
     assert.equal(at.y, d.y + 1);
     // Two cells each.
     await waitForCursor(page, { x: at.x + 4, y: at.y });
+  });
+
+  // The program lays its text out by the emulator's widths, also where they
+  // are not those of today's Unicode: a letter with a combining accent in
+  // one cell, an emoji ZWJ sequence as its two pictures (four cells), and an
+  // emoji newer than the emulator's Unicode version in one.
+  test('the caret follows characters whose widths are the emulator\'s own', async () => {
+    await openDialog();
+    const d = await dialog();
+    await page.keyboard.insertText('Ae\u0301\u{1F469}\u200D\u{1F4BB}\u{1F972}Z');
+    await waitForText(page, 'Z');
+    const row = d.y + 1;
+    const columns = await page.evaluate((y) => {
+      const line = window.linkctl.term.buffer.active.getLine(y);
+      const at = (ch) => {
+        for (let x = 0; x < line.length; ++x) if (line.getCell(x).getChars() === ch) return x;
+        return -1;
+      };
+      return { a: at('A'), z: at('Z') };
+    }, row);
+    assert.equal(columns.z - columns.a, 1 + 1 + 4 + 1);
+    // Moved away and back, the caret is placed anew, by column: it stands
+    // after the Z only where the program counted the columns as shown.
+    await waitForCursor(page, { x: columns.z + 1, y: row });
+    await page.keyboard.press('Home');
+    await waitForCursor(page, { x: columns.a, y: row });
+    await page.keyboard.press('End');
+    await waitForCursor(page, { x: columns.z + 1, y: row });
   });
 });
