@@ -39,9 +39,10 @@ struct TUpdate {
   bool Visible = true;
 };
 
+// ASCII text as cells.
 std::vector<TCell> Text(std::string_view s, std::uint8_t attr) {
   std::vector<TCell> cells;
-  for (char c : s) cells.push_back(TCell{static_cast<std::uint8_t>(c), attr});
+  for (char c : s) cells.push_back(TCell{static_cast<char32_t>(c), attr});
   return cells;
 }
 
@@ -72,6 +73,8 @@ std::vector<std::string> RunBackends(const char* term, int cols, int rows,
   if (pid == 0) {
     close(done[1]);
     setenv("TERM", term, 1);
+    // The output of a UTF-8 locale; what others get is tested in tmux.
+    setenv("LC_ALL", "C.UTF-8", 1);
     try {
       for (const auto& updates : backends) {
         tv::term::TNcursesBackend backend;

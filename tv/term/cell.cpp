@@ -99,7 +99,9 @@ std::string_view CellText(const TCell& cell, char (&buf)[4]) {
     const TGlyphTable& t = Table();
     return code < t.Texts.size() ? std::string_view(t.Texts[code]) : std::string_view(" ");
   }
-  return std::string_view(buf, static_cast<std::size_t>(EncodeUtf8(code, buf)));
+  // A cell made by hand with a control or no code point in it still shows
+  // as text.
+  return std::string_view(buf, static_cast<std::size_t>(EncodeUtf8(DisplayChar(code), buf)));
 }
 
 }  // namespace tv::term
