@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/headless_env.h"
+#include "tests/tv/app/recording_app.h"
 
 namespace {
 
@@ -20,17 +21,7 @@ constexpr std::uint16_t cmSave = 151;  // disabled
 constexpr std::uint16_t cmCloseAll = 152;
 constexpr std::uint16_t cmAbout = 153;
 
-// Keeps every command that reaches the application.
-struct TRecordingApp : TApplication {
-  std::vector<std::uint16_t> Commands;
-  void HandleEvent(TEvent& event) override {
-    TApplication::HandleEvent(event);
-    if (event.What == evCommand) {
-      Commands.push_back(event.Command);
-      ClearEvent(event);
-    }
-  }
-};
+using tvtest::TRecordingApp;
 
 // The bar reads " File  Help " from column 1. The File box lies at (1, 1),
 // 13 x 6: Open (row 2), Save (row 3), a separator, Close all (row 5). The

@@ -10,6 +10,7 @@
 
 #include "tests/support/headless_env.h"
 #include "tests/tv/app/mouse_fixture.h"
+#include "tests/tv/app/recording_app.h"
 #include "tv/app/desktop.h"
 #include "tv/core/window.h"
 
@@ -19,17 +20,7 @@ using namespace tv;
 using term::THeadlessBackend;
 using term::TInput;
 
-// Keeps every command that reaches the application.
-struct TRecordingApp : TApplication {
-  std::vector<std::uint16_t> Commands;
-  void HandleEvent(TEvent& event) override {
-    TApplication::HandleEvent(event);
-    if (event.What == evCommand) {
-      Commands.push_back(event.Command);
-      ClearEvent(event);
-    }
-  }
-};
+using tvtest::TRecordingApp;
 
 struct TWindowCounted : TWindow {
   TWindowCounted() : TWindow(TRect(1, 1, 25, 8), "W", wnNoNumber) {}
