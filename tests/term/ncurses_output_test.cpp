@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -57,9 +58,11 @@ void WriteAll(int fd, std::string_view s) {
 // Runs each list of updates through its own backend, one after the other, on
 // a pty of cols x rows with TERM=term, and returns what the terminal got
 // between the marks: per backend, its start and first update, then one piece
-// per further update, then what it sent on leaving.
+// per further update, then what it sent on leaving. expandTabs: the tty
+// turns tabs into blanks.
 std::vector<std::string> RunBackends(const char* term, int cols, int rows,
-                                     const std::vector<std::vector<TUpdate>>& backends) {
+                                     const std::vector<std::vector<TUpdate>>& backends,
+                                     bool expandTabs = false) {
   std::size_t marks = 0;
   for (const auto& updates : backends) marks += updates.size() + 1;
   int done[2];
@@ -75,6 +78,13 @@ std::vector<std::string> RunBackends(const char* term, int cols, int rows,
     setenv("TERM", term, 1);
     // The output of a UTF-8 locale; what others get is tested in tmux.
     setenv("LC_ALL", "C.UTF-8", 1);
+    if (expandTabs) {
+      struct termios tty;
+      if (tcgetattr(STDOUT_FILENO, &tty) == 0) {
+        tty.c_oflag = (tty.c_oflag & ~static_cast<tcflag_t>(TABDLY)) | OPOST | TAB3;
+        tcsetattr(STDOUT_FILENO, TCSANOW, &tty);
+      }
+    }
     try {
       for (const auto& updates : backends) {
         tv::term::TNcursesBackend backend;
@@ -141,9 +151,9 @@ std::string Escaped(std::string_view s) {
 }
 
 // Enough of a terminal to replay what the backend sends: text with
-// autowrap, the moves it uses, colours and attributes, insert, erase, and
-// cursor visibility. Anything it does not know (modes, charsets, scroll
-// regions) changes nothing here. A scroll would be a fault: it is counted.
+// autowrap, the moves it uses (tabs included), colours and attributes,
+// repeat, insert, erase, and cursor visibility. Anything it does not know
+// (modes, charsets, scroll regions) changes nothing here. A scroll would be a fault: it is counted.
 class TModel {
  public:
   struct TShown {
@@ -201,6 +211,7 @@ class TModel {
     TShown& cell = Cells[Index(X, Y)];
     cell = Pen;
     cell.Ch = cp;
+    Last = cp;
     if (X == Cols - 1)
       Wrap = true;
     else
@@ -220,6 +231,10 @@ class TModel {
         break;
       case '\r':
         X = 0;
+        Wrap = false;
+        break;
+      case '\t':  // the stops every 8 columns a terminal starts with
+        X = std::min((X / 8 + 1) * 8, Cols - 1);
         Wrap = false;
         break;
       case '\n':
@@ -311,6 +326,9 @@ class TModel {
       case 'm':
         Sgr(p);
         break;
+      case 'b':  // the last character again, n times
+        for (int k = 0; k < n && Last != 0; ++k) Print(Last);
+        return;
       default:
         return;  // scroll regions, modes: nothing to show; no wrap either way
     }
@@ -358,6 +376,7 @@ class TModel {
   std::vector<TShown> Cells;
   TShown Pen;
   bool Wrap = false;
+  char32_t Last = 0;
 };
 
 bool KnownTerminal(const char* term) { return tv::term::detail::ProbeTerminal(term).Error.empty(); }
@@ -399,15 +418,45 @@ TEST(NcursesOutput, TheUpdateEndsWhereTheNextKeyWrites) {
   }
 }
 
+TEST(NcursesOutput, ARunOfOneCharacterIsOneRepeatWhereTheTerminalHasIt) {
+  // A field of blanks switched on: on a terminal that declares the repeat,
+  // one blank and the count; elsewhere every blank.
+  const TUpdate off{{{0, 1, Text(std::string(30, ' '), kSurface)}}, 0, 3, false};
+  const TUpdate on{{{2, 1, Text(std::string(20, ' '), kField)}}, 0, 3, false};
+  const struct {
+    const char* Term;
+    bool Repeats;
+  } cases[] = {
+      {"xterm-256color", true}, {"xterm", true}, {"tmux-256color", false}, {"linux", false}};
+  for (const auto& c : cases) {
+    if (!KnownTerminal(c.Term)) continue;
+    SCOPED_TRACE(c.Term);
+    const auto pieces = RunBackends(c.Term, 40, 6, {{off, on}});
+    ASSERT_EQ(pieces.size(), 3u);
+    const std::string sent = Escaped(pieces[1]);
+    if (c.Repeats)
+      EXPECT_NE(sent.find(" \\e[19b"), std::string::npos) << sent;
+    else
+      EXPECT_NE(sent.find(std::string(20, ' ')), std::string::npos) << sent;
+  }
+}
+
 // Random updates of a small screen, of glyphs and colours chosen so that
 // many cells share a background, a foreground or a glyph, and a cursor that
 // moves and hides: after every update every cell is as drawn, colours
 // included, the cursor is where it was put, and nothing scrolled. What each
 // cell should be comes from a fresh backend that draws every glyph in every
-// colour once.
-TEST(NcursesOutput, UpdatesLeaveTheScreenAsDrawn) {
-  constexpr int kCols = 30, kRows = 8;
-  const auto index = [](int x, int y) {
+// colour once. Widths of 30 and 33 columns: the last column is a tab stop
+// of its own, or one of every 8; and a tty that expands tabs into blanks.
+struct TRandomCase {
+  const char* Term;
+  int Cols;
+  bool ExpandTabs;
+};
+
+void CheckRandomUpdates(const TRandomCase& c) {
+  const int kCols = c.Cols, kRows = 8;
+  const auto index = [&](int x, int y) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(kCols) +
            static_cast<std::size_t>(x);
   };
@@ -442,7 +491,8 @@ TEST(NcursesOutput, UpdatesLeaveTheScreenAsDrawn) {
       const int y = pick(kRows), x = pick(kCols), len = 1 + pick(kCols - x);
       const std::size_t g = static_cast<std::size_t>(pick(static_cast<int>(std::size(glyphs))));
       const std::size_t a1 = static_cast<std::size_t>(pick(static_cast<int>(std::size(attrs))));
-      const std::size_t a2 = static_cast<std::size_t>(pick(static_cast<int>(std::size(attrs))));
+      const std::size_t a2 =
+          pick(2) == 0 ? a1 : static_cast<std::size_t>(pick(static_cast<int>(std::size(attrs))));
       const bool keepGlyphs = pick(3) == 0;
       TDraw d{x, y, {}};
       for (int i = 0; i < len; ++i) {
@@ -466,32 +516,40 @@ TEST(NcursesOutput, UpdatesLeaveTheScreenAsDrawn) {
 
   // The bottom right cell is left out: where the terminal has no way to
   // write it without scrolling, the backend leaves it alone.
-  for (const char* term :
-       {"tmux-256color", "xterm-256color", "xterm", "screen", "linux", "vt100"}) {
-    if (!KnownTerminal(term)) continue;
-    SCOPED_TRACE(term);
-    const auto pieces = RunBackends(term, kCols, kRows, {palette, updates});
-    ASSERT_EQ(pieces.size(), 2 + updates.size() + 1);
-    TModel reference(kCols, kRows);
-    reference.Feed(pieces[0]);
-    TModel model(kCols, kRows);
-    for (std::size_t u = 0; u < updates.size(); ++u) {
-      model.Feed(pieces[2 + u]);
-      SCOPED_TRACE("after update " + std::to_string(u) + ": " + Escaped(pieces[2 + u]));
-      ASSERT_EQ(model.Scrolls, 0);
-      for (int y = 0; y < kRows; ++y) {
-        for (int x = 0; x < kCols; ++x) {
-          if (y == kRows - 1 && x == kCols - 1) continue;
-          const int p = wanted[u][index(x, y)];
-          ASSERT_EQ(model.At(x, y), reference.At(p % kCols, p / kCols)) << "at " << x << "," << y;
-        }
-      }
-      if (updates[u].Visible) {
-        EXPECT_EQ(model.X, updates[u].CursorX);
-        EXPECT_EQ(model.Y, updates[u].CursorY);
+  const auto pieces = RunBackends(c.Term, kCols, kRows, {palette, updates}, c.ExpandTabs);
+  ASSERT_EQ(pieces.size(), 2 + updates.size() + 1);
+  TModel reference(kCols, kRows);
+  reference.Feed(pieces[0]);
+  TModel model(kCols, kRows);
+  for (std::size_t u = 0; u < updates.size(); ++u) {
+    model.Feed(pieces[2 + u]);
+    SCOPED_TRACE("after update " + std::to_string(u) + ": " + Escaped(pieces[2 + u]));
+    ASSERT_EQ(model.Scrolls, 0);
+    for (int y = 0; y < kRows; ++y) {
+      for (int x = 0; x < kCols; ++x) {
+        if (y == kRows - 1 && x == kCols - 1) continue;
+        const int p = wanted[u][index(x, y)];
+        ASSERT_EQ(model.At(x, y), reference.At(p % kCols, p / kCols)) << "at " << x << "," << y;
       }
     }
+    if (updates[u].Visible) {
+      EXPECT_EQ(model.X, updates[u].CursorX);
+      EXPECT_EQ(model.Y, updates[u].CursorY);
+    }
   }
+}
+
+TEST(NcursesOutput, UpdatesLeaveTheScreenAsDrawn) {
+  for (const char* term :
+       {"tmux-256color", "xterm-256color", "xterm", "screen", "linux", "vt100"}) {
+    for (const int cols : {30, 33}) {
+      if (!KnownTerminal(term)) continue;
+      SCOPED_TRACE(std::string(term) + ", " + std::to_string(cols) + " columns");
+      CheckRandomUpdates({term, cols, false});
+    }
+  }
+  SCOPED_TRACE("tabs expanded by the tty");
+  CheckRandomUpdates({"tmux-256color", 30, true});
 }
 
 }  // namespace

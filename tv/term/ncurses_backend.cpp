@@ -228,7 +228,13 @@ struct TNcursesBackend::TState {
   bool ReverseIndex = false;  // ESC M: up a row (scrolling only at the top)
   bool NewlineDown = false;   // the terminal's down is a newline...
   bool LineFeed = false;      // ...and the tty sends it as it is
-  bool ShowOnly = false;      // civis only hides: showing again needs no shape
+  // A tab (to the next of the stops every 8 columns the terminal starts
+  // with) and a carriage return, where the tty passes them on as they are.
+  bool HardTabs = false, Tabs = false;
+  bool HasCr = false, Cr = false;
+  // ESC [ n b: the character just written, n times more.
+  bool Repeat = false;
+  bool ShowOnly = false;  // civis only hides: showing again needs no shape
   bool AutoMargin = false, EatNewline = false;
   std::string Cup, Cub1, Ich1, Sgr0, Op, Civis, Cnorm, Cvvis;
   // Plain colours, a normal cursor, mouse and paste modes off: made at the
@@ -258,6 +264,29 @@ struct TNcursesBackend::TState {
   TRun Runs[kMaxRuns];
   int RunOrder[kMaxRuns] = {};
   int RunCount = 0;
+  // For a few runs, what each step costs, worked out once for every order
+  // weighed: Step[0][j] from the pen to run j, Step[i + 1][j] from the end of
+  // run i; Finish[0] and Finish[i + 1] from there to the cursor, with the
+  // colour change the next key would need.
+  bool Stepped = false;
+  int Step[kMaxNearest + 1][kMaxNearest] = {};
+  int Finish[kMaxNearest + 1] = {};
+  // Where a run ends: the pen's column (-1 at the right margin) and colour.
+  int EndX(const TRun& r) const { return r.X1 < Cols ? r.X1 : -1; }
+  int EndAttr(const TRun& r) const {
+    return Want[static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols) +
+                static_cast<std::size_t>(r.X1 - 1)]
+        .Attr;
+  }
+  int StartAttr(const TRun& r) const {
+    return Want[static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols) +
+                static_cast<std::size_t>(r.X0)]
+        .Attr;
+  }
+  int StepCost(int x, int y, int attr, const TRun& r) const {
+    return Move(x, y, attr, r.X0, r.Y, nullptr) + AttrLen(attr, StartAttr(r));
+  }
+  int FinishCost(int x, int y, int attr) const;
 
   void Resize(int cols, int rows) {
     Cols = cols;
@@ -291,6 +320,8 @@ struct TNcursesBackend::TState {
   void LoadCapabilities();
   static void MonoLook(int f, int b, bool canDim, bool canUnderline, TLook& look);
   int Move(int fromX, int fromY, int attr, int x, int y, std::string* out) const;
+  int Column(int fromX, int x, int y, int attr, std::string* out) const;
+  int RepeatAfter(int last, int end);
   int AttrLen(int from, int to) const;
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
@@ -663,6 +694,9 @@ void TNcursesBackend::TState::LoadCapabilities() {
   AnsiRow = Ansi && Param(Cap("vpa"), 9) == "\x1b[10d";
   ReverseIndex = Ansi && Cap("ri") == "\x1bM";
   NewlineDown = Cap("cud1") == "\n";
+  HardTabs = Ansi && Cap("ht") == "\t" && tigetnum("it") == 8;
+  HasCr = Ansi && Cap("cr") == "\r";
+  Repeat = Ansi && Param(Cap("rep"), 'x', 5) == "x\x1b[4b";
   AnsiRelative = Ansi && Param(Cap("cuf"), 5) == "\x1b[5C" && Param(Cap("cub"), 5) == "\x1b[5D" &&
                  Param(Cap("cuu"), 5) == "\x1b[5A" && Param(Cap("cud"), 5) == "\x1b[5B";
   // DECTCEM: hiding leaves the shape alone, so showing again is enough.
@@ -772,7 +806,6 @@ int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y,
   constexpr int kFar = 1 << 20;
   int best = 4 + Digits(y + 1) + Digits(x + 1);
   enum { kStay, kRow, kUp, kDown, kReverse, kNewlines } v = kStay;
-  enum { kKeep, kColumn, kRight, kLeft, kBack, kRewrite } h = kKeep;
   bool absolute = true;
   if (fromX >= 0 && fromY >= 0) {
     int vLen = 0, hLen = 0;
@@ -797,30 +830,7 @@ int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y,
         v = kNewlines;
       }
     }
-    if (x != fromX) {
-      const int n = std::abs(x - fromX);
-      hLen = kFar;
-      if (AnsiColumn) {
-        hLen = 3 + Digits(x + 1);
-        h = kColumn;
-      }
-      if (AnsiRelative && RelativeLen(n) < hLen) {
-        hLen = RelativeLen(n);
-        h = x > fromX ? kRight : kLeft;
-      }
-      const int back = n * static_cast<int>(Cub1.size());
-      if (x < fromX && !Cub1.empty() && back < hLen) {
-        hLen = back;
-        h = kBack;
-      }
-      if (x > fromX && y < Rows && x <= Cols && ShownKnown && n < hLen) {
-        const int bytes = RewriteLen(y, fromX, x, attr, hLen);
-        if (bytes < hLen) {
-          hLen = bytes;
-          h = kRewrite;
-        }
-      }
-    }
+    if (x != fromX && vLen < best) hLen = Column(fromX, x, y, attr, nullptr);
     if (vLen + hLen < best) {
       best = vLen + hLen;
       absolute = false;
@@ -831,7 +841,7 @@ int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y,
     AppendCsi(*out, y + 1, x + 1, 'H');
     return best;
   }
-  const int dy = std::abs(y - fromY), dx = std::abs(x - fromX);
+  const int dy = std::abs(y - fromY);
   switch (v) {
     case kStay:
       break;
@@ -849,22 +859,109 @@ int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y,
       out->append(static_cast<std::size_t>(dy), '\n');
       break;
   }
-  switch (h) {
-    case kKeep:
-      break;
+  Column(fromX, x, y, attr, out);
+  return best;
+}
+
+// The shortest way along row y from column fromX (known) to x, the pen
+// writing in attr: the absolute column, a relative move, backspaces, the
+// cells in between written again where they show the same, or any of
+// these after tabs, from here or from a carriage return. Returns its
+// length; appends it to out unless that is null.
+int TNcursesBackend::TState::Column(int fromX, int x, int y, int attr, std::string* out) const {
+  if (x == fromX) return 0;
+  constexpr int kFar = 1 << 20;
+  enum TWay { kColumn, kRight, kLeft, kBack, kRewrite };
+  // The rest of the way from column at.
+  const auto rest = [&](int at, int limit, TWay& way) {
+    if (at == x) return 0;
+    const int n = std::abs(x - at);
+    int len = kFar;
+    if (AnsiColumn) {
+      len = 3 + Digits(x + 1);
+      way = kColumn;
+    }
+    if (AnsiRelative && RelativeLen(n) < len) {
+      len = RelativeLen(n);
+      way = x > at ? kRight : kLeft;
+    }
+    const int back = n * static_cast<int>(Cub1.size());
+    if (x < at && !Cub1.empty() && back < len) {
+      len = back;
+      way = kBack;
+    }
+    if (x > at && y < Rows && x <= Cols && ShownKnown && n < len && n < limit) {
+      const int bytes = RewriteLen(y, at, x, attr, std::min(len, limit));
+      if (bytes < len) {
+        len = bytes;
+        way = kRewrite;
+      }
+    }
+    return len;
+  };
+  // Stops in (0, t]: every 8th column, and the last one.
+  const auto stops = [&](int t) { return std::min(t, Cols - 2) / 8 + (t >= Cols - 1 ? 1 : 0); };
+  TWay way = kColumn;
+  int best = rest(fromX, kFar, way), bestFrom = fromX, bestTabs = 0;
+  bool bestCr = false;
+  const auto consider = [&](bool cr, int from) {
+    const int pre = cr ? 1 : 0;
+    // From the left margin only rewriting the cells beats the column itself.
+    if (cr && (x == 0 || pre + x < best)) {
+      TWay w = kColumn;
+      const int len = pre + rest(0, best - pre, w);
+      if (len < best) {
+        best = len;
+        bestCr = true;
+        bestFrom = 0;
+        bestTabs = 0;
+        way = w;
+      }
+    }
+    if (!Tabs || x <= from) return;
+    // The last stop at or before x, and the first one after it.
+    const int before = x >= Cols - 1 ? Cols - 1 : x / 8 * 8;
+    const int after = x >= Cols - 1 ? -1 : std::min((x / 8 + 1) * 8, Cols - 1);
+    for (const int t : {before, after}) {
+      if (t <= from) continue;
+      const int tabs = stops(t) - stops(from);
+      if (pre + tabs + (t == x ? 0 : 1) >= best) continue;
+      TWay w = kColumn;
+      const int len = pre + tabs + rest(t, best - pre - tabs, w);
+      if (len < best) {
+        best = len;
+        bestCr = cr;
+        bestFrom = t;
+        bestTabs = tabs;
+        way = w;
+      }
+    }
+  };
+  // Tabs from here only go right; a carriage return first is for going left.
+  if (x > fromX && best > 1)
+    consider(false, fromX);
+  else if (x < fromX && best > 2 && Cr)
+    consider(true, 0);
+  if (out == nullptr) return best;
+  if (bestCr) *out += '\r';
+  out->append(static_cast<std::size_t>(bestTabs), '\t');
+  const int at = bestFrom;
+  if (at == x) return best;
+  const int dx = std::abs(x - at);
+  switch (way) {
     case kColumn:
       AppendCsi(*out, x + 1, -1, 'G');
       break;
     case kRight:
     case kLeft:
-      AppendCsi(*out, dx == 1 ? -1 : dx, -1, h == kRight ? 'C' : 'D');
+      AppendCsi(*out, dx == 1 ? -1 : dx, -1, way == kRight ? 'C' : 'D');
       break;
     case kBack:
       for (int i = 0; i < dx; ++i) *out += Cub1;
       break;
     case kRewrite: {
       const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
-      for (int i = fromX; i < x; ++i) {
+      for (int i = at; i < x; ++i) {
         const TCell& c = Shown[row + static_cast<std::size_t>(i)];
         char buf[4];
         if (!c.IsTrail()) *out += GlyphText(c, buf);  // UTF-8: RewriteLen takes no other
@@ -983,6 +1080,25 @@ int TNcursesBackend::TState::EmitCell(int x, int y) {
   return last;
 }
 
+// After the cell at column last of the pen's row: the same character in the
+// same colours on up to column end (exclusive) in one repeat, where that is
+// shorter. Only a plain ASCII character, never into the last column, where
+// the cursor would wait to wrap. Returns the last column written.
+int TNcursesBackend::TState::RepeatAfter(int last, int end) {
+  if (OutX != last + 1 || OutY < 0) return last;
+  const std::size_t row = static_cast<std::size_t>(OutY) * static_cast<std::size_t>(Cols);
+  const TCell& c = Want[row + static_cast<std::size_t>(last)];
+  if (c.IsWide() || c.IsTrail() || c.Char() < 0x20 || c.Char() >= 0x7F) return last;
+  int n = 0;
+  const int stop = std::min(end, Cols - 1);
+  while (last + 1 + n < stop && Want[row + static_cast<std::size_t>(last + 1 + n)] == c) ++n;
+  if (3 + Digits(n) >= n) return last;
+  AppendCsi(Out, n, -1, 'b');
+  for (int k = 1; k <= n; ++k) Shown[row + static_cast<std::size_t>(last + k)] = c;
+  OutX = last + 1 + n;
+  return last + n;
+}
+
 // The runs of changed cells, in the order of the screen. A short gap of
 // unchanged cells that the pen would write the same, in fewer bytes than a
 // move over it, joins two runs. False when every cell is to be sent, or for
@@ -1020,54 +1136,51 @@ bool TNcursesBackend::TState::CollectRuns() {
   return true;
 }
 
+// From (x, y), the pen writing in attr: the move to the cursor and, where
+// it stands on a blank (the place the next character is typed), the colour
+// change the next key would need there.
+int TNcursesBackend::TState::FinishCost(int x, int y, int attr) const {
+  if (CursorCell == kNoCell) return 0;
+  int cost = Move(x, y, attr, Cursor.X, Cursor.Y, nullptr);
+  if (Want[CursorCell].Glyph == ' ') cost += AttrLen(attr, Want[CursorCell].Attr);
+  return cost;
+}
+
 // What sending the runs in this order costs: the moves to them and the
-// colour changes at their starts, then the move to the cursor and the colour
-// change the next key would need to write there.
+// colour changes at their starts, then the finish at the cursor.
 int TNcursesBackend::TState::PlanCost(const int* order, int n) const {
+  if (Stepped) {
+    int cost = 0, from = 0;
+    for (int i = 0; i < n; ++i) {
+      cost += Step[from][order[i]];
+      from = order[i] + 1;
+    }
+    return cost + Finish[from];
+  }
   int x = OutX, y = OutY, attr = OutAttr, cost = 0;
   for (int i = 0; i < n; ++i) {
     const TRun& r = Runs[order[i]];
-    const std::size_t row = static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols);
-    const TCell& first = Want[row + static_cast<std::size_t>(r.X0)];
-    cost += Move(x, y, attr, r.X0, r.Y, nullptr) + AttrLen(attr, first.Attr);
-    x = r.X1 < Cols ? r.X1 : -1;
+    cost += StepCost(x, y, attr, r);
+    x = EndX(r);
     y = r.Y;
-    attr = Want[row + static_cast<std::size_t>(r.X1 - 1)].Attr;
+    attr = EndAttr(r);
   }
-  if (CursorCell != kNoCell) {
-    cost += Move(x, y, attr, Cursor.X, Cursor.Y, nullptr);
-    if (Want[CursorCell].Glyph == ' ') cost += AttrLen(attr, Want[CursorCell].Attr);
-  }
-  return cost;
+  return cost + FinishCost(x, y, attr);
 }
 
 // Nearest first: each next run is the one cheapest to reach from where the
 // last one ended (the earlier on the screen of equals); hold, if any, last.
 int TNcursesBackend::TState::Greedy(int hold, int* order) const {
   bool used[kMaxRuns] = {};
-  int n = 0, x = OutX, y = OutY, attr = OutAttr;
+  int n = 0, from = 0;
   if (hold >= 0) used[hold] = true;
   for (; n < RunCount - (hold >= 0 ? 1 : 0); ++n) {
-    int next = -1, nextCost = 0;
-    for (int i = 0; i < RunCount; ++i) {
-      if (used[i]) continue;
-      const TRun& r = Runs[i];
-      const TCell& first = Want[static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols) +
-                                static_cast<std::size_t>(r.X0)];
-      const int cost = Move(x, y, attr, r.X0, r.Y, nullptr) + AttrLen(attr, first.Attr);
-      if (next < 0 || cost < nextCost) {
-        next = i;
-        nextCost = cost;
-      }
-    }
-    const TRun& r = Runs[next];
+    int next = -1;
+    for (int i = 0; i < RunCount; ++i)
+      if (!used[i] && (next < 0 || Step[from][i] < Step[from][next])) next = i;
     used[next] = true;
     order[n] = next;
-    x = r.X1 < Cols ? r.X1 : -1;
-    y = r.Y;
-    attr = Want[static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols) +
-                static_cast<std::size_t>(r.X1 - 1)]
-               .Attr;
+    from = next + 1;
   }
   if (hold >= 0) order[n++] = hold;
   return n;
@@ -1080,6 +1193,7 @@ int TNcursesBackend::TState::Greedy(int hold, int* order) const {
 // the pen where the next key writes, in its colours, so that it needs
 // neither a move nor a colour change.
 void TNcursesBackend::TState::PlanOrder() {
+  Stepped = false;
   for (int i = 0; i < RunCount; ++i) RunOrder[i] = i;
   // A cursor that cannot be hidden rests after the last change on the
   // screen, wherever the order would leave it.
@@ -1093,6 +1207,16 @@ void TNcursesBackend::TState::PlanOrder() {
       hold = i;
       if (Cursor.X <= r.X1) break;
     }
+  }
+  if (RunCount <= kMaxNearest) {
+    for (int i = -1; i < RunCount; ++i) {
+      const int x = i < 0 ? OutX : EndX(Runs[i]), y = i < 0 ? OutY : Runs[i].Y;
+      const int attr = i < 0 ? OutAttr : EndAttr(Runs[i]);
+      for (int j = 0; j < RunCount; ++j)
+        Step[i + 1][j] = i == j ? 0 : StepCost(x, y, attr, Runs[j]);
+      Finish[i + 1] = FinishCost(x, y, attr);
+    }
+    Stepped = true;
   }
   int best[kMaxRuns], candidate[kMaxRuns];
   int bestCost = -1;
@@ -1131,8 +1255,13 @@ void TNcursesBackend::TState::Emit() {
     // Whether a newline reaches the terminal as it is, or as CR LF: ncurses
     // sets that up, and may again after a stop.
     struct termios tty;
-    LineFeed = NewlineDown && tcgetattr(STDOUT_FILENO, &tty) == 0 &&
-               ((tty.c_oflag & OPOST) == 0 || (tty.c_oflag & ONLCR) == 0);
+    const bool known = tcgetattr(STDOUT_FILENO, &tty) == 0;
+    const bool post = !known || (tty.c_oflag & OPOST) != 0;
+    LineFeed = NewlineDown && known && (!post || (tty.c_oflag & ONLCR) == 0);
+    // A tty that expands tabs writes blanks; one that turns or drops carriage
+    // returns, or counts columns to do so, would not move as counted here.
+    Tabs = HardTabs && known && (!post || (tty.c_oflag & TABDLY) != TAB3);
+    Cr = HasCr && known && (!post || (tty.c_oflag & (OCRNL | ONOCR | ONLRET)) == 0);
   }
   if (CollectRuns()) {
     PlanOrder();
@@ -1140,8 +1269,11 @@ void TNcursesBackend::TState::Emit() {
       const TRun& r = Runs[RunOrder[i]];
       const std::size_t row = static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols);
       for (int x = r.X0; x < r.X1; ++x)
-        if (!(Want[row + static_cast<std::size_t>(x)] == Shown[row + static_cast<std::size_t>(x)]))
+        if (!(Want[row + static_cast<std::size_t>(x)] ==
+              Shown[row + static_cast<std::size_t>(x)])) {
           x = EmitCell(x, r.Y);
+          if (Repeat) x = RepeatAfter(x, r.X1);
+        }
     }
     for (int y = 0; y < Rows; ++y) {
       DirtyLo[static_cast<std::size_t>(y)] = Cols;
