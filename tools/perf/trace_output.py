@@ -11,8 +11,8 @@ presses F1, then the 38-key cycle of the side-by-side harness N times
 program wrote after it, escaped. The bytes of the start-up and of F1 are
 printed too. Each key is sent once the output of the previous one has been
 quiet for --quiet-ms. At the end the bytes of the keys are split by what
-they do: characters shown, colour changes, cursor moves, the cursor's
-visibility, anything else.
+they do: characters shown, repeats of a character, colour changes, cursor
+moves, the cursor's visibility, anything else.
 
 This is a tool for reading the output, not a measurement: the harness
 (run via side_by_side.sh) gives the figures.
@@ -69,7 +69,9 @@ def classify(out, totals):
         seq = m.group()
         if seq.endswith(b"m") and seq.startswith(b"\x1b["):
             what = "colours"
-        elif seq[-1:] in b"HGdABCDf" or seq in (b"\x08", b"\n", b"\r", b"\x1bM"):
+        elif seq.endswith(b"b") and seq.startswith(b"\x1b["):
+            what = "repeats"
+        elif seq[-1:] in b"HGdABCDf" or seq in (b"\x08", b"\t", b"\n", b"\r", b"\x1bM"):
             what = "moves"
         elif seq.startswith(b"\x1b[?25") or seq.startswith(b"\x1b[34") or seq.startswith(b"\x1b[?12"):
             what = "cursor shown or hidden"
@@ -108,7 +110,8 @@ def main():
     if not a.raw:
         print("  " + escape(start))
     total = 0
-    totals = {k: 0 for k in ["characters", "colours", "moves", "cursor shown or hidden", "other"]}
+    totals = {k: 0 for k in ["characters", "repeats", "colours", "moves", "cursor shown or hidden",
+                             "other"]}
     script = CYCLE * a.cycles if a.script == "cycle" else ["a", "BSpace"] * (19 * a.cycles)
     for name in ["F1"] + script:
         os.write(fd, KEYS.get(name, name.encode()))
