@@ -44,8 +44,14 @@ export(EXPORT linkctl-targets NAMESPACE linkctl::
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/linkctl-config.cmake.in
   ${PROJECT_BINARY_DIR}/linkctl-config.cmake INSTALL_DESTINATION ${LINKCTL_CONFIG_DIR}
   PATH_VARS CMAKE_INSTALL_DATADIR)
+# Before 1.0 every minor version may break what the one before offered.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+  set(LINKCTL_COMPATIBILITY SameMinorVersion)
+else()
+  set(LINKCTL_COMPATIBILITY SameMajorVersion)
+endif()
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/linkctl-config-version.cmake
-  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  VERSION ${PROJECT_VERSION} COMPATIBILITY ${LINKCTL_COMPATIBILITY})
 install(FILES ${PROJECT_BINARY_DIR}/linkctl-config.cmake
   ${PROJECT_BINARY_DIR}/linkctl-config-version.cmake DESTINATION ${LINKCTL_CONFIG_DIR})
 

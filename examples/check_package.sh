@@ -46,6 +46,15 @@ cmake -S "$here" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$work/prefix" \
 cmake --build "$work/cmake-build" -j "$(nproc 2>/dev/null || echo 2)"
 "$work/cmake-build/backup-settings" --headless
 "$work/cmake-build/order-form" --headless
+# 0.2 changed the include paths: a project written for 0.1 must not take it.
+mkdir -p "$work/wants-0.1"
+printf '%s\n' 'cmake_minimum_required(VERSION 3.20)' 'project(wants_old LANGUAGES CXX)' \
+  'find_package(linkctl 0.1 REQUIRED)' >"$work/wants-0.1/CMakeLists.txt"
+if cmake -S "$work/wants-0.1" -B "$work/wants-0.1/build" -DCMAKE_PREFIX_PATH="$work/prefix" \
+  >"$work/wants-0.1.log" 2>&1; then
+  echo "find_package(linkctl 0.1) accepted this version" >&2
+  exit 1
+fi
 
 echo "== pkg-config linkctl"
 export PKG_CONFIG_PATH="$(dirname "$(find "$work/prefix" -name linkctl.pc | head -n 1)")"
