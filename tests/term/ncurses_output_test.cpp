@@ -152,7 +152,7 @@ std::string Escaped(std::string_view s) {
 
 // Enough of a terminal to replay what the backend sends: text with
 // autowrap, the moves it uses (tabs included), colours and attributes,
-// repeat, insert, erase, and cursor visibility. Anything it does not know
+// insert, erase, and cursor visibility. Anything it does not know
 // (modes, charsets, scroll regions) changes nothing here. A scroll would be a fault: it is counted.
 class TModel {
  public:
@@ -211,7 +211,6 @@ class TModel {
     TShown& cell = Cells[Index(X, Y)];
     cell = Pen;
     cell.Ch = cp;
-    Last = cp;
     if (X == Cols - 1)
       Wrap = true;
     else
@@ -326,9 +325,6 @@ class TModel {
       case 'm':
         Sgr(p);
         break;
-      case 'b':  // the last character again, n times
-        for (int k = 0; k < n && Last != 0; ++k) Print(Last);
-        return;
       default:
         return;  // scroll regions, modes: nothing to show; no wrap either way
     }
@@ -376,7 +372,6 @@ class TModel {
   std::vector<TShown> Cells;
   TShown Pen;
   bool Wrap = false;
-  char32_t Last = 0;
 };
 
 bool KnownTerminal(const char* term) { return tv::term::detail::ProbeTerminal(term).Error.empty(); }
@@ -418,26 +413,17 @@ TEST(NcursesOutput, TheUpdateEndsWhereTheNextKeyWrites) {
   }
 }
 
-TEST(NcursesOutput, ARunOfOneCharacterIsOneRepeatWhereTheTerminalHasIt) {
-  // A field of blanks switched on: on a terminal that declares the repeat,
-  // one blank and the count; elsewhere every blank.
+TEST(NcursesOutput, ARunOfBlanksGoesOutInFullWhereverTheEntryDeclaresARepeat) {
+  // Many terminals that call themselves xterm lack the repeat xterm's entry
+  // declares, and would show one blank of a field switched on.
   const TUpdate off{{{0, 1, Text(std::string(30, ' '), kSurface)}}, 0, 3, false};
   const TUpdate on{{{2, 1, Text(std::string(20, ' '), kField)}}, 0, 3, false};
-  const struct {
-    const char* Term;
-    bool Repeats;
-  } cases[] = {
-      {"xterm-256color", true}, {"xterm", true}, {"tmux-256color", false}, {"linux", false}};
-  for (const auto& c : cases) {
-    if (!KnownTerminal(c.Term)) continue;
-    SCOPED_TRACE(c.Term);
-    const auto pieces = RunBackends(c.Term, 40, 6, {{off, on}});
+  for (const char* term : {"xterm-256color", "xterm", "tmux-256color"}) {
+    if (!KnownTerminal(term)) continue;
+    SCOPED_TRACE(term);
+    const auto pieces = RunBackends(term, 40, 6, {{off, on}});
     ASSERT_EQ(pieces.size(), 3u);
-    const std::string sent = Escaped(pieces[1]);
-    if (c.Repeats)
-      EXPECT_NE(sent.find(" \\e[19b"), std::string::npos) << sent;
-    else
-      EXPECT_NE(sent.find(std::string(20, ' ')), std::string::npos) << sent;
+    EXPECT_NE(pieces[1].find(std::string(20, ' ')), std::string::npos) << Escaped(pieces[1]);
   }
 }
 

@@ -232,8 +232,6 @@ struct TNcursesBackend::TState {
   // with) and a carriage return, where the tty passes them on as they are.
   bool HardTabs = false, Tabs = false;
   bool HasCr = false, Cr = false;
-  // ESC [ n b: the character just written, n times more.
-  bool Repeat = false;
   bool ShowOnly = false;  // civis only hides: showing again needs no shape
   bool AutoMargin = false, EatNewline = false;
   std::string Cup, Cub1, Ich1, Sgr0, Op, Civis, Cnorm, Cvvis;
@@ -321,7 +319,6 @@ struct TNcursesBackend::TState {
   static void MonoLook(int f, int b, bool canDim, bool canUnderline, TLook& look);
   int Move(int fromX, int fromY, int attr, int x, int y, std::string* out) const;
   int Column(int fromX, int x, int y, int attr, std::string* out) const;
-  int RepeatAfter(int last, int end);
   int AttrLen(int from, int to) const;
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
@@ -696,7 +693,6 @@ void TNcursesBackend::TState::LoadCapabilities() {
   NewlineDown = Cap("cud1") == "\n";
   HardTabs = Ansi && Cap("ht") == "\t" && tigetnum("it") == 8;
   HasCr = Ansi && Cap("cr") == "\r";
-  Repeat = Ansi && Param(Cap("rep"), 'x', 5) == "x\x1b[4b";
   AnsiRelative = Ansi && Param(Cap("cuf"), 5) == "\x1b[5C" && Param(Cap("cub"), 5) == "\x1b[5D" &&
                  Param(Cap("cuu"), 5) == "\x1b[5A" && Param(Cap("cud"), 5) == "\x1b[5B";
   // DECTCEM: hiding leaves the shape alone, so showing again is enough.
@@ -1080,25 +1076,6 @@ int TNcursesBackend::TState::EmitCell(int x, int y) {
   return last;
 }
 
-// After the cell at column last of the pen's row: the same character in the
-// same colours on up to column end (exclusive) in one repeat, where that is
-// shorter. Only a plain ASCII character, never into the last column, where
-// the cursor would wait to wrap. Returns the last column written.
-int TNcursesBackend::TState::RepeatAfter(int last, int end) {
-  if (OutX != last + 1 || OutY < 0) return last;
-  const std::size_t row = static_cast<std::size_t>(OutY) * static_cast<std::size_t>(Cols);
-  const TCell& c = Want[row + static_cast<std::size_t>(last)];
-  if (c.IsWide() || c.IsTrail() || c.Char() < 0x20 || c.Char() >= 0x7F) return last;
-  int n = 0;
-  const int stop = std::min(end, Cols - 1);
-  while (last + 1 + n < stop && Want[row + static_cast<std::size_t>(last + 1 + n)] == c) ++n;
-  if (3 + Digits(n) >= n) return last;
-  AppendCsi(Out, n, -1, 'b');
-  for (int k = 1; k <= n; ++k) Shown[row + static_cast<std::size_t>(last + k)] = c;
-  OutX = last + 1 + n;
-  return last + n;
-}
-
 // The runs of changed cells, in the order of the screen. A short gap of
 // unchanged cells that the pen would write the same, in fewer bytes than a
 // move over it, joins two runs. False when every cell is to be sent, or for
@@ -1269,11 +1246,8 @@ void TNcursesBackend::TState::Emit() {
       const TRun& r = Runs[RunOrder[i]];
       const std::size_t row = static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(Cols);
       for (int x = r.X0; x < r.X1; ++x)
-        if (!(Want[row + static_cast<std::size_t>(x)] ==
-              Shown[row + static_cast<std::size_t>(x)])) {
+        if (!(Want[row + static_cast<std::size_t>(x)] == Shown[row + static_cast<std::size_t>(x)]))
           x = EmitCell(x, r.Y);
-          if (Repeat) x = RepeatAfter(x, r.X1);
-        }
     }
     for (int y = 0; y < Rows; ++y) {
       DirtyLo[static_cast<std::size_t>(y)] = Cols;
