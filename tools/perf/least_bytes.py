@@ -4,8 +4,8 @@
 
     least_bytes.py [--term T] [--no-tabs] [--repeat] -- PROGRAM [ARGS...]
 
-Runs PROGRAM as trace_output.py does (a bare pty of 80x25, F1, then the
-38-key cycle of the side-by-side harness, one key at a time) and replays
+Runs PROGRAM through trace_output.py's script (a bare pty of 80x25, F1,
+then the 38-key cycle of the side-by-side harness, one key at a time) and replays
 what it writes on a small model terminal. For every key it takes the cells
 that changed, and weighs every order of their runs exactly (a search over
 the subsets of runs) with the sequences of an ANSI terminal such as
@@ -28,15 +28,11 @@ This is a tool for judging an output path, not a measurement: the harness
 
 import argparse
 import os
-import pty
-import fcntl
 import re
-import struct
 import sys
-import termios
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import trace_output  # noqa: E402  the cycle, the keys and drain()
+import trace_output  # noqa: E402  the cycle, and the program run through it
 
 COLS, ROWS = 80, 25
 CSI = re.compile(rb"\x1b\[([?0-9;]*)([@-~])")
@@ -282,25 +278,6 @@ def least(before, after, start, cursor, visible, tabs, repeat):
     return result
 
 
-def capture(term, cmd):
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.environ["TERM"] = term
-        os.environ["LANG"] = os.environ["LC_ALL"] = "C.UTF-8"
-        os.execvp(cmd[0], cmd)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
-    os.kill(pid, 28)  # SIGWINCH: the size was set after the fork
-    pieces = [("start", trace_output.drain(fd, 0.3, 2.0))]
-    for name in ["F1"] + trace_output.CYCLE:
-        os.write(fd, trace_output.KEYS.get(name, name.encode()))
-        pieces.append((name, trace_output.drain(fd, 0.05, 0.5)))
-    for key in ("Esc", "M-x"):
-        os.write(fd, trace_output.KEYS[key])
-        trace_output.drain(fd, 0.05, 0.5)
-    os.waitpid(pid, 0)
-    return pieces
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--term", default="tmux-256color")
@@ -308,7 +285,7 @@ def main():
     ap.add_argument("--repeat", action="store_true")
     ap.add_argument("cmd", nargs="+")
     a = ap.parse_args()
-    pieces = capture(a.term, a.cmd)
+    pieces, _ = trace_output.run_script(a.term, a.cmd, trace_output.CYCLE, 0.05)
     model = Model()
     model.feed(pieces[0][1])
     model.feed(pieces[1][1])

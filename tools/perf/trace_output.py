@@ -87,6 +87,30 @@ def escape(b):
     return s.replace("\x1b", "\\e").replace("\r", "\\r").replace("\n", "\\n")
 
 
+def run_script(term, cmd, script, quiet_s):
+    """Runs cmd on a pty of 80x25 with TERM=term, presses F1 and then the
+    keys of script one at a time, each once the output has been quiet for
+    quiet_s, then leaves with Esc and Alt-X. Returns what it wrote as
+    [("start-up", bytes), ("F1", bytes), (key, bytes), ...] and whether it
+    ended with status 0."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.environ["TERM"] = term
+        os.environ["LANG"] = os.environ["LC_ALL"] = "C.UTF-8"
+        os.execvp(cmd[0], cmd)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    os.kill(pid, 28)  # SIGWINCH: the size was set after the fork
+    pieces = [("start-up", drain(fd, 0.3, 2.0))]
+    for name in ["F1"] + script:
+        os.write(fd, KEYS.get(name, name.encode()))
+        pieces.append((name, drain(fd, quiet_s, 0.5)))
+    for name in ("Esc", "M-x"):
+        os.write(fd, KEYS[name])
+        drain(fd, quiet_s, 0.5)
+    _, status = os.waitpid(pid, 0)
+    return pieces, os.waitstatus_to_exitcode(status) == 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--term", default="tmux-256color")
@@ -97,25 +121,16 @@ def main():
     ap.add_argument("cmd", nargs="+")
     a = ap.parse_args()
 
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.environ["TERM"] = a.term
-        os.environ["LANG"] = os.environ["LC_ALL"] = "C.UTF-8"
-        os.execvp(a.cmd[0], a.cmd)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    os.kill(pid, 28)  # SIGWINCH: the size was set after the fork
-    q = a.quiet_ms / 1000.0
-    start = drain(fd, 0.3, 2.0)
+    script = CYCLE * a.cycles if a.script == "cycle" else ["a", "BSpace"] * (19 * a.cycles)
+    pieces, ok = run_script(a.term, a.cmd, script, a.quiet_ms / 1000.0)
+    start = pieces[0][1]
     print("start-up: %d bytes" % len(start))
     if not a.raw:
         print("  " + escape(start))
     total = 0
     totals = {k: 0 for k in ["characters", "repeats", "colours", "moves", "cursor shown or hidden",
                              "other"]}
-    script = CYCLE * a.cycles if a.script == "cycle" else ["a", "BSpace"] * (19 * a.cycles)
-    for name in ["F1"] + script:
-        os.write(fd, KEYS.get(name, name.encode()))
-        out = drain(fd, q, 0.5)
+    for name, out in pieces[1:]:
         if name != "F1":
             total += len(out)
             classify(out, totals)
@@ -123,12 +138,7 @@ def main():
     n = len(script)
     print("keys %d, bytes %d, per key %.1f" % (n, total, total / n))
     print("per key: " + ", ".join("%s %.1f" % (k, v / n) for k, v in totals.items()))
-    os.write(fd, KEYS["Esc"])
-    drain(fd, q, 0.5)
-    os.write(fd, KEYS["M-x"])
-    drain(fd, q, 0.5)
-    _, status = os.waitpid(pid, 0)
-    return 0 if os.waitstatus_to_exitcode(status) == 0 else 1
+    return 0 if ok else 1
 
 
 if __name__ == "__main__":

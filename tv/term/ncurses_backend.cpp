@@ -262,11 +262,10 @@ struct TNcursesBackend::TState {
   TRun Runs[kMaxRuns];
   int RunOrder[kMaxRuns] = {};
   int RunCount = 0;
-  // For a few runs, what each step costs, worked out once for every order
-  // weighed: Step[0][j] from the pen to run j, Step[i + 1][j] from the end of
-  // run i; Finish[0] and Finish[i + 1] from there to the cursor, with the
-  // colour change the next key would need.
-  bool Stepped = false;
+  // For a few runs (up to kMaxNearest), what each step costs, worked out
+  // once for every order weighed: Step[0][j] from the pen to run j,
+  // Step[i + 1][j] from the end of run i; Finish[0] and Finish[i + 1] from
+  // there to the cursor, with the colour change the next key would need.
   int Step[kMaxNearest + 1][kMaxNearest] = {};
   int Finish[kMaxNearest + 1] = {};
   // Where a run ends: the pen's column (-1 at the right margin) and colour.
@@ -1126,7 +1125,7 @@ int TNcursesBackend::TState::FinishCost(int x, int y, int attr) const {
 // What sending the runs in this order costs: the moves to them and the
 // colour changes at their starts, then the finish at the cursor.
 int TNcursesBackend::TState::PlanCost(const int* order, int n) const {
-  if (Stepped) {
+  if (RunCount <= kMaxNearest) {  // the table is filled
     int cost = 0, from = 0;
     for (int i = 0; i < n; ++i) {
       cost += Step[from][order[i]];
@@ -1170,7 +1169,6 @@ int TNcursesBackend::TState::Greedy(int hold, int* order) const {
 // the pen where the next key writes, in its colours, so that it needs
 // neither a move nor a colour change.
 void TNcursesBackend::TState::PlanOrder() {
-  Stepped = false;
   for (int i = 0; i < RunCount; ++i) RunOrder[i] = i;
   // A cursor that cannot be hidden rests after the last change on the
   // screen, wherever the order would leave it.
@@ -1193,7 +1191,6 @@ void TNcursesBackend::TState::PlanOrder() {
         Step[i + 1][j] = i == j ? 0 : StepCost(x, y, attr, Runs[j]);
       Finish[i + 1] = FinishCost(x, y, attr);
     }
-    Stepped = true;
   }
   int best[kMaxRuns], candidate[kMaxRuns];
   int bestCost = -1;
