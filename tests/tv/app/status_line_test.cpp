@@ -11,6 +11,7 @@
 #include "tests/support/headless_env.h"
 #include "tests/tv/app/mouse_fixture.h"
 #include "tests/tv/app/recording_app.h"
+#include "tests/tv/core/view_fixture.h"
 #include "tv/app/desktop.h"
 #include "tv/core/window.h"
 
@@ -203,9 +204,7 @@ TEST(TStatusLine, PressesWhileTrackingNeverNest) {
 
 // A program with only the status line under test and one selectable view
 // whose help context picks the definition.
-struct TBareProgram : TProgram {
-  TBareProgram() : TProgram(TProgInit{nullptr, nullptr, nullptr}) {}
-};
+using tvtest::TBareProgram;
 
 TEST(TStatusLine, ShowsAndHearsTheItemsOfTheFocusedViewsHelpContext) {
   struct TCase {

@@ -132,11 +132,6 @@ struct THistoryIcon : ::testing::Test {
     TProgram::DeskTop->Insert(Dialog);
     Line->Focus();
   }
-  static void SetText(PInputLine line, const std::string& text) {
-    std::vector<char> rec(text.begin(), text.end());
-    rec.push_back('\0');
-    line->SetData(rec.data());
-  }
   TPoint At(int x, int y) const { return Dialog->MakeGlobal({x, y}); }
   void Click(int x, int y) {
     const TPoint p = At(x, y);
@@ -178,7 +173,7 @@ TEST_F(THistoryIcon, StoresTheLinksTextOnRecordAndOnItsFocusLossAndNeverClears) 
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     ClearHistory();
-    SetText(Line, "typed");
+    Line->SetText("typed");
     TEvent event;
     event.What = evBroadcast;
     event.Command = c.Command;
@@ -190,10 +185,10 @@ TEST_F(THistoryIcon, StoresTheLinksTextOnRecordAndOnItsFocusLossAndNeverClears) 
 }
 
 TEST_F(THistoryIcon, LeavingTheLineStoresItsTextAndAnEmptyLineStoresNothing) {
-  SetText(Line, "first");
+  Line->SetText("first");
   Other->Focus();
   Line->Focus();
-  SetText(Line, "");
+  Line->SetText("");
   Other->Focus();
   EXPECT_EQ(ListOf(1), (TList{"first"}));
 }
@@ -248,7 +243,7 @@ TEST_F(THistoryIcon, TheWindowCopiesTheChosenEntryIntoTheLine) {
     SCOPED_TRACE(c.Name);
     ClearHistory();
     for (const char* s : {"alpha", "beta", "gamma"}) HistoryAdd(1, s);
-    SetText(Line, "orig");
+    Line->SetText("orig");
     Line->SelectAll(false);
     Line->Focus();
     const std::size_t views = Dialog->Count();
@@ -315,7 +310,7 @@ TEST_F(THistoryIcon, TheWindowCopiesTheChosenEntryIntoTheLine) {
 
 TEST_F(THistoryIcon, NothingOpensForADisabledLineAndAnEmptyListOffersNothing) {
   // Disabled: the click is taken, but nothing opens and nothing is stored.
-  SetText(Line, "kept");
+  Line->SetText("kept");
   Line->SetState(sfDisabled, true);
   bool opened = false;
   ClickIcon();
@@ -326,7 +321,7 @@ TEST_F(THistoryIcon, NothingOpensForADisabledLineAndAnEmptyListOffersNothing) {
 
   // Enabled, empty line and empty list: Enter closes without touching it.
   Line->SetState(sfDisabled, false);
-  SetText(Line, "");
+  Line->SetText("");
   Line->Focus();
   int range = -1;
   Env.Term().PushKey(kbDown);
@@ -364,7 +359,7 @@ TEST_F(THistoryIcon, AnEmptyListShowsAHintThatNothingCanTake) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     ClearHistory();
-    SetText(Line, "");
+    Line->SetText("");
     Line->Focus();
     std::string hint, hintAfter;
     std::uint8_t hintAttr = 0, rowAttr = 0;

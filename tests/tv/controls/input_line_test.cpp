@@ -51,12 +51,6 @@ TKeys operator+(TKeys a, const TKeys& b) {
 
 constexpr std::uint8_t kShift = kbLeftShift;
 
-void SetText(TInputLine& line, const std::string& text) {
-  std::vector<char> rec(text.begin(), text.end());
-  rec.resize(line.DataSize(), '\0');
-  line.SetData(rec.data());
-}
-
 // What a handled key or a refused one leaves: the event's class.
 std::uint16_t Press(TInputLine& line, const TKey& k) {
   TEvent e;
@@ -174,7 +168,7 @@ TEST(TInputLine, EditsTextCursorAndSelectionByKeys) {
     SCOPED_TRACE(c.Name);
     TInputLine line(TRect(0, 0, 12, 1), c.MaxLen);
     line.SetState(sfSelected, true);
-    SetText(line, c.Initial);
+    line.SetText(c.Initial);
     for (const TKey& k : c.Keys) Press(line, k);
     EXPECT_EQ(std::string(line.Data), c.Text);
     EXPECT_EQ(line.CurPos, c.Cur);
@@ -313,7 +307,7 @@ TEST(TInputLine, EditsMixedTextByGraphemeClusters) {
 TEST(TInputLine, TakesItsEditingKeysAndLeavesEverythingElse) {
   TInputLine line(TRect(0, 0, 12, 1), 8);
   line.SetState(sfSelected, true);
-  SetText(line, "ab");
+  line.SetText("ab");
   for (const TKey& k : {TKey{'a'}, TKey{kbLeft}, TKey{kbBack}, TKey{kbDel}, TKey{kbIns},
                         TKey{kbIns}, TKey{kbCtrlY}, TKey{kbHome, kShift}}) {
     EXPECT_EQ(Press(line, k), evNothing) << "key " << std::hex << k.Code;
@@ -358,7 +352,7 @@ TEST(TInputLine, AltOrCtrlWithAPrintableKeyIsNotTyped) {
     SCOPED_TRACE(c.Name);
     TInputLine line(TRect(0, 0, 12, 1), 8);
     line.SetState(sfSelected, true);
-    SetText(line, "ab");
+    line.SetText("ab");
     Press(line, {kbEnd});
     EXPECT_EQ(Press(line, c.Key), c.Typed ? evNothing : evKeyDown);
     EXPECT_EQ(std::string(line.Data),
@@ -399,7 +393,7 @@ TEST(TInputLine, SetDataCopiesTypeableBytesUpToMaxLenAndSelectsAll) {
 
 TEST(TInputLine, GetDataWritesTheTextPaddedToTheDataSize) {
   TInputLine line(TRect(0, 0, 12, 1), 6);
-  SetText(line, "abc");
+  line.SetText("abc");
   std::vector<char> rec(line.DataSize() + 1, 'z');
   line.GetData(rec.data());
   EXPECT_EQ(std::string(rec.data(), rec.size()), std::string("abc\0\0\0\0z", 8));
@@ -411,7 +405,7 @@ struct TInputLineInDialog : tvtest::TControlsTest {
   void Build(int maxLen, const std::string& text) {
     Line = Add(new TInputLine(TRect(2, 2, 14, 3), maxLen));
     Other = Add(new TButton(TRect(2, 6, 12, 8), "OK", cmOK, bfNormal));
-    SetText(*Line, text);
+    Line->SetText(text);
     Line->Focus();
   }
 };
@@ -470,7 +464,7 @@ TEST_F(TInputLineInDialog, DrawsTheVisiblePartWithArrowsSelectionAndCursor) {
   }
   // Unfocused, a selection is kept but not shown; the text colour is the same.
   Other->Focus();
-  SetText(*Line, "abcdefghijklmnopqrst");
+  Line->SetText("abcdefghijklmnopqrst");
   EXPECT_EQ(Line->SelEnd, 20);
   EXPECT_EQ(Attrs(Line), Runs({{text, 11}, {arrows, 1}}));
 }

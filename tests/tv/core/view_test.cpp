@@ -90,11 +90,7 @@ TEST(TViewDraw, ShadowDarkensTheCellsBelowAndRight) {
   EXPECT_EQ(tvtest::RowText(env.Term(), 0), ".###....");
   EXPECT_EQ(tvtest::RowText(env.Term(), 1), ".###....");
   // Characters stay; only their colour changes.
-  std::string attrs;
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 8; ++x)
-      attrs += env.Term().At(x, y).Attr == TScreen::ShadowAttr ? 's' : '-';
-  EXPECT_EQ(attrs,
+  EXPECT_EQ(tvtest::ShadowRows(env.Term(), 0, 3),
             "--------"
             "----ss--"
             "---sss--");
@@ -157,14 +153,8 @@ TEST(TViewDraw, ShadowShowsWhatTheViewsBehindDrawNow) {
     env.Flush();
     c.Change(app, *back, *box);
     env.Flush();
-    std::string text, shadow;
-    for (int y = 0; y < 3; ++y) {
-      text += tvtest::RowText(env.Term(), y);
-      for (int x = 0; x < 8; ++x)
-        shadow += env.Term().At(x, y).Attr == TScreen::ShadowAttr ? 's' : '-';
-    }
-    EXPECT_EQ(text, c.Text);
-    EXPECT_EQ(shadow, c.Shadow);
+    EXPECT_EQ(tvtest::Rows(env.Term(), 0, 3), c.Text);
+    EXPECT_EQ(tvtest::ShadowRows(env.Term(), 0, 3), c.Shadow);
   }
 }
 
