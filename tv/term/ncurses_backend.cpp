@@ -318,6 +318,7 @@ struct TNcursesBackend::TState {
   static void MonoLook(int f, int b, bool canDim, bool canUnderline, TLook& look);
   int Move(int fromX, int fromY, int attr, int x, int y, std::string* out) const;
   int Column(int fromX, int x, int y, int attr, std::string* out) const;
+  int Sgr(int from, int to, std::string* out) const;
   int AttrLen(int from, int to) const;
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
@@ -974,28 +975,44 @@ void TNcursesBackend::TState::MoveTo(int x, int y) {
   OutY = y;
 }
 
-// The length of what SetAttr sends to go from one attribute to another.
-int TNcursesBackend::TState::AttrLen(int from, int to) const {
-  if (from == to) return 0;
-  if (!AnsiSgr) return static_cast<int>(Full[to].size());
+// From one attribute to another with the standard parameters (AnsiSgr):
+// only the parts that differ; the attributes go off only with a reset.
+// Returns its length; appends it to out unless that is null.
+int TNcursesBackend::TState::Sgr(int from, int to, std::string* out) const {
   const TLook& t = Looks[to];
   const TLook* w = from >= 0 ? &Looks[from] : nullptr;
   if (w != nullptr && ((w->Bold && !t.Bold) || (w->Dim && !t.Dim) ||
                        (w->Underline && !t.Underline) || (w->Reverse && !t.Reverse)))
     w = nullptr;
-  int parts = 0, len = 0;
-  const auto add = [&](std::size_t n) {
-    ++parts;
-    len += static_cast<int>(n);
+  std::string_view parts[7];
+  int n = 0, len = 2;  // ESC [ and the final m, then the parameters and their separators
+  const auto add = [&](std::string_view p) {
+    len += static_cast<int>(p.size()) + (n > 0 ? 1 : 0);
+    parts[n++] = p;
   };
-  if (w == nullptr) add(1);
-  if (t.Bold && !(w != nullptr && w->Bold)) add(1);
-  if (t.Dim && !(w != nullptr && w->Dim)) add(1);
-  if (t.Underline && !(w != nullptr && w->Underline)) add(1);
-  if (t.Reverse && !(w != nullptr && w->Reverse)) add(1);
-  if (!t.Fg.empty() && !(w != nullptr && FgId[from] == FgId[to])) add(t.Fg.size());
-  if (!t.Bg.empty() && !(w != nullptr && BgId[from] == BgId[to])) add(t.Bg.size());
-  return parts == 0 ? 0 : 3 + len + parts - 1;
+  if (w == nullptr) add("0");
+  if (t.Bold && !(w != nullptr && w->Bold)) add("1");
+  if (t.Dim && !(w != nullptr && w->Dim)) add("2");
+  if (t.Underline && !(w != nullptr && w->Underline)) add("4");
+  if (t.Reverse && !(w != nullptr && w->Reverse)) add("7");
+  if (!t.Fg.empty() && !(w != nullptr && FgId[from] == FgId[to])) add(t.Fg);
+  if (!t.Bg.empty() && !(w != nullptr && BgId[from] == BgId[to])) add(t.Bg);
+  if (n == 0) return 0;  // two attributes that look the same here
+  if (out == nullptr) return len;
+  *out += "\x1b[";
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) *out += ';';
+    *out += parts[i];
+  }
+  *out += 'm';
+  return len;
+}
+
+// The length of what SetAttr sends to go from one attribute to another.
+int TNcursesBackend::TState::AttrLen(int from, int to) const {
+  if (from == to) return 0;
+  if (!AnsiSgr) return static_cast<int>(Full[to].size());
+  return Sgr(from, to, nullptr);
 }
 
 void TNcursesBackend::TState::SetAttr(std::uint8_t attr) {
@@ -1007,30 +1024,7 @@ void TNcursesBackend::TState::SetAttr(std::uint8_t attr) {
     AcsOn = -1;  // the reset in it may switch the line-drawing set off
     return;
   }
-  // Only the parts that differ; the attributes go off only with a reset.
-  const TLook& to = Looks[attr];
-  const TLook* was = from >= 0 ? &Looks[from] : nullptr;
-  if (was != nullptr && ((was->Bold && !to.Bold) || (was->Dim && !to.Dim) ||
-                         (was->Underline && !to.Underline) || (was->Reverse && !to.Reverse)))
-    was = nullptr;
-  const std::size_t mark = Out.size();
-  Out += "\x1b[";
-  const std::size_t start = Out.size();
-  const auto add = [&](std::string_view p) {
-    if (Out.size() > start) Out += ';';
-    Out += p;
-  };
-  if (was == nullptr) add("0");
-  if (to.Bold && !(was != nullptr && was->Bold)) add("1");
-  if (to.Dim && !(was != nullptr && was->Dim)) add("2");
-  if (to.Underline && !(was != nullptr && was->Underline)) add("4");
-  if (to.Reverse && !(was != nullptr && was->Reverse)) add("7");
-  if (!to.Fg.empty() && !(was != nullptr && FgId[from] == FgId[attr])) add(to.Fg);
-  if (!to.Bg.empty() && !(was != nullptr && BgId[from] == BgId[attr])) add(to.Bg);
-  if (Out.size() == start)
-    Out.resize(mark);  // two attributes that look the same here
-  else
-    Out += 'm';
+  Sgr(from, attr, &Out);
 }
 
 // Sends the changed cell at (x, y); returns the last column it wrote. A
