@@ -322,14 +322,13 @@ struct TNcursesBackend::TState {
   int AttrLen(int from, int to) const;
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
-  // The bytes that show a cell's character: its UTF-8, or in another
+  // Appends the bytes that show a cell's character: its UTF-8, or in another
   // locale its bytes in the locale's character set, a line of the
   // terminal's line-drawing set, or a placeholder for each of its cells.
-  static std::string_view GlyphText(const TCell& c, char (&buf)[4]) { return CellText(c, buf); }
   void AppendGlyph(const TCell& c) {
     char buf[4];
     if (Utf8) {
-      Out += GlyphText(c, buf);
+      Out += CellText(c, buf);
       return;
     }
     AppendNarrow(c);
@@ -780,7 +779,7 @@ int TNcursesBackend::TState::RewriteLen(int y, int from, int to, int attr, int l
     if (!Utf8 || c.Attr != attr || (c.IsTrail() && i == from) || (c.IsWide() && i + 1 >= to))
       bytes = limit;
     else if (!c.IsTrail())
-      bytes += static_cast<int>(GlyphText(c, buf).size());
+      bytes += static_cast<int>(CellText(c, buf).size());
   }
   return bytes;
 }
@@ -960,7 +959,7 @@ int TNcursesBackend::TState::Column(int fromX, int x, int y, int attr, std::stri
       for (int i = at; i < x; ++i) {
         const TCell& c = Shown[row + static_cast<std::size_t>(i)];
         char buf[4];
-        if (!c.IsTrail()) *out += GlyphText(c, buf);  // UTF-8: RewriteLen takes no other
+        if (!c.IsTrail()) *out += CellText(c, buf);  // UTF-8: RewriteLen takes no other
       }
       break;
     }
