@@ -484,8 +484,12 @@ int Digits(int n) {
   return d;
 }
 
-// ESC [ n C and the like; ESC [ C for one cell.
+// ESC [ n C and the like, ESC [ C for one cell: its length, and the
+// sequence at the end of out.
 int RelativeLen(int n) { return n == 1 ? 3 : 3 + Digits(n); }
+void AppendRelative(std::string& out, int n, char final) {
+  AppendCsi(out, n == 1 ? -1 : n, -1, final);
+}
 
 // Backgrounds on which black, not white, is the text colour.
 constexpr bool kLightBg[8] = {false, false, true, true, false, false, true, true};
@@ -845,7 +849,7 @@ int TNcursesBackend::TState::Move(int fromX, int fromY, int attr, int x, int y,
       break;
     case kUp:
     case kDown:
-      AppendCsi(*out, dy == 1 ? -1 : dy, -1, v == kUp ? 'A' : 'B');
+      AppendRelative(*out, dy, v == kUp ? 'A' : 'B');
       break;
     case kReverse:
       *out += "\x1bM";
@@ -949,7 +953,7 @@ int TNcursesBackend::TState::Column(int fromX, int x, int y, int attr, std::stri
       break;
     case kRight:
     case kLeft:
-      AppendCsi(*out, dx == 1 ? -1 : dx, -1, way == kRight ? 'C' : 'D');
+      AppendRelative(*out, dx, way == kRight ? 'C' : 'D');
       break;
     case kBack:
       for (int i = 0; i < dx; ++i) *out += Cub1;
