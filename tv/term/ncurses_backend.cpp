@@ -433,21 +433,7 @@ struct TNcursesBackend::TState {
 
 namespace {
 
-// A capability as plain bytes: "$<5>" padding means nothing to a modern
-// terminal and would show as text when written raw.
-std::string Cap(const char* name) {
-  const char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-  std::string out;
-  for (const char* p = s; *p != '\0'; ++p) {
-    const char* end = p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
-    if (end != nullptr)
-      p = end;
-    else
-      out += *p;
-  }
-  return out;
-}
+using detail::Capability;
 
 std::string Param(const std::string& cap, int a, int b = 0) {
   const char* s = cap.empty() ? nullptr : tiparm(cap.c_str(), a, b);
@@ -672,17 +658,17 @@ void TNcursesBackend::TState::AppendNarrow(const TCell& c) {
 }
 
 void TNcursesBackend::TState::LoadCapabilities() {
-  Cup = Cap("cup");
-  Cub1 = Cap("cub1");
-  Ich1 = Cap("ich1");
-  Sgr0 = Cap("sgr0");
-  Op = Cap("op");
-  Civis = Cap("civis");
-  Cnorm = Cap("cnorm");
-  Cvvis = Cap("cvvis");
-  Smacs = Cap("smacs");
-  Rmacs = Cap("rmacs");
-  const std::string acsc = Cap("acsc");
+  Cup = Capability("cup");
+  Cub1 = Capability("cub1");
+  Ich1 = Capability("ich1");
+  Sgr0 = Capability("sgr0");
+  Op = Capability("op");
+  Civis = Capability("civis");
+  Cnorm = Capability("cnorm");
+  Cvvis = Capability("cvvis");
+  Smacs = Capability("smacs");
+  Rmacs = Capability("rmacs");
+  const std::string acsc = Capability("acsc");
   for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
     const auto vt = static_cast<unsigned char>(acsc[i]);
     if (vt < 128) Acs[vt] = acsc[i + 1];
@@ -690,20 +676,23 @@ void TNcursesBackend::TState::LoadCapabilities() {
   AutoMargin = tigetflag("am") > 0;
   EatNewline = tigetflag("xenl") > 0;
   Ansi = Param(Cup, 9, 19) == "\x1b[10;20H";
-  AnsiColumn = Ansi && Param(Cap("hpa"), 19) == "\x1b[20G";
-  AnsiRow = Ansi && Param(Cap("vpa"), 9) == "\x1b[10d";
-  ReverseIndex = Ansi && Cap("ri") == "\x1bM";
-  NewlineDown = Cap("cud1") == "\n";
-  HardTabs = Ansi && Cap("ht") == "\t" && tigetnum("it") == 8;
-  HasCr = Ansi && Cap("cr") == "\r";
-  AnsiRelative = Ansi && Param(Cap("cuf"), 5) == "\x1b[5C" && Param(Cap("cub"), 5) == "\x1b[5D" &&
-                 Param(Cap("cuu"), 5) == "\x1b[5A" && Param(Cap("cud"), 5) == "\x1b[5B";
+  AnsiColumn = Ansi && Param(Capability("hpa"), 19) == "\x1b[20G";
+  AnsiRow = Ansi && Param(Capability("vpa"), 9) == "\x1b[10d";
+  ReverseIndex = Ansi && Capability("ri") == "\x1bM";
+  NewlineDown = Capability("cud1") == "\n";
+  HardTabs = Ansi && Capability("ht") == "\t" && tigetnum("it") == 8;
+  HasCr = Ansi && Capability("cr") == "\r";
+  AnsiRelative = Ansi && Param(Capability("cuf"), 5) == "\x1b[5C" &&
+                 Param(Capability("cub"), 5) == "\x1b[5D" &&
+                 Param(Capability("cuu"), 5) == "\x1b[5A" &&
+                 Param(Capability("cud"), 5) == "\x1b[5B";
   // DECTCEM: hiding leaves the shape alone, so showing again is enough.
   ShowOnly = Civis == "\x1b[?25l" && Cnorm.size() >= 6 &&
              Cnorm.compare(Cnorm.size() - 6, 6, "\x1b[?25h") == 0;
 
-  const std::string setaf = Cap("setaf"), setab = Cap("setab"), bold = Cap("bold"),
-                    dim = Cap("dim"), smul = Cap("smul"), rev = Cap("rev");
+  const std::string setaf = Capability("setaf"), setab = Capability("setab"),
+                    bold = Capability("bold"), dim = Capability("dim"), smul = Capability("smul"),
+                    rev = Capability("rev");
   const int colours = tigetnum("colors"), pairs = tigetnum("pairs");
   if (!setaf.empty() && !setab.empty() && colours >= 16 && pairs > 16)
     Colours = TColours::Sixteen;
@@ -1342,8 +1331,8 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
     S->LoadCapabilities();
     S->LeaveModes = S->Rmacs + S->Sgr0 + S->Op + S->Cnorm + kModesOff;
     // Some terminals draw lines only once asked to be ready for it.
-    if (!S->Utf8) S->Enacs = Cap("enacs");
-    S->EnterModes = Cap("smcup") + kModesOn + S->Enacs;
+    if (!S->Utf8) S->Enacs = Capability("enacs");
+    S->EnterModes = Capability("smcup") + kModesOn + S->Enacs;
     // The terminal's suspend character suspends, unless the terminal itself
     // would not have: keys make no signals, or SIGTSTP is ignored.
     const cc_t suspend = gOrigTermios.c_cc[VSUSP];

@@ -5,10 +5,7 @@
 #include "tv/term/ncurses_terminfo_internal.h"
 
 namespace tv::term::detail {
-namespace {
 
-// A capability as plain bytes: "$<5>" padding means nothing to a modern
-// terminal and would show as text when written raw.
 std::string Capability(const char* name) {
   const char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
@@ -26,8 +23,6 @@ std::string Capability(const char* name) {
   }
   return out;
 }
-
-}  // namespace
 
 TTermInfo ProbeTerminal(const char* term) {
   TTermInfo info;

@@ -19,4 +19,9 @@ struct TTermInfo {
 // Looks TERM up without writing anything to the terminal.
 TTermInfo ProbeTerminal(const char* term);
 
+// A capability of the terminal set up as plain bytes, empty when it has
+// none: "$<5>" padding means nothing to a modern terminal and would show as
+// text when written raw.
+std::string Capability(const char* name);
+
 }  // namespace tv::term::detail
