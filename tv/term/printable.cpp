@@ -4,34 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tv/term/unicode.h"
+
 namespace tv::term {
 namespace {
 
 // The length of the valid UTF-8 sequence of a printable character at
 // text[i], or 0: for a control, DEL, a C1 control, or a broken sequence.
 std::size_t PrintableLength(std::string_view text, std::size_t i) {
-  const auto at = [&](std::size_t k) {
-    return i + k < text.size() ? static_cast<std::uint8_t>(text[i + k]) : 0;
-  };
-  const std::uint8_t b = at(0);
-  if (b < 0x80) return b >= 0x20 && b != 0x7F ? 1 : 0;
-  const auto cont = [&](std::size_t k, std::uint8_t lo = 0x80, std::uint8_t hi = 0xBF) {
-    const std::uint8_t c = at(k);
-    return c >= lo && c <= hi;
-  };
-  // Two bytes: U+0080..U+009F are the C1 controls.
-  if (b == 0xC2) return cont(1, 0xA0) ? 2 : 0;
-  if (b >= 0xC3 && b <= 0xDF) return cont(1) ? 2 : 0;
-  // Three and four bytes, without overlong forms, surrogates or more than U+10FFFF.
-  if (b >= 0xE0 && b <= 0xEF) {
-    const bool second = b == 0xE0 ? cont(1, 0xA0) : b == 0xED ? cont(1, 0x80, 0x9F) : cont(1);
-    return second && cont(2) ? 3 : 0;
-  }
-  if (b >= 0xF0 && b <= 0xF4) {
-    const bool second = b == 0xF0 ? cont(1, 0x90) : b == 0xF4 ? cont(1, 0x80, 0x8F) : cont(1);
-    return second && cont(2) && cont(3) ? 4 : 0;
-  }
-  return 0;
+  const TUtf8Char c = DecodeUtf8(text, i);
+  const bool control = c.Cp < 0x20 || (c.Cp >= 0x7F && c.Cp <= 0x9F);
+  return c.Valid && !control ? c.Len : 0;
 }
 
 template <typename TSink>
