@@ -20,15 +20,13 @@ bool Clip(int& from, int& to) {
 // DisplayChar has them.
 std::uint32_t GlyphBits(std::string_view piece) {
   const term::TUtf8Char first = term::DecodeUtf8(piece, 0);
-  if (first.Len == piece.size())
-    return term::DisplayChar(first.Valid ? first.Cp : term::kReplacementChar);
+  if (first.Len == piece.size()) return term::DisplayChar(first.Cp);
   char buf[term::MaxGlyphBytes];
   std::size_t n = 0;
   for (std::size_t i = 0; i < piece.size();) {
     const term::TUtf8Char c = term::DecodeUtf8(piece, i);
     char enc[4];
-    const auto len = static_cast<std::size_t>(
-        term::EncodeUtf8(term::DisplayChar(c.Valid ? c.Cp : term::kReplacementChar), enc));
+    const auto len = static_cast<std::size_t>(term::EncodeUtf8(term::DisplayChar(c.Cp), enc));
     if (n + len > sizeof buf) break;
     std::copy(enc, enc + len, buf + n);
     n += len;

@@ -52,7 +52,7 @@ std::uint32_t GlyphOf(std::string_view utf8) {
   if (static_cast<unsigned char>(utf8[0]) < 0x80 && utf8.size() == 1)
     return static_cast<unsigned char>(utf8[0]);
   const TUtf8Char first = DecodeUtf8(utf8, 0);
-  if (first.Len == utf8.size()) return first.Valid ? first.Cp : kReplacementChar;
+  if (first.Len == utf8.size()) return first.Cp;
   utf8 = utf8.substr(0, WholeCodePoints(utf8, MaxGlyphBytes));
   TGlyphTable& t = Table();
   if (const auto it = t.Index.find(utf8); it != t.Index.end()) return it->second | TCell::InTable;

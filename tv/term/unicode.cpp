@@ -19,8 +19,6 @@ constexpr char32_t kDelGlyph = 0x2302;
 
 bool Ascii(unsigned char b) { return b < 0x80; }
 
-using props::CodeAt;
-
 // A position where a cluster surely starts, at or before pos: after an
 // ASCII character other than CR that an ASCII character other than LF
 // follows (only a combining character, a joiner or a prepended mark could

@@ -152,7 +152,7 @@ void ForEachGlyph(std::string_view cluster, F&& f) {
   bool afterJoiner = false;
   for (std::size_t i = 0; i < cluster.size();) {
     const TUtf8Char c = DecodeUtf8(cluster, i);
-    const int w = CharWidth(DisplayChar(c.Valid ? c.Cp : kReplacementChar));
+    const int w = CharWidth(DisplayChar(c.Cp));
     if (w > 0 && piece.Width > 0 && !afterJoiner) {
       f(piece);
       piece = TGlyphPiece{i, i, 0};

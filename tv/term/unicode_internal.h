@@ -17,7 +17,7 @@ namespace tv::term::props {
 inline char32_t CodeAt(std::string_view text, std::size_t at, std::size_t& len) {
   const TUtf8Char c = DecodeUtf8(text, at);
   len = c.Len;
-  return c.Valid ? c.Cp : kReplacementChar;
+  return c.Cp;
 }
 
 // The end of the grapheme cluster that starts at pos (a boundary, before
