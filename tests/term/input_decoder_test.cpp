@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -344,6 +345,39 @@ TEST(TInputDecoder, EscThenKeyIsAltOnlyWithinTheDelay) {
   // An unfinished ESC [ or ESC O was Alt with that key.
   EXPECT_EQ(DecodeText("\x1b["), Key('[', kbAltShift));
   EXPECT_EQ(DecodeText("\x1bO"), Key(kbAltO, kbAltShift | kbShift));
+}
+
+TEST(TInputDecoder, AReaderWaitsWhatIsLeftOfItsTimeAndLessForAPendingEsc) {
+  TInputDecoder idle, esc;
+  esc.Feed("\x1b", 1, kT0);          // due at kT0 + 25
+  constexpr std::optional<int> kUp;  // its time is up
+  const struct {
+    const TInputDecoder& Decoder;
+    std::uint32_t Now, Start;
+    int TimeoutMs;
+    bool Waited;
+    std::optional<int> Expected;
+  } cases[] = {
+      {idle, kT0 + 10, kT0, -1, true, -1},
+      {esc, kT0 + 10, kT0, -1, true, 15},
+      {idle, kT0 + 30, kT0, 100, false, 70},
+      {idle, kT0 + 30, kT0, 100, true, 70},
+      {esc, kT0 + 10, kT0, 100, true, 15},
+      {esc, kT0 + 90, kT0 + 10, 200, true, 0},  // the Esc is due
+      {esc, kT0 + 10, kT0, 5, true, kUp},
+      // A timeout of 0, or one spent before the first wait, still looks once.
+      {idle, kT0, kT0, 0, false, 0},
+      {idle, kT0, kT0, 0, true, kUp},
+      {idle, kT0 + 150, kT0, 100, false, 0},
+      {idle, kT0 + 150, kT0, 100, true, kUp},
+      // Across the clock's wrap.
+      {idle, 0x10, 0xFFFFFFF0u, 100, true, 68},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "now " << c.Now << " start " << c.Start << " timeout "
+                                    << c.TimeoutMs << " waited " << c.Waited);
+    EXPECT_EQ(c.Decoder.WaitMs(c.Now, c.Start, c.TimeoutMs, c.Waited), c.Expected);
+  }
 }
 
 TEST(TInputDecoder, ConfiguredEscDelayHoldsAltAcrossASlowLink) {

@@ -223,6 +223,19 @@ int TInputDecoder::TimeoutMs(std::uint32_t nowMs) const {
   return elapsed >= static_cast<std::int32_t>(wait) ? 0 : static_cast<int>(wait) - elapsed;
 }
 
+std::optional<int> TInputDecoder::WaitMs(std::uint32_t nowMs, std::uint32_t startMs, int timeoutMs,
+                                         bool waited) const {
+  int wait = -1;
+  if (timeoutMs >= 0) {
+    const std::uint32_t spent = nowMs - startMs;
+    if (waited && spent >= static_cast<std::uint32_t>(timeoutMs)) return std::nullopt;
+    wait = spent >= static_cast<std::uint32_t>(timeoutMs) ? 0 : timeoutMs - static_cast<int>(spent);
+  }
+  const int pending = TimeoutMs(nowMs);
+  if (pending >= 0 && (wait < 0 || pending < wait)) wait = pending;
+  return wait;
+}
+
 void TInputDecoder::Expire(std::uint32_t nowMs) {
   if (TimeoutMs(nowMs) != 0) return;
   // What expires is stamped with the time its bytes came.

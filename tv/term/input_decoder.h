@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "tv/term/backend.h"
@@ -63,6 +64,13 @@ class TInputDecoder {
   // Ends a partial sequence whose time is up: a lone Esc becomes kbEsc,
   // ESC [ and ESC O become Alt keys, anything else is dropped.
   void Expire(std::uint32_t nowMs);
+  // How long a reader that began at startMs to wait for input for at most
+  // timeoutMs (-1: without end) is to wait at nowMs, -1 for without end:
+  // what is left of its time, less while a partial sequence waits for
+  // Expire, so that a lone Esc arrives without the next key. Nothing once
+  // its time is up and it has waited at least once.
+  std::optional<int> WaitMs(std::uint32_t nowMs, std::uint32_t startMs, int timeoutMs,
+                            bool waited) const;
 
   // Bytes held back for a partial sequence; small by construction.
   std::size_t PendingBytes() const { return Buf.size(); }

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -1411,21 +1412,13 @@ bool TNcursesBackend::ReadEvent(TInput& input, int timeoutMs) {
     // The suspend key, in its place among the keys: as the terminal would,
     // the whole job stops.
     if (Decoder.TakeSuspend()) return HandleWakeups(input, TStop::Group);
-    int wait = -1;
-    if (timeoutMs >= 0) {
-      const std::uint32_t spent = now - start;
-      if (polled && spent >= static_cast<std::uint32_t>(timeoutMs)) return false;
-      wait =
-          spent >= static_cast<std::uint32_t>(timeoutMs) ? 0 : timeoutMs - static_cast<int>(spent);
-    }
-    // Wake for a lone Esc too, so that it arrives without the next key.
-    const int pending = Decoder.TimeoutMs(now);
-    if (pending >= 0 && (wait < 0 || pending < wait)) wait = pending;
+    const std::optional<int> wait = Decoder.WaitMs(now, start, timeoutMs, polled);
+    if (!wait) return false;
     // Never wait with output held back.
-    if (wait != 0 && S->Deferred) S->Emit();
+    if (*wait != 0 && S->Deferred) S->Emit();
 
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {S->WakeRead, POLLIN, 0}};
-    const int ready = poll(fds, 2, wait);
+    const int ready = poll(fds, 2, *wait);
     polled = true;
     if (ready < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;

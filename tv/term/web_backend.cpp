@@ -2,6 +2,7 @@
 #include "tv/term/web_backend.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tv::term {
@@ -62,18 +63,10 @@ bool TWebBackend::ReadEvent(TInput& input, int timeoutMs) {
     const std::uint32_t now = NowMs();
     Decoder.Expire(now);
     if (Decoder.Next(input)) return true;
-    int wait = -1;
-    if (timeoutMs >= 0) {
-      const std::uint32_t spent = now - start;
-      if (waited && spent >= static_cast<std::uint32_t>(timeoutMs)) return false;
-      wait =
-          spent >= static_cast<std::uint32_t>(timeoutMs) ? 0 : timeoutMs - static_cast<int>(spent);
-    }
-    // Wake for a lone Esc too, so that it arrives without the next key.
-    const int pending = Decoder.TimeoutMs(now);
-    if (pending >= 0 && (wait < 0 || pending < wait)) wait = pending;
+    const std::optional<int> wait = Decoder.WaitMs(now, start, timeoutMs, waited);
+    if (!wait) return false;
     Bytes.clear();
-    Page->Wait(Bytes, wait);
+    Page->Wait(Bytes, *wait);
     waited = true;
     if (!Bytes.empty()) Decoder.Feed(Bytes.data(), Bytes.size(), NowMs());
   }
