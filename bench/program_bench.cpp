@@ -106,20 +106,14 @@ class TBenchTerm : public term::TBackend {
 
  private:
   static int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-  // Cheap enough not to distort the figures: a table for the narrow code
-  // points of the first plane, which is all that most cells hold.
-  std::uint64_t Utf8Length(const TCell& c) const {
+  // Cheap enough not to distort the figures: the narrow code points of the
+  // first plane, which is all that most cells hold, by their range.
+  static std::uint64_t Utf8Length(const TCell& c) {
     const std::uint32_t g = c.Glyph;
-    if (g < Len.size()) return Len[g];
+    if (g < 0x10000) return g < 0x80 ? 1 : g < 0x800 ? 2 : 3;
     char buf[4];
     return c.IsTrail() ? 0 : term::CellText(c, buf).size();
   }
-  std::vector<std::uint8_t> Len = [] {
-    std::vector<std::uint8_t> len(0x10000);
-    for (std::uint32_t cp = 0; cp < len.size(); ++cp)
-      len[cp] = static_cast<std::uint8_t>(cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3);
-    return len;
-  }();
   int W, H;
   std::function<bool(TInput&)> Next;
   std::uint64_t MoveBytes = 0;

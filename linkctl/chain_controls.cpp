@@ -10,18 +10,18 @@ bool Hidden(const TView& control, TWhileDisabled mode) {
   return mode == TWhileDisabled::Fails && control.GetState(sfDisabled);
 }
 
+// The items that are enabled, as the change test records them: a change of
+// either the cluster's own state or an item's is a change of what is seen.
+std::uint32_t EnabledItems(const TCluster& cluster) {
+  return cluster.GetState(sfDisabled) ? 0u : cluster.EnableMask;
+}
+
 // The items of a chain cluster whose marks its followers see: none while
 // the cluster is disabled, else the enabled ones; every item when the value
 // counts as it stands.
 std::uint32_t SeenItems(const TCluster& cluster, TWhileDisabled mode) {
   if (mode == TWhileDisabled::ValueCounts) return 0xFFFFFFFFu;
-  return cluster.GetState(sfDisabled) ? 0u : cluster.EnableMask;
-}
-
-// The items that are enabled, as the change test records them: a change of
-// either the cluster's own state or an item's is a change of what is seen.
-std::uint32_t EnabledItems(const TCluster& cluster) {
-  return cluster.GetState(sfDisabled) ? 0u : cluster.EnableMask;
+  return EnabledItems(cluster);
 }
 
 // A text of blanks is not empty; the match takes no part.
@@ -44,7 +44,47 @@ bool ChainRadiosHold(const TView& source, std::uint16_t match) {
   return radios.WhileDisabled == TWhileDisabled::ValueCounts || radios.ButtonState(radios.Value);
 }
 
+// The two chain clusters share every step as sources; only their bases
+// differ. WhileDisabled, which only the classes may write, stays with them.
+
+// The state as it is now, recorded as the one last announced or reported.
+template <class TChain>
+void RecordState(TChain& self) {
+  self.LastValue = self.Value;
+  self.LastEnabled = EnabledItems(self);
+}
+
+// The constructor's tail, after the dependent's own.
+template <class TChain>
+void StartSpeaking(TChain& self) {
+  self.Info.Kind = &TChain::Tag;
+  self.Info.Source = &self;
+  RecordState(self);
+}
+
+// After the dependent's handling and link: the change test and the reply.
+template <class TChain>
+void FinishChainEvent(TChain& self, TEvent& event) {
+  const std::uint32_t enabled = EnabledItems(self);
+  FinishSourceEvent(self, self.Info, event,
+                    self.Value != self.LastValue || enabled != self.LastEnabled, [&self, enabled] {
+                      self.LastValue = self.Value;
+                      self.LastEnabled = enabled;
+                    });
+}
+
+// After the dependent's SetData: announced whether it changed or not.
+template <class TChain>
+void AnnounceData(TChain& self) {
+  AnnounceLink(self, self.Info);
+  RecordState(self);
+}
+
 }  // namespace
+
+// A TReadOnly field starts as T{}, which is Fails: the constructors leave
+// WhileDisabled as it starts.
+static_assert(TWhileDisabled{} == TWhileDisabled::Fails);
 
 const TLinkTag TChainInputLine::Tag{"TChainInputLine", ChainLineHolds};
 const TLinkTag TChainCheckBoxes::Tag{"TChainCheckBoxes", ChainBoxesHold};
@@ -58,7 +98,6 @@ TChainInputLine::TChainInputLine(const TRect& bounds, int maxLen, TMatch match, 
     : TDepInputLine(bounds, maxLen, match, when, source) {
   Info.Kind = &Tag;
   Info.Source = this;
-  WhileDisabled = TWhileDisabled::Fails;
   LastText.Reserve(TInputLine::DataSize() - 1);
   LastDisabled = GetState(sfDisabled);
 }
@@ -90,11 +129,7 @@ void TChainInputLine::SetData(void* rec) {
 TChainCheckBoxes::TChainCheckBoxes(const TRect& bounds, PSItem strings, TMatch match, TItems items,
                                    TEnabled when, PView source)
     : TDepCheckBoxes(bounds, strings, match, items, when, source) {
-  Info.Kind = &Tag;
-  Info.Source = this;
-  WhileDisabled = TWhileDisabled::Fails;
-  LastValue = Value;
-  LastEnabled = EnabledItems(*this);
+  StartSpeaking(*this);
 }
 
 void TChainCheckBoxes::SetWhileDisabled(TWhileDisabled mode) {
@@ -104,29 +139,18 @@ void TChainCheckBoxes::SetWhileDisabled(TWhileDisabled mode) {
 
 void TChainCheckBoxes::HandleEvent(TEvent& event) {
   TDepCheckBoxes::HandleEvent(event);
-  const std::uint32_t enabled = EnabledItems(*this);
-  FinishSourceEvent(*this, Info, event, Value != LastValue || enabled != LastEnabled,
-                    [this, enabled] {
-                      LastValue = Value;
-                      LastEnabled = enabled;
-                    });
+  FinishChainEvent(*this, event);
 }
 
 void TChainCheckBoxes::SetData(void* rec) {
   TDepCheckBoxes::SetData(rec);
-  AnnounceLink(*this, Info);
-  LastValue = Value;
-  LastEnabled = EnabledItems(*this);
+  AnnounceData(*this);
 }
 
 TChainRadioButtons::TChainRadioButtons(const TRect& bounds, PSItem strings, TMatch match,
                                        TItems items, TEnabled when, PView source)
     : TDepRadioButtons(bounds, strings, match, items, when, source) {
-  Info.Kind = &Tag;
-  Info.Source = this;
-  WhileDisabled = TWhileDisabled::Fails;
-  LastValue = Value;
-  LastEnabled = EnabledItems(*this);
+  StartSpeaking(*this);
 }
 
 void TChainRadioButtons::SetWhileDisabled(TWhileDisabled mode) {
@@ -136,21 +160,14 @@ void TChainRadioButtons::SetWhileDisabled(TWhileDisabled mode) {
 
 void TChainRadioButtons::HandleEvent(TEvent& event) {
   TDepRadioButtons::HandleEvent(event);
-  const std::uint32_t enabled = EnabledItems(*this);
-  FinishSourceEvent(*this, Info, event, Value != LastValue || enabled != LastEnabled,
-                    [this, enabled] {
-                      LastValue = Value;
-                      LastEnabled = enabled;
-                    });
+  FinishChainEvent(*this, event);
 }
 
 // The dependent radio buttons ask their source again first; the answer may
 // switch items, which the change test inside it announces already.
 void TChainRadioButtons::SetData(void* rec) {
   TDepRadioButtons::SetData(rec);
-  AnnounceLink(*this, Info);
-  LastValue = Value;
-  LastEnabled = EnabledItems(*this);
+  AnnounceData(*this);
 }
 
 }  // namespace tv

@@ -24,13 +24,9 @@ void StartFollowing(TDep& self) {
   AskLinkSource(self.Source, &self);
 }
 
+// On a change of the outcome: the governed items take their new state.
 template <class TDep>
-void FollowSource(TDep& self, const TEvent& event) {
-  const TLinkInfo* info = LinkStateFrom(event, self.Source);
-  if (info == nullptr) return;
-  const bool was = self.Active;
-  EvaluateLink(*info, LinkMatch(self.Match), self.Active);
-  if (self.Active == was) return;
+void SwitchItems(TDep& self) {
   ApplyItems(self, self.ItemMask, self.Active);
   // Redrawn even with mask 0, where no item changed.
   self.Draw();
@@ -54,8 +50,7 @@ TDepCheckBoxes::TDepCheckBoxes(const TRect& bounds, PSItem strings, TMatch match
 // The link never clears the event, so the other followers still get it.
 void TDepCheckBoxes::HandleEvent(TEvent& event) {
   TCheckBoxes::HandleEvent(event);
-  ForgetRemoved(event, Source.Ref());
-  FollowSource(*this, event);
+  if (FollowLinkSource(event, Source.Ref(), Match, Active)) SwitchItems(*this);
 }
 
 TDepRadioButtons::TDepRadioButtons(const TRect& bounds, PSItem strings, std::int32_t match,
@@ -73,8 +68,7 @@ TDepRadioButtons::TDepRadioButtons(const TRect& bounds, PSItem strings, TMatch m
 
 void TDepRadioButtons::HandleEvent(TEvent& event) {
   TRadioButtons::HandleEvent(event);
-  ForgetRemoved(event, Source.Ref());
-  FollowSource(*this, event);
+  if (FollowLinkSource(event, Source.Ref(), Match, Active)) SwitchItems(*this);
 }
 
 // Asked again so that a transfer into the dialog catches up with a source

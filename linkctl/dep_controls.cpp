@@ -45,12 +45,7 @@ PPalette TDepInputLine::GetPalette() const {
 
 void TDepInputLine::HandleEvent(TEvent& event) {
   TInputLine::HandleEvent(event);
-  ForgetRemoved(event, Source.Ref());
-  const TLinkInfo* info = LinkStateFrom(event, Source);
-  if (info == nullptr) return;
-  const bool was = Active;
-  EvaluateLink(*info, LinkMatch(Match), Active);
-  if (Active == was) return;
+  if (!FollowLinkSource(event, Source.Ref(), Match, Active)) return;
   // SetState draws nothing for sfDisabled; with Sense 0 the state stays
   // enabled, yet the line is redrawn all the same.
   SetState(sfDisabled, LineDisabled(Active, Sense));
@@ -86,17 +81,13 @@ void TDepButton::HandleEvent(TEvent& event) {
   // cmCommandSetChanged by taking its state from the command set, which
   // would switch an inactive dependent back on.
   if (Active) TButton::HandleEvent(event);
-  ForgetRemoved(event, Source.Ref());
-  const TLinkInfo* info = LinkStateFrom(event, Source);
-  if (info == nullptr) return;
-  const bool was = Active;
-  // The evaluator updates the condition's outcome, which Active holds
-  // negated for a negative Sense; a record it does not know then leaves
-  // Active as it was instead of flipping it.
+  // The link updates the condition's outcome, which Active holds negated
+  // for a negative Sense; a record the evaluator does not know then leaves
+  // Active as it was instead of flipping it. Active changes exactly when
+  // the outcome does.
   bool outcome = Sense < 0 ? !Active : Active;
-  EvaluateLink(*info, LinkMatch(Match), outcome);
+  if (!FollowLinkSource(event, Source.Ref(), Match, outcome)) return;
   Active = Sense < 0 ? !outcome : outcome;
-  if (Active == was) return;
   SetState(sfDisabled, !Active);
   Draw();
 }

@@ -131,6 +131,22 @@ void FinishSourceEvent(TView& self, const TLinkInfo& info, TEvent& event, bool c
     AnnounceLink(self, info);
 }
 
+/// TLinkFollower::Follow for a follower that keeps its source, match and
+/// outcome in fields of its own: for every event that reaches its
+/// HandleEvent, forgets `source` when it leaves the tree (it becomes nil),
+/// and for a cmLinkState of `source` evaluates the condition with the low
+/// 16 bits of `match` into `outcome`. True when the outcome changed. Never
+/// clears the event, so the owner's delivery goes on to the others.
+inline bool FollowLinkSource(const TEvent& event, PView& source, std::int32_t match,
+                             bool& outcome) {
+  ForgetRemoved(event, source);
+  const TLinkInfo* info = LinkStateFrom(event, source);
+  if (info == nullptr) return false;
+  const bool was = outcome;
+  EvaluateLink(*info, LinkMatch(match), outcome);
+  return outcome != was;
+}
+
 /// What a follower keeps for the one source it follows, and the steps of the
 /// follower's side of the protocol. The source and the match are fixed at
 /// construction; Active() is the cached outcome.
@@ -158,12 +174,7 @@ class TLinkFollower {
   /// evaluates the condition. True when the outcome changed. Never clears
   /// the event, so the owner's delivery goes on to the others.
   bool Follow(const TEvent& event) {
-    ForgetRemoved(event, SourceView);
-    const TLinkInfo* info = LinkStateFrom(event, SourceView);
-    if (info == nullptr) return false;
-    const bool was = Outcome;
-    EvaluateLink(*info, LinkMatch(MatchValue), Outcome);
-    return Outcome != was;
+    return FollowLinkSource(event, SourceView, MatchValue, Outcome);
   }
 
  private:

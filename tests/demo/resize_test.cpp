@@ -14,6 +14,7 @@
 
 #include "demo/test_app.h"
 #include "demo/test_dialog.h"
+#include "tests/demo/open_dialog.h"
 #include "tests/support/headless_env.h"
 #include "tv/app/desktop.h"
 #include "tv/core/window.h"
@@ -36,12 +37,7 @@ std::string RectName(const TRect& r) {
   return out.str();
 }
 
-demo::TTestDialog* Dialog() {
-  if (TProgram::DeskTop == nullptr) return nullptr;
-  for (PView v : TProgram::DeskTop->SubViews())
-    if (auto* d = dynamic_cast<demo::TTestDialog*>(v)) return d;
-  return nullptr;
-}
+using tvtest::OpenDialog;
 
 TWindow* PlainWindow() {
   if (TProgram::DeskTop == nullptr) return nullptr;
@@ -107,8 +103,8 @@ TOpened OpenedAt(TSize s) {
   auto& t = env.Term();
   t.PushKey(kbF1);
   t.PushCheckpoint([&] {
-    if (Dialog() == nullptr) return;
-    o.Origin = Dialog()->Origin;
+    if (OpenDialog() == nullptr) return;
+    o.Origin = OpenDialog()->Origin;
     o.Screen = tvtest::DumpScreen(t);
   });
   env.Run();
@@ -151,19 +147,19 @@ TEST(ResizeReach, CentredDialogIsCentredAgainAndKeysReachIt) {
       t.PushCheckpoint([&, i, s] {
         SCOPED_TRACE("after the resize to " + SizeName(s));
         ++checked;
-        ASSERT_NE(Dialog(), nullptr);
-        EXPECT_EQ(Dialog()->Size, (TPoint{67, 14})) << "a dialog does not grow";
-        EXPECT_EQ(Dialog()->Origin, fresh[i].Origin) << "not where a dialog opened now goes";
-        EXPECT_EQ(ReachFaults(t, Dialog()), "");
+        ASSERT_NE(OpenDialog(), nullptr);
+        EXPECT_EQ(OpenDialog()->Size, (TPoint{67, 14})) << "a dialog does not grow";
+        EXPECT_EQ(OpenDialog()->Origin, fresh[i].Origin) << "not where a dialog opened now goes";
+        EXPECT_EQ(ReachFaults(t, OpenDialog()), "");
         EXPECT_EQ(DumpDifferences(fresh[i].Screen, tvtest::DumpScreen(t)), "");
       });
     }
     t.PushText("Wort");
     t.PushCheckpoint([&] {
       ++checked;
-      ASSERT_NE(Dialog(), nullptr);
+      ASSERT_NE(OpenDialog(), nullptr);
       // The first line, one row below the title line, one column in.
-      const TPoint line = Dialog()->MakeGlobal({1, 1});
+      const TPoint line = OpenDialog()->MakeGlobal({1, 1});
       if (t.Height() >= 4) {
         const TPoint at = tvtest::FindText(t, "Wort");
         EXPECT_EQ(at.Y, line.Y) << tvtest::ScreenText(t);
@@ -175,7 +171,7 @@ TEST(ResizeReach, CentredDialogIsCentredAgainAndKeysReachIt) {
     t.PushKey(kbEsc);
     t.PushCheckpoint([&] {
       ++checked;
-      EXPECT_EQ(Dialog(), nullptr) << "Esc did not close the dialog";
+      EXPECT_EQ(OpenDialog(), nullptr) << "Esc did not close the dialog";
     });
     t.PushKey(kbAltX);
     env.Run();
@@ -236,7 +232,7 @@ TEST(ResizeReach, OtherWindowsAreMovedOntoTheDesktopAtTheSizeTheirGrowModeGives)
     env.Start<TUncentredApp>();
     auto& t = env.Term();
     const std::function<TWindow*()> window =
-        c.Modal ? std::function<TWindow*()>([] { return Dialog(); }) : PlainWindow;
+        c.Modal ? std::function<TWindow*()>([] { return OpenDialog(); }) : PlainWindow;
     if (c.Modal)
       t.PushKey(kbF1);
     else
@@ -275,7 +271,7 @@ TEST(ResizeReach, OtherWindowsAreMovedOntoTheDesktopAtTheSizeTheirGrowModeGives)
     if (c.Modal) {
       t.PushCheckpoint([&] {
         ++checked;
-        const TPoint line = Dialog()->MakeGlobal({1, 1});
+        const TPoint line = OpenDialog()->MakeGlobal({1, 1});
         EXPECT_EQ(tvtest::FindText(t, "Wort").Y, line.Y) << tvtest::ScreenText(t);
       });
       t.PushKey(kbEsc);

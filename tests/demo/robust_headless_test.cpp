@@ -15,6 +15,7 @@
 
 #include "demo/test_app.h"
 #include "demo/test_dialog.h"
+#include "tests/demo/open_dialog.h"
 #include "tests/support/headless_env.h"
 #include "tests/support/test_dialog_oracle.h"
 #include "tv/app/desktop.h"
@@ -28,14 +29,11 @@ using namespace tv;
 using term::TInput;
 using tvtest::DialogControl;
 
-demo::TTestDialog* Dialog() {
-  if (TProgram::DeskTop == nullptr) return nullptr;
-  for (PView v : TProgram::DeskTop->SubViews())
-    if (auto* d = dynamic_cast<demo::TTestDialog*>(v)) return d;
-  return nullptr;
-}
+using tvtest::OpenDialog;
 
-const char* LineText(int n) { return dynamic_cast<TInputLine*>(DialogControl(Dialog(), n))->Data; }
+const char* LineText(int n) {
+  return dynamic_cast<TInputLine*>(DialogControl(OpenDialog(), n))->Data;
+}
 
 // Every mismatch of the program's parts with a screen of the terminal's size.
 std::string LayoutFaults(const term::THeadlessBackend& t) {
@@ -59,7 +57,7 @@ std::string LayoutFaults(const term::THeadlessBackend& t) {
 }
 
 std::string DialogFaults(const term::THeadlessBackend& t) {
-  const demo::TTestDialog* d = Dialog();
+  const demo::TTestDialog* d = OpenDialog();
   if (d == nullptr) return "the dialog is gone; ";
   if (d->Size != TPoint{67, 14}) return "the dialog was squeezed; ";
   std::string diff = tvtest::CompareWithModel(d);
@@ -103,7 +101,7 @@ TEST(RobustResize, HundredsOfResizesWhileKeysArriveKeepTheLayoutAndTheWiring) {
   t.PushResize(80, 25);
   bool closed = false;
   t.PushKey(kbEsc);
-  t.PushCheckpoint([&] { closed = Dialog() == nullptr && LayoutFaults(t).empty(); });
+  t.PushCheckpoint([&] { closed = OpenDialog() == nullptr && LayoutFaults(t).empty(); });
   t.PushKey(kbAltX);
   env.Run();
   EXPECT_EQ(faults, "");
@@ -128,8 +126,8 @@ TEST_P(RobustSmallScreen, TheDialogIsClippedStillWorksAndCloses) {
   int steps = 0;
   t.PushCheckpoint([&] {
     ++steps;
-    ASSERT_NE(Dialog(), nullptr);
-    EXPECT_EQ(Dialog()->Size, (TPoint{67, 14})) << "the dialog was squeezed";
+    ASSERT_NE(OpenDialog(), nullptr);
+    EXPECT_EQ(OpenDialog()->Size, (TPoint{67, 14})) << "the dialog was squeezed";
     // It covers the whole desktop: no desktop pattern is left in view.
     for (int y = 1; y + 1 < s.H; ++y) EXPECT_EQ(tvtest::RowText(t, y).find("░"), std::string::npos);
     EXPECT_EQ(LayoutFaults(t), "");
@@ -139,22 +137,22 @@ TEST_P(RobustSmallScreen, TheDialogIsClippedStillWorksAndCloses) {
   t.PushCheckpoint([&] {
     ++steps;
     EXPECT_STREQ(LineText(1), "abc");
-    EXPECT_FALSE(DialogControl(Dialog(), 4)->GetState(sfDisabled)) << "#4 follows line #1";
+    EXPECT_FALSE(DialogControl(OpenDialog(), 4)->GetState(sfDisabled)) << "#4 follows line #1";
     EXPECT_EQ(DialogFaults(t), "");
   });
   t.PushKey(kbTab);
   t.PushText("x");
   t.PushCheckpoint([&] {
     ++steps;
-    EXPECT_EQ(Dialog()->Current, DialogControl(Dialog(), 2));
+    EXPECT_EQ(OpenDialog()->Current, DialogControl(OpenDialog(), 2));
     EXPECT_STREQ(LineText(2), "x");
-    EXPECT_TRUE(DialogControl(Dialog(), 4)->GetState(sfDisabled)) << "both lines hold text now";
+    EXPECT_TRUE(DialogControl(OpenDialog(), 4)->GetState(sfDisabled)) << "both lines hold text now";
     EXPECT_EQ(DialogFaults(t), "");
   });
   t.PushKey(kbEsc);
   t.PushCheckpoint([&] {
     ++steps;
-    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(OpenDialog(), nullptr);
     if (s.H >= 3) {
       EXPECT_NE(tvtest::RowText(t, 1).find("░"), std::string::npos);
     }
@@ -183,7 +181,7 @@ TEST(RobustFlood, AMegabyteTypedIntoALineKeepsItsLimitAndTheProgramResponds) {
   constexpr std::size_t kTotal = 1u << 20;
   std::size_t typed = 64;
   std::function<void()> more = [&] {
-    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_NE(OpenDialog(), nullptr);
     ASSERT_LE(std::strlen(LineText(1)), 64u);
     if (typed >= kTotal) return;
     std::string part;
@@ -230,18 +228,19 @@ TEST(RobustFlood, AHundredThousandRandomMouseEventsDoNoHarm) {
   std::function<void()> step = [&] {
     if (!faults.empty()) return;
     if (sent > 0) {
-      const std::string f = LayoutFaults(t) + (Dialog() != nullptr ? DialogFaults(t) : "");
+      const std::string f = LayoutFaults(t) + (OpenDialog() != nullptr ? DialogFaults(t) : "");
       if (!f.empty()) faults = "after mouse event " + std::to_string(sent) + ": " + f;
     }
     if (sent >= kEvents) return;
-    if (Dialog() == nullptr) {
+    if (OpenDialog() == nullptr) {
       ++reopened;
       t.PushKey(kbF1);
     }
     // Anywhere on the screen and up to five cells beyond it, except the
     // dialog's close icon.
     const int x = static_cast<int>(rng() % 90) - 5, y = static_cast<int>(rng() % 35) - 5;
-    const TPoint icon = Dialog() != nullptr ? Dialog()->MakeGlobal({0, 0}) : TPoint{-100, -100};
+    const TPoint icon =
+        OpenDialog() != nullptr ? OpenDialog()->MakeGlobal({0, 0}) : TPoint{-100, -100};
     const bool onIcon = y == icon.Y && x >= icon.X && x <= icon.X + 6;
     const std::uint8_t b = buttons[rng() % 4];
     switch (rng() % 5) {
@@ -271,7 +270,7 @@ TEST(RobustFlood, AHundredThousandRandomMouseEventsDoNoHarm) {
   bool closed = false;
   t.PushKey(kbF1);
   t.PushKey(kbEsc);
-  t.PushCheckpoint([&] { closed = Dialog() == nullptr; });
+  t.PushCheckpoint([&] { closed = OpenDialog() == nullptr; });
   t.PushKey(kbAltX);
   env.Run();
   EXPECT_EQ(faults, "");

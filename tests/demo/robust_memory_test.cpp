@@ -15,6 +15,7 @@
 
 #include "demo/test_app.h"
 #include "demo/test_dialog.h"
+#include "tests/demo/open_dialog.h"
 #include "tests/support/headless_env.h"
 #include "tests/support/test_dialog_oracle.h"
 #include "tv/app/desktop.h"
@@ -35,12 +36,7 @@ namespace {
 
 using namespace tv;
 
-demo::TTestDialog* Dialog() {
-  if (TProgram::DeskTop == nullptr) return nullptr;
-  for (PView v : TProgram::DeskTop->SubViews())
-    if (auto* d = dynamic_cast<demo::TTestDialog*>(v)) return d;
-  return nullptr;
-}
+using tvtest::OpenDialog;
 
 // The address space mapped now, in bytes.
 rlim_t MappedBytes() {
@@ -121,7 +117,7 @@ TEST_F(RobustMemory, UnderARealLimitF1ShowsNothingAndWorksOnceMemoryIsBack) {
   bool warmOpen = false;
   std::size_t dialogBytes = 0;
   t.PushCheckpoint([&] {
-    warmOpen = Dialog() != nullptr;
+    warmOpen = OpenDialog() != nullptr;
     const std::size_t before = mallinfo2().uordblks;
     auto* d = new demo::TTestDialog;
     dialogBytes = mallinfo2().uordblks - before;
@@ -143,14 +139,14 @@ TEST_F(RobustMemory, UnderARealLimitF1ShowsNothingAndWorksOnceMemoryIsBack) {
   t.PushKey(kbF1);
   bool refused = false, lowAfter = false, stillDrawn = false;
   t.PushCheckpoint([&] {
-    refused = Dialog() == nullptr && tvtest::FindText(t, "Ein Test").X == -1;
+    refused = OpenDialog() == nullptr && tvtest::FindText(t, "Ein Test").X == -1;
     lowAfter = LowMemory();
     stillDrawn = tvtest::FindText(t, "Alt-X Exit").X >= 0;
   });
   // Again, with whatever the idle program got back meanwhile.
   t.PushKey(kbF1);
   bool refusedAgain = false;
-  t.PushCheckpoint([&] { refusedAgain = Dialog() == nullptr; });
+  t.PushCheckpoint([&] { refusedAgain = OpenDialog() == nullptr; });
 
   // Memory back: the limit lifted and the heap emptied while the program
   // waits for input, so no idle turn comes between it and F1: the very
@@ -164,8 +160,8 @@ TEST_F(RobustMemory, UnderARealLimitF1ShowsNothingAndWorksOnceMemoryIsBack) {
   std::string model = "not checked";
   t.PushCheckpoint([&] {
     reserveBack = !LowMemory();
-    reopened = Dialog() != nullptr;
-    if (reopened) model = tvtest::CompareWithModel(Dialog());
+    reopened = OpenDialog() != nullptr;
+    if (reopened) model = tvtest::CompareWithModel(OpenDialog());
   });
   t.PushKey(kbEsc);
   t.PushKey(kbAltX);

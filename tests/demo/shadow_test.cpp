@@ -13,6 +13,7 @@
 
 #include "demo/test_app.h"
 #include "demo/test_dialog.h"
+#include "tests/demo/open_dialog.h"
 #include "tests/support/headless_env.h"
 #include "tv/app/desktop.h"
 #include "tv/app/menu.h"
@@ -114,10 +115,7 @@ std::string ShadowFaults(const TShot& beneath, const TShot& now, const std::vect
   return out.Str();
 }
 
-demo::TTestDialog* Dialog() {
-  if (TProgram::DeskTop == nullptr) return nullptr;
-  return dynamic_cast<demo::TTestDialog*>(TProgram::DeskTop->First());
-}
+using tvtest::OpenDialog;
 
 struct TOpenCase {
   const char* Name;
@@ -130,7 +128,7 @@ struct TOpenCase {
 
 const TOpenCase kOpenCases[] = {
     {"dialog", [](THeadlessBackend&) {}, [](THeadlessBackend& t) { t.PushKey(kbF1); },
-     [] { return static_cast<const TView*>(Dialog()); }},
+     [] { return static_cast<const TView*>(OpenDialog()); }},
     {"menu box", [](THeadlessBackend&) {},
      [](THeadlessBackend& t) {
        t.PushKey(kbF10);
@@ -151,8 +149,8 @@ const TOpenCase kOpenCases[] = {
      },
      [](THeadlessBackend& t) { t.PushKey(kbDown); },
      [] {
-       return static_cast<const TView*>(Dialog() ? dynamic_cast<THistoryWindow*>(Dialog()->First())
-                                                 : nullptr);
+       return static_cast<const TView*>(
+           OpenDialog() ? dynamic_cast<THistoryWindow*>(OpenDialog()->First()) : nullptr);
      }},
 };
 
@@ -259,8 +257,8 @@ TEST(Shadow, DraggedDialogLooksAsIfOpenedWhereItWasLeft) {
       for (TPoint p : d.Steps) t.PushMouse(TInput::Kind::MouseMove, p.X, p.Y, mbLeftButton, 0);
       t.PushMouse(TInput::Kind::MouseUp, d.Steps.back().X, d.Steps.back().Y, 0, mbLeftButton);
       t.PushCheckpoint([&] {
-        ASSERT_NE(Dialog(), nullptr);
-        place = Dialog()->Origin;
+        ASSERT_NE(OpenDialog(), nullptr);
+        place = OpenDialog()->Origin;
         dragged = Shoot(t);
       });
       env.Run();
@@ -275,8 +273,8 @@ TEST(Shadow, DraggedDialogLooksAsIfOpenedWhereItWasLeft) {
       auto& t = env.Term();
       t.PushKey(kbF1);
       t.PushCheckpoint([&] {
-        ASSERT_NE(Dialog(), nullptr);
-        ASSERT_EQ(Dialog()->Origin, place);
+        ASSERT_NE(OpenDialog(), nullptr);
+        ASSERT_EQ(OpenDialog()->Origin, place);
         placed = Shoot(t);
       });
       env.Run();

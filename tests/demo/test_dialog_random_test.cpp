@@ -11,6 +11,7 @@
 
 #include "demo/test_app.h"
 #include "demo/test_dialog.h"
+#include "tests/demo/open_dialog.h"
 #include "tests/support/headless_env.h"
 #include "tests/support/test_dialog_oracle.h"
 #include "tv/app/desktop.h"
@@ -20,9 +21,7 @@ namespace {
 using namespace tv;
 using term::TInput;
 
-demo::TTestDialog* Dialog() {
-  return TProgram::DeskTop ? dynamic_cast<demo::TTestDialog*>(TProgram::DeskTop->First()) : nullptr;
-}
+using tvtest::OpenDialog;
 
 // Keys that cannot close the dialog; Down on the focused line #6 opens its
 // history window, whose own keys and clicks are part of the walk too.
@@ -51,7 +50,7 @@ TEST(TestDialogRandom, EveryStepAgreesWithTheModel) {
   std::string failure;
   std::ostringstream trail;  // the last steps, for the failure message
   std::function<void()> next = [&] {
-    demo::TTestDialog* d = Dialog();
+    demo::TTestDialog* d = OpenDialog();
     if (d == nullptr) {
       failure = "the dialog closed";
       return;

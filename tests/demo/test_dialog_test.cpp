@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "demo/test_app.h"
+#include "tests/demo/open_dialog.h"
 #include "tests/support/headless_env.h"
 #include "tests/support/test_dialog_oracle.h"
 #include "tv/app/desktop.h"
@@ -23,16 +24,14 @@ namespace {
 using namespace tv;
 using tvtest::DialogControl;
 
-demo::TTestDialog* Dialog() {
-  return TProgram::DeskTop ? dynamic_cast<demo::TTestDialog*>(TProgram::DeskTop->First()) : nullptr;
-}
+using tvtest::OpenDialog;
 
-bool On(int n) { return !(DialogControl(Dialog(), n)->State & sfDisabled); }
-std::string Text(int n) { return dynamic_cast<TInputLine*>(DialogControl(Dialog(), n))->Data; }
-TCluster* Cluster(int n) { return dynamic_cast<TCluster*>(DialogControl(Dialog(), n)); }
+bool On(int n) { return !(DialogControl(OpenDialog(), n)->State & sfDisabled); }
+std::string Text(int n) { return dynamic_cast<TInputLine*>(DialogControl(OpenDialog(), n))->Data; }
+TCluster* Cluster(int n) { return dynamic_cast<TCluster*>(DialogControl(OpenDialog(), n)); }
 int FocusedControl() {
   for (int n = 1; n <= 16; ++n)
-    if (DialogControl(Dialog(), n)->GetState(sfFocused)) return n;
+    if (DialogControl(OpenDialog(), n)->GetState(sfFocused)) return n;
   return 0;
 }
 
@@ -48,7 +47,7 @@ class TDialogRun {
   void Check(const std::function<void()>& f) {
     Term().PushCheckpoint([this, f] {
       ++checks;
-      ASSERT_NE(Dialog(), nullptr) << "the dialog is not open";
+      ASSERT_NE(OpenDialog(), nullptr) << "the dialog is not open";
       f();
     });
   }
@@ -58,7 +57,7 @@ class TDialogRun {
   // Clicks the cell (x, y) of control n.
   void ClickControl(int n, int x, int y) {
     Term().PushCheckpoint([this, n, x, y] {
-      const TPoint p = DialogControl(Dialog(), n)->MakeGlobal({x, y});
+      const TPoint p = DialogControl(OpenDialog(), n)->MakeGlobal({x, y});
       Term().PushClick(p.X, p.Y);
     });
   }
@@ -90,8 +89,8 @@ TEST(TestDialog, OpensInItsInitialState) {
     EXPECT_TRUE(Cluster(13)->ButtonState(0) && Cluster(13)->ButtonState(1));
     EXPECT_FALSE(Cluster(14)->ButtonState(0) || Cluster(14)->ButtonState(1));
     EXPECT_FALSE(Cluster(14)->Options & ofSelectable);
-    EXPECT_EQ(tvtest::CompareWithModel(Dialog()), "");
-    EXPECT_EQ(tvtest::CompareScreenWithModel(Dialog(), run.Term()), "");
+    EXPECT_EQ(tvtest::CompareWithModel(OpenDialog()), "");
+    EXPECT_EQ(tvtest::CompareScreenWithModel(OpenDialog(), run.Term()), "");
   });
   EXPECT_EQ(run.Run(), 1);
 }
@@ -126,7 +125,7 @@ TEST_P(TestDialogGates, XorOfTheTopLinesAndWithDerButten) {
   run.Check([&] {
     EXPECT_EQ(On(4), t.Hallo);
     EXPECT_EQ(On(16), t.DerButton);
-    EXPECT_EQ(tvtest::CompareWithModel(Dialog()), "");
+    EXPECT_EQ(tvtest::CompareWithModel(OpenDialog()), "");
   });
   run.Run();
 }
@@ -174,7 +173,7 @@ TEST_P(TestDialogChoice, RadioButtonsSwitchTheirFollowers) {
     EXPECT_EQ(Cluster(14)->ButtonState(0), c.Check14);
     EXPECT_EQ(Cluster(14)->ButtonState(1), c.Check14);
     EXPECT_EQ((Cluster(14)->Options & ofSelectable) != 0, c.Check14);
-    EXPECT_EQ(tvtest::CompareScreenWithModel(Dialog(), run.Term()), "");
+    EXPECT_EQ(tvtest::CompareScreenWithModel(OpenDialog(), run.Term()), "");
   });
   // Back to the first item restores the initial state of these controls.
   for (int i = 0; i < c.Item; ++i) run.Keys({kbUp});
@@ -226,7 +225,7 @@ TEST(TestDialog, ValuesSurviveStateChanges) {
   run.ClickControl(13, 6, 0);
   run.Check([&] {
     EXPECT_EQ(Cluster(13)->Value, 0);
-    EXPECT_EQ(tvtest::CompareWithModel(Dialog()), "");
+    EXPECT_EQ(tvtest::CompareWithModel(OpenDialog()), "");
   });
   EXPECT_EQ(run.Run(), 6);
 }
@@ -236,14 +235,15 @@ TEST(TestDialog, LabelHotKeyAndHistoryWorkOnlyWhileTheirLineIsEnabled) {
   run.Keys({kbAltI});
   run.Check([&] { EXPECT_EQ(FocusedControl(), 1) << "Alt-I while #6 is disabled"; });
   run.ClickControl(7, 1, 0);
-  run.Check(
-      [&] { EXPECT_EQ(Dialog()->Current, DialogControl(Dialog(), 1)) << "no history window"; });
+  run.Check([&] {
+    EXPECT_EQ(OpenDialog()->Current, DialogControl(OpenDialog(), 1)) << "no history window";
+  });
   run.ClickControl(8, 3, 0);
   run.Check([&] { EXPECT_EQ(FocusedControl(), 1) << "click on the label"; });
   run.Keys({kbAltE});  // tick "einschalten" from anywhere
   run.Check([&] {
     EXPECT_TRUE(On(6));
-    EXPECT_EQ(tvtest::CompareScreenWithModel(Dialog(), run.Term()), "");
+    EXPECT_EQ(tvtest::CompareScreenWithModel(OpenDialog(), run.Term()), "");
   });
   run.Keys({kbAltI});
   run.Check([&] { EXPECT_EQ(FocusedControl(), 6); });
@@ -276,14 +276,14 @@ TEST(TestDialog, HistoryOutlivesTheDialogAndReopeningResetsEverythingElse) {
   bool checked = false;
   t.PushCheckpoint([&] {
     checked = true;
-    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_NE(OpenDialog(), nullptr);
     EXPECT_EQ(Text(1), "");
     EXPECT_EQ(Text(6), "");
     EXPECT_EQ(Cluster(5)->Value, 0);
     EXPECT_EQ(Cluster(9)->Value, 0);
     EXPECT_FALSE(On(6));
     EXPECT_EQ(FocusedControl(), 1);
-    EXPECT_EQ(tvtest::CompareWithModel(Dialog()), "");
+    EXPECT_EQ(tvtest::CompareWithModel(OpenDialog()), "");
     ASSERT_EQ(HistoryCount(1), 1);
     EXPECT_EQ(HistoryStr(1, 0), "gemerkt");
   });
@@ -312,15 +312,15 @@ TEST(TestDialog, EnterAndTheButtonsDoNothing) {
   run.Check([&] {
     EXPECT_EQ(FocusedControl(), 10);
     EXPECT_EQ(Text(1), "a");
-    EXPECT_EQ(tvtest::CompareWithModel(Dialog()), "");
+    EXPECT_EQ(tvtest::CompareWithModel(OpenDialog()), "");
   });
   EXPECT_EQ(run.Run(), 1) << "the dialog stayed open throughout";
 }
 
 // Golden screens of the dialog alone (the rectangle it covers, shadow included).
 TRect DialogArea() {
-  const TRect r = Dialog()->GetBounds();
-  const TPoint a = Dialog()->Owner->MakeGlobal(r.A);
+  const TRect r = OpenDialog()->GetBounds();
+  const TPoint a = OpenDialog()->Owner->MakeGlobal(r.A);
   return TRect(a.X, a.Y, a.X + r.B.X - r.A.X + 2, a.Y + r.B.Y - r.A.Y + 1);
 }
 

@@ -12,6 +12,7 @@
 
 #include "linkctl/linkctl.h"
 #include "tests/support/headless_env.h"
+#include "tests/tv/controls/controls_fixture.h"
 #include "tv/app/desktop.h"
 #include "tv/core/group.h"
 #include "tv/core/window.h"
@@ -20,12 +21,7 @@ namespace linktest {
 
 using namespace tv;
 
-// An item list in the order given (the cluster takes it over).
-inline PSItem Items(std::initializer_list<const char*> texts) {
-  PSItem list = nullptr;
-  for (auto it = std::rbegin(texts); it != std::rend(texts); ++it) list = NewSItem(*it, list);
-  return list;
-}
+using tvtest::Items;
 
 // Hears every broadcast of its owner and logs the sources of the
 // cmLinkState ones. Covers no cell.

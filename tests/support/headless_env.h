@@ -63,6 +63,21 @@ void ExpectGolden(const std::string& name, const std::string& dump);
 // Finds the first occurrence of a UTF-8 text on the screen; {-1, -1} if none.
 tv::TPoint FindText(const THeadlessBackend& term, const std::string& utf8);
 
+// The left button pressed, the mouse moved with it held, and released, at
+// a place on the screen.
+inline void Press(THeadlessBackend& t, int x, int y) {
+  t.PushMouse(tv::term::TInput::Kind::MouseDown, x, y, tv::mbLeftButton, tv::mbLeftButton);
+}
+inline void MoveTo(THeadlessBackend& t, int x, int y) {
+  t.PushMouse(tv::term::TInput::Kind::MouseMove, x, y, tv::mbLeftButton, 0);
+}
+inline void Release(THeadlessBackend& t, int x, int y) {
+  t.PushMouse(tv::term::TInput::Kind::MouseUp, x, y, 0, tv::mbLeftButton);
+}
+inline void Press(THeadlessBackend& t, tv::TPoint p) { Press(t, p.X, p.Y); }
+inline void MoveTo(THeadlessBackend& t, tv::TPoint p) { MoveTo(t, p.X, p.Y); }
+inline void Release(THeadlessBackend& t, tv::TPoint p) { Release(t, p.X, p.Y); }
+
 // Counting global allocator, for tests that prove a path allocates nothing
 // and for tests that make allocations fail.
 std::uint64_t AllocCount();

@@ -6,6 +6,7 @@
 
 #include "tv/controls/history.h"
 #include "tv/controls/scroll_bar.h"
+#include "tv/term/unicode.h"
 
 namespace tv {
 
@@ -32,7 +33,7 @@ PPalette THistoryViewer::GetPalette() const {
 
 std::string THistoryViewer::GetText(int item, int maxLen) {
   const std::string_view text = HistoryStr(HistoryId, item);
-  return std::string(text.substr(0, static_cast<std::size_t>(std::max(0, maxLen))));
+  return std::string(text.substr(0, term::FitWidth(text, maxLen)));
 }
 
 THistoryWindow::THistoryWindow(const TRect& bounds, std::uint8_t historyId)

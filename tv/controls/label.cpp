@@ -5,6 +5,7 @@
 
 #include "tv/core/group.h"
 #include "tv/core/text.h"
+#include "tv/term/unicode.h"
 
 namespace tv {
 
@@ -27,16 +28,21 @@ void TStaticText::Draw() {
       // A line that starts with Ctrl-C is centred; '\n' ends a line early.
       const bool center = Text[pos] == '\x03';
       if (center) ++pos;
-      std::size_t end = pos;
-      while (end < len && Text[end] != '\n' && end - pos < width) ++end;
+      // As much of the line as fits in columns; at least one character,
+      // even one wider than the view, so that the text goes on.
+      const std::size_t stop = std::min(Text.find('\n', pos), len);
+      const std::string_view rest = std::string_view(Text).substr(pos, stop - pos);
+      std::size_t fit = term::FitWidth(rest, static_cast<int>(width));
+      if (fit == 0 && !rest.empty()) fit = term::NextCluster(rest, 0);
+      std::size_t end = pos + fit;
       std::size_t next = end;
-      if (end < len && Text[end] != '\n' && Text[end] != ' ') {
+      if (end < stop && Text[end] != ' ') {
         // Cut inside a word: wrap at the last blank, if the line has one.
         const std::size_t blank = Text.rfind(' ', end);
         if (blank != std::string::npos && blank > pos) next = end = blank;
       }
       const std::string_view line = std::string_view(Text).substr(pos, end - pos);
-      const int indent = center ? static_cast<int>((width - line.size()) / 2) : 0;
+      const int indent = center ? std::max(Size.X - term::TextWidth(line), 0) / 2 : 0;
       b.MoveStr(indent, line, color);
       pos = next;
       if (pos < len && Text[pos] == '\n') {

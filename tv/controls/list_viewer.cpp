@@ -65,11 +65,8 @@ void TListViewer::Draw() {
       }
       b.MoveChar(curCol, ' ', color, colWidth);
       if (item < Range) {
-        const std::string text = GetText(item, colWidth + indent);
-        if (static_cast<int>(text.size()) > indent) {
-          const auto shown = std::string_view(text).substr(indent, colWidth - 2);
-          b.MoveStr(curCol + 1, shown, color);
-        }
+        // Columns [indent, indent + colWidth - 2) of the text.
+        b.MoveStr(curCol + 1, GetText(item, colWidth + indent), color, colWidth - 2, indent);
       }
       b.MoveChar(curCol + colWidth - 1, kDivider, dividerColor, 1);
     }

@@ -39,7 +39,7 @@ class TListViewer : public TView {
   void SetState(std::uint16_t aState, bool enable) override;
   void ChangeBounds(const TRect& bounds) override;
 
-  // The text of an item, at most maxLen characters.
+  // The text of an item, in at most maxLen columns (more is not shown).
   virtual std::string GetText(int item, int maxLen);
   // Whether item is drawn as selected (the focused one in the base).
   virtual bool IsSelected(int item);

@@ -453,17 +453,26 @@ std::uint8_t TView::MapColor(std::uint8_t index) const {
   return index;
 }
 
+namespace {
+
+// The rows of a block of w x h cells, the view known to be exposed.
+void WriteRows(const TView* v, int x, int y, int w, int h, const TCell* buf) {
+  for (int r = 0; r < h; ++r)
+    WriteLevel(v, y + r, x, x + w, buf + static_cast<std::ptrdiff_t>(r) * w, x, false);
+}
+
+}  // namespace
+
 void TView::WriteBuf(int x, int y, int w, int h, const TCell* buf) {
   if (w <= 0 || !Exposed()) return;
-  for (int r = 0; r < h; ++r)
-    WriteLevel(this, y + r, x, x + w, buf + static_cast<std::ptrdiff_t>(r) * w, x, false);
+  WriteRows(this, x, y, w, h, buf);
 }
 
 void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
   if (w <= 0 || h <= 0 || !Exposed()) return;
   w = std::min(w, TDrawBuffer::MaxWidth);
   h = std::min(h, TDrawBuffer::MaxWidth / w);
-  WriteBuf(x, y, w, h, buf.Cells(w * h));
+  WriteRows(this, x, y, w, h, buf.Cells(w * h));
 }
 
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {

@@ -50,15 +50,9 @@ constexpr TPoint kDeskTop{40, 10};
 
 void Click(THeadlessBackend& t, TPoint p) { t.PushClick(p.X, p.Y); }
 
-void Press(THeadlessBackend& t, TPoint p) {
-  t.PushMouse(TInput::Kind::MouseDown, p.X, p.Y, mbLeftButton, mbLeftButton);
-}
-void MoveTo(THeadlessBackend& t, TPoint p) {
-  t.PushMouse(TInput::Kind::MouseMove, p.X, p.Y, mbLeftButton, 0);
-}
-void Release(THeadlessBackend& t, TPoint p) {
-  t.PushMouse(TInput::Kind::MouseUp, p.X, p.Y, 0, mbLeftButton);
-}
+using tvtest::MoveTo;
+using tvtest::Press;
+using tvtest::Release;
 
 int OpenBoxes() {
   int n = 0;

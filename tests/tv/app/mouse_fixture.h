@@ -64,14 +64,4 @@ class TLoggingApp : public tv::TApplication {
   std::vector<std::string> Log;
 };
 
-inline void Press(THeadlessBackend& t, int x, int y) {
-  t.PushMouse(tv::term::TInput::Kind::MouseDown, x, y, tv::mbLeftButton, tv::mbLeftButton);
-}
-inline void MoveTo(THeadlessBackend& t, int x, int y) {
-  t.PushMouse(tv::term::TInput::Kind::MouseMove, x, y, tv::mbLeftButton, 0);
-}
-inline void Release(THeadlessBackend& t, int x, int y) {
-  t.PushMouse(tv::term::TInput::Kind::MouseUp, x, y, 0, tv::mbLeftButton);
-}
-
 }  // namespace tvtest

@@ -19,12 +19,7 @@ namespace {
 using namespace tv;
 using TKind = term::TInput::Kind;
 
-// The list as NewSItem builds it, first text first.
-PSItem Items(std::initializer_list<std::string> texts) {
-  PSItem list = nullptr;
-  for (auto it = std::rbegin(texts); it != std::rend(texts); ++it) list = NewSItem(*it, list);
-  return list;
-}
+using tvtest::Items;
 
 PSItem Numbered(int n) {
   PSItem list = nullptr;

@@ -6,16 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "tests/support/headless_env.h"
 #include "tv/app/desktop.h"
+#include "tv/controls/cluster.h"
 #include "tv/core/window.h"
 
 namespace tvtest {
+
+// An item list in the order given (the cluster takes it over).
+inline tv::PSItem Items(std::initializer_list<std::string_view> texts) {
+  tv::PSItem list = nullptr;
+  for (auto it = std::rbegin(texts); it != std::rend(texts); ++it) list = tv::NewSItem(*it, list);
+  return list;
+}
 
 // Logs the broadcasts and commands of interest that it hears, as
 // "b<command>" and "c<command>", with their InfoPtr.

@@ -487,6 +487,42 @@ TEST_F(THistoryIcon, OpenWindowLooksLikeAFramedListWithAScrollBar) {
   tvtest::ExpectGolden("history_window_open", dump);
 }
 
+TEST_F(THistoryIcon, EntriesAreCutToTheListsColumnsNotItsBytes) {
+  // Wider than the list, in letters of two bytes and characters of two
+  // columns: each row shows whole characters up to the column's width.
+  const struct {
+    const char* Name;
+    const char* Char;
+    int Width;  // of the character, in columns
+  } cases[] = {{"two-byte letters", "é", 1}, {"wide characters", "日", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ClearHistory();
+    std::string entry;
+    for (int i = 0; i < 30; ++i) entry += c.Char;
+    HistoryAdd(1, entry);
+    Line->SetText("");
+    Line->Focus();
+    std::string row;
+    int columns = 0;
+    Env.Term().PushKey(kbDown);
+    Env.Term().PushCheckpoint([&] {
+      PHistoryWindow w = Window();
+      if (w == nullptr || w->Viewer == nullptr) return;
+      columns = w->Viewer->Size.X - 2;
+      const TPoint p = w->Viewer->MakeGlobal({1, 0});
+      row = tvtest::RowText(Env.Term(), p.Y, p.X, columns);
+    });
+    Env.Term().PushKey(kbEsc);
+    Env.Run();
+    ASSERT_GT(columns, 0) << "the window did not open";
+    std::string want;
+    for (int i = 0; i < columns / c.Width; ++i) want += c.Char;
+    want.append(static_cast<std::size_t>(columns % c.Width), ' ');
+    EXPECT_EQ(row, want);
+  }
+}
+
 // A long list: twenty entries, "entry 19" the newest, seven rows shown.
 // The scroll bar's value is always the focused entry.
 struct TScrollCase {

@@ -53,6 +53,11 @@ TEST(TStaticText, WrapsAtBlanksBreaksAtNewlinesAndCentresOnCtrlC) {
       {"newline ends a line", "a\nb", 4, {"a   ", "b   "}},
       {"Ctrl-C centres", "\x03mid", 7, {"  mid  ", "       "}},
       {"more text than rows is left out", "a\nb\nc", 3, {"a  ", "b  "}},
+      // Columns, not bytes: two-byte letters, a wide character, a word cut.
+      {"letters of two bytes wrap by columns", "ää ää ää", 6, {"ää ää ", "ää    "}},
+      {"a wide character takes two columns", "日本 語", 5, {"日本 ", "語   "}},
+      {"a long word is cut between characters", "ääääää", 4, {"ääää", "ää  "}},
+      {"centred by columns", "\x03äö", 6, {"  äö  ", "      "}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

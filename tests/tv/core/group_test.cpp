@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/headless_env.h"
+#include "tests/tv/controls/controls_fixture.h"
 #include "tv/app/desktop.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
@@ -273,11 +274,7 @@ TEvent MouseDown(TPoint where) {
   return e;
 }
 
-PSItem Items(std::initializer_list<const char*> texts) {
-  PSItem list = nullptr;
-  for (auto it = std::rbegin(texts); it != std::rend(texts); ++it) list = NewSItem(*it, list);
-  return list;
-}
+using tvtest::Items;
 
 // ---- Data transfer -----------------------------------------------------
 
@@ -815,10 +812,9 @@ struct TPressLog : TWindow {
 };
 
 void Drag(term::THeadlessBackend& t, TPoint from, TPoint to) {
-  using term::TInput;
-  t.PushMouse(TInput::Kind::MouseDown, from.X, from.Y, mbLeftButton, mbLeftButton);
-  t.PushMouse(TInput::Kind::MouseMove, to.X, to.Y, mbLeftButton, 0);
-  t.PushMouse(TInput::Kind::MouseUp, to.X, to.Y, 0, mbLeftButton);
+  tvtest::Press(t, from);
+  tvtest::MoveTo(t, to);
+  tvtest::Release(t, to);
 }
 
 TEST(TGroupFirstClick, AClickOnAnInactiveWindowOnlySelectsIt) {

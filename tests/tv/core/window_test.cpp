@@ -247,10 +247,10 @@ struct TFrameMouse {
 };
 
 void Drag(THeadlessBackend& t, TPoint from, TPoint to) {
-  t.PushMouse(TInput::Kind::MouseDown, from.X, from.Y, mbLeftButton, mbLeftButton);
-  t.PushMouse(TInput::Kind::MouseMove, (from.X + to.X) / 2, (from.Y + to.Y) / 2, mbLeftButton, 0);
-  t.PushMouse(TInput::Kind::MouseMove, to.X, to.Y, mbLeftButton, 0);
-  t.PushMouse(TInput::Kind::MouseUp, to.X, to.Y, 0, mbLeftButton);
+  tvtest::Press(t, from);
+  tvtest::MoveTo(t, (from.X + to.X) / 2, (from.Y + to.Y) / 2);
+  tvtest::MoveTo(t, to);
+  tvtest::Release(t, to);
 }
 
 TEST(TFrame, MouseMovesZoomsGrowsAndClosesTheWindow) {
