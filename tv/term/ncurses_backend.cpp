@@ -752,7 +752,7 @@ void TNcursesBackend::TState::LoadCapabilities() {
   int fgCount = 0, bgCount = 0;
   for (int a = 0; a < 256; ++a) {
     const TLook& look = Looks[a];
-    if (look.Fg.size() > 16 || look.Bg.size() > 16) AnsiSgr = false;  // beyond SetAttr's buffer
+    if (look.Fg.size() > 16 || look.Bg.size() > 16) AnsiSgr = false;  // only short forms combined
     int i = 0;
     while (i < fgCount && Looks[fgFirst[i]].Fg != look.Fg) ++i;
     if (i == fgCount) fgFirst[fgCount++] = a;
