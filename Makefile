@@ -1,26 +1,48 @@
-# The two commands users need: `make run` and `make test`.
+# The two commands users need: `make run` and `make test`. Each first checks
+# what it needs from the system and installs what is missing
+# (tools/needs.sh; LINKCTL_NO_INSTALL=1 only names it).
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+NEEDS = tools/needs.sh
 
-.PHONY: all build run test bench clean
+.PHONY: all build configure run test bench clean
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
+# Made only by a configure that succeeded: one that failed, leaving its
+# cache behind, runs again at the next make.
+$(BUILD)/configured:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@touch $@
 
-build: $(BUILD)/CMakeCache.txt
+configure:
+	@$(NEEDS) run
+	@$(MAKE) --no-print-directory $(BUILD)/configured
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: $(BUILD)/CMakeCache.txt
+run:
+	@$(NEEDS) run
+	@$(MAKE) --no-print-directory $(BUILD)/configured
 	cmake --build $(BUILD) -j $(JOBS) --target demo
-	./$(BUILD)/ein-test
+	$(BUILD)/ein-test
 
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+# A tree configured before Google Test was there has no tests: configured
+# again once it is.
+test:
+	@$(NEEDS) test
+	@$(MAKE) --no-print-directory $(BUILD)/configured
+	@[ -f $(BUILD)/tests/CTestTestfile.cmake ] || cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
-bench: build
+bench:
+	@$(NEEDS) bench
+	@$(MAKE) --no-print-directory $(BUILD)/configured
+	@[ -d $(BUILD)/bench ] || cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
@@ -29,15 +51,19 @@ clean:
 .PHONY: lint pictures package-check docs
 
 # Formatting, clang-tidy and the layering rules, in one step.
-lint: $(BUILD)/CMakeCache.txt
+lint:
+	@$(NEEDS) lint
+	@$(MAKE) --no-print-directory configure
 	tools/lint.sh $(BUILD)
 
 # The API reference and the guide, by Doxygen, into $(BUILD)/docs/html.
-docs: $(BUILD)/CMakeCache.txt
+docs:
+	@$(NEEDS) docs
+	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) --target docs
 
 # The README's pictures (docs/img), rendered from headless runs of the demo.
-pictures: $(BUILD)/CMakeCache.txt
+pictures: configure
 	cmake --build $(BUILD) -j $(JOBS) --target pictures
 
 # Installs into a temporary prefix, then builds and runs the example against it.
@@ -52,10 +78,13 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-$(SANITIZE_BUILD)/CMakeCache.txt:
+$(SANITIZE_BUILD)/configured:
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCTL_SANITIZE=ON
+	@touch $@
 
-test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
+test-sanitize:
+	@$(NEEDS) test
+	@$(MAKE) --no-print-directory $(SANITIZE_BUILD)/configured
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
@@ -86,10 +115,13 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	cd web && npm ci --no-audit --no-fund
 	@touch $@
 
-$(WEB_TREE)/CMakeCache.txt: | web/node_modules/.package-lock.json
+$(WEB_TREE)/configured: | web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_TREE) $(WEB_CMAKE_FLAGS) -DLINKCTL_WEB_DIR=$(WEB_DIR)
+	@touch $@
 
-web: web/node_modules/.package-lock.json $(WEB_TREE)/CMakeCache.txt
+web:
+	@$(NEEDS) web
+	@$(MAKE) --no-print-directory web/node_modules/.package-lock.json $(WEB_TREE)/configured
 	$(WEB_ENV) cmake --build $(WEB_TREE) -j $(JOBS)
 	@echo "the page is in $(WEB_DIR)/index.html: make serve-web serves it"
 

@@ -30,8 +30,10 @@ if [ -z "$cxx" ]; then
   exit 1
 fi
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
+# Only a configure that succeeded leaves the mark; one that failed runs again.
+if [ ! -f "$build/configured" ]; then
   cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  touch "$build/configured"
 fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
