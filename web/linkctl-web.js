@@ -34,6 +34,15 @@
   new Unicode11Addon.Unicode11Addon().activate({ unicode: { register: (p) => (widths = p) } });
   term.loadAddon(new Unicode11Addon.Unicode11Addon());
   term.unicode.activeVersion = widths.version;
+  // The browser's paste key (Cmd+V on Apple's systems, Ctrl+V elsewhere) is
+  // left to the browser, whose paste event the emulator brings as a
+  // bracketed paste; the emulator would send the control character Ctrl-V
+  // instead. A Mac's Ctrl+V stays that key; Ctrl+Shift+V pasted already. By
+  // keyCode, as the emulator and the browser's shortcuts go, on any layout.
+  const apple = /^(Mac|iPhone|iPad|iPod)/.test(navigator.platform);
+  term.attachCustomKeyEventHandler((e) =>
+    !(e.type === 'keydown' && e.keyCode === 86 && !e.shiftKey && !e.altKey &&
+      (apple ? e.metaKey && !e.ctrlKey : e.ctrlKey && !e.metaKey)));
   const box = document.getElementById('terminal');
   term.open(box);
   fit.fit();

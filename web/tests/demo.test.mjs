@@ -29,11 +29,11 @@ describe('the demo in a browser', () => {
     await browser?.close();
     await server?.stop();
   });
-  const start = async (viewport) => {
-    ({ page, errors } = await openProgram(browser, server.url, 'Alt-X', viewport));
+  const start = async (viewport, options) => {
+    ({ page, errors } = await openProgram(browser, server.url, 'Alt-X', viewport, options));
   };
-  const openDialog = async () => {
-    await start();
+  const openDialog = async (options) => {
+    await start(undefined, options);
     await page.keyboard.press('F1');
     await waitForText(page, 'Ein Test');
   };
@@ -180,6 +180,70 @@ describe('the demo in a browser', () => {
     await waitForColours(page, 'Hallo', { bg: green });
     const at = await find(page, 'Bäume');
     await waitForCursor(page, { x: at.x + 5, y: at.y });
+  });
+
+  // Cmd+V as Chromium on a Mac sends it: the key with the editing command
+  // it stands for, which runs unless the page cancels the key.
+  const appleCmdV = async () => {
+    const cdp = await page.context().newCDPSession(page);
+    const meta = { key: 'Meta', code: 'MetaLeft', windowsVirtualKeyCode: 91, location: 1 };
+    const v = { key: 'v', code: 'KeyV', windowsVirtualKeyCode: 86, modifiers: 4 };
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...meta, modifiers: 4 });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...v, commands: ['paste'] });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...v });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...meta, modifiers: 0 });
+    await cdp.detach();
+  };
+  // The dialog open on a page that may use the clipboard, and what the
+  // emulator sends the program from then on.
+  const openForPaste = async (platform) => {
+    await openDialog({ permissions: ['clipboard-read', 'clipboard-write'], platform });
+    await page.evaluate(() => {
+      window.sent = [];
+      window.linkctl.term.onData((d) => window.sent.push(d));
+    });
+  };
+  // The text of the top line, from one cell in to its label.
+  const topLine = async () => {
+    const d = await dialog();
+    const row = (await screen(page))[d.y + 1];
+    return row.slice(d.x + 2, row.indexOf('Hallo')).trimEnd();
+  };
+
+  // The browser's paste keys, with the clipboard a person copied to. A line
+  // break in a single line is a blank, as with a terminal's paste, and Enter
+  // never reaches the dialog.
+  for (const c of [
+    { keys: 'Control+V', text: 'Grüße 東京', shown: 'Grüße 東京', columns: 10 },
+    { keys: 'Control+V', text: 'eins\nzwei\r\ndrei', shown: 'eins zwei drei', columns: 14 },
+    { keys: 'Control+Shift+V', text: 'Bäume', shown: 'Bäume', columns: 5 },
+    { keys: 'Cmd+V', platform: 'MacIntel', text: 'Grüße 東京', shown: 'Grüße 東京', columns: 10 },
+  ]) {
+    test(`${c.keys}${c.platform ? ' on ' + c.platform : ''} pastes ${JSON.stringify(c.text)} into the line once`,
+      async () => {
+        await openForPaste(c.platform);
+        const d = await dialog();
+        await page.evaluate((t) => navigator.clipboard.writeText(t), c.text);
+        if (c.keys === 'Cmd+V') await appleCmdV();
+        else await page.keyboard.press(c.keys);
+        await waitForText(page, c.shown);
+        await waitForCursor(page, { x: d.x + 2 + c.columns, y: d.y + 1 });
+        assert.equal(await topLine(), c.shown);
+        await waitForColours(page, 'Hallo', { bg: green });
+        // One bracketed paste, no Ctrl-V key before or after it.
+        const sent = await page.evaluate(() => window.sent);
+        assert.deepEqual(sent, ['\x1b[200~' + c.text.replace(/\r?\n/g, '\r') + '\x1b[201~']);
+        assert.ok((await screen(page)).some((r) => r.includes('Ein Test')), 'the dialog is still open');
+      });
+  }
+
+  test('on a Mac, Ctrl+V stays the key Ctrl-V and pastes nothing', async () => {
+    await openForPaste('MacIntel');
+    await page.evaluate(() => navigator.clipboard.writeText('Bäume'));
+    await page.keyboard.press('Control+V');
+    await page.waitForFunction(() => window.sent.length > 0);
+    assert.deepEqual(await page.evaluate(() => window.sent), ['\x16']);
+    assert.equal(await topLine(), '');
   });
 
   test('resizing the page resizes the desktop', async () => {

@@ -48,8 +48,16 @@ export function launch() {
 
 // A fresh page with the program started and its screen drawn (text shows on
 // the last row). Every console error and page error lands in errors.
-export async function openProgram(browser, url, readyText, viewport = { width: 1024, height: 640 }) {
-  const page = await browser.newPage({ viewport });
+// options.permissions: granted to the page (as 'clipboard-write');
+// options.platform: the navigator.platform the page sees from the start.
+export async function openProgram(browser, url, readyText, viewport = { width: 1024, height: 640 },
+  options = {}) {
+  const page = await browser.newPage({ viewport, permissions: options.permissions ?? [] });
+  if (options.platform) {
+    await page.addInitScript((p) => {
+      Object.defineProperty(Navigator.prototype, 'platform', { get: () => p });
+    }, options.platform);
+  }
   const errors = [];
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
