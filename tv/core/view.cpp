@@ -487,6 +487,12 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
                      TPoint maxSize) {
   if (!(mode & (dmDragMove | dmDragGrow))) return;
   const TRect start = GetBounds();
+  const TPoint ownerStart = Owner != nullptr ? Owner->Size : TPoint{};
+  // Not centred while the user moves it: should the owner change size
+  // meanwhile (the terminal resized), the view stays under the user's hand.
+  const auto centring = static_cast<std::uint16_t>(Options & ofCentered);
+  Options &= static_cast<std::uint16_t>(~ofCentered);
+  bool keep = true;
   SetState(sfDragging, true);
   if (event.What == evMouseDown) {
     if (mode & dmDragMove) {
@@ -501,12 +507,23 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
       } while (MouseEvent(event, evMouseMove));
     }
   } else {
+    // Limits that are the owner's extent follow the owner's size.
+    const bool ownerLimits = Owner != nullptr && limits == Owner->GetExtent();
     // Driven by keys until Enter keeps the new bounds or Esc gives the old
     // ones back; when no further event can come, as for Esc.
     for (;;) {
       KeyEvent(event);
+      if (ownerLimits) limits = Owner->GetExtent();
       if (event.What != evKeyDown || event.KeyCode == kbEsc) {
+        keep = false;
+        Options |= centring;
         Place(this, start);
+        if (Owner != nullptr && Owner->Size != ownerStart) {
+          // Where the owner's change of size would have taken it.
+          TRect r;
+          CalcBounds(r, Owner->Size - ownerStart);
+          Place(this, r);
+        }
         break;
       }
       if (event.KeyCode == kbEnter) break;
@@ -514,9 +531,9 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
     }
   }
   SetState(sfDragging, false);
-  // Where the user put the view it stays: no longer centred when its owner
-  // changes size.
-  if (GetBounds() != start) Options &= static_cast<std::uint16_t>(~ofCentered);
+  // Where the user put the view it stays: it is centred again only when
+  // the drag changed nothing.
+  if (!keep || GetBounds() == start) Options |= centring;
 }
 
 void TView::DrawView() {

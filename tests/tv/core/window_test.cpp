@@ -557,6 +557,44 @@ TEST(TWindow, AMovedDialogStaysWhereTheUserPutItWhenTheScreenChanges) {
   }
 }
 
+// The screen changes size while the user moves the dialog by the keys: it
+// is not centred under the user's hands, the keys then reach the new edges,
+// and Esc puts it where it would be had it not been moved.
+TEST(TWindow, AResizeDuringAKeyMoveNeitherCentresItNorHoldsItToTheOldScreen) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::uint16_t> After;  // the keys after the resize
+    TPoint Origin;                     // afterwards
+  };
+  const TCase cases[] = {
+      {"the bottom edge of the new desktop", {kbPgDn, kbEnter}, {10, 11}},
+      {"Esc: centred on the new desktop", {kbEsc}, {18, 5}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    auto& app = env.Start<TDialogApp>();
+    auto& t = env.Term();
+    app.Make = MakeCentredDialog;
+    app.StartDialog();
+    for (std::uint16_t k : {kbCtrlF5, kbRight, kbRight}) t.PushKey(k);
+    t.PushResize(60, 20);
+    TPoint during{-1, -1}, after{-1, -1};
+    t.PushCheckpoint([&] {
+      ASSERT_NE(FrontDialog(), nullptr);
+      during = FrontDialog()->Origin;
+    });
+    for (std::uint16_t k : c.After) t.PushKey(k);
+    t.PushCheckpoint([&] {
+      ASSERT_NE(FrontDialog(), nullptr);
+      after = FrontDialog()->Origin;
+    });
+    env.Run();
+    EXPECT_EQ(during, (TPoint{10, 1}));
+    EXPECT_EQ(after, c.Origin);
+  }
+}
+
 // Runs one dialog modally on each F3, keeping it in between.
 struct TReusedDialogApp : TApplication {
   PDialog Dialog = MakeCentredDialog();
