@@ -424,9 +424,9 @@ void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize,
 constexpr int kFarStep = 8;
 
 // One key of a keyboard drag applied to v. Arrows move by a cell, with
-// Shift they resize; Ctrl-Left and Ctrl-Right go kFarStep columns; Home,
-// End, PgUp and PgDn move to the limits' edges. Keys that the mode does
-// not allow, and all others, change nothing.
+// Shift they resize within the limits; Ctrl-Left and Ctrl-Right go
+// kFarStep columns; Home, End, PgUp and PgDn move to the limits' edges.
+// Keys that the mode does not allow, and all others, change nothing.
 void DragKey(TView* v, const TEvent& key, std::uint8_t mode, const TRect& limits, TPoint minSize,
              TPoint maxSize) {
   TPoint d;
@@ -474,8 +474,13 @@ void DragKey(TView* v, const TEvent& key, std::uint8_t mode, const TRect& limits
   }
   // Shift chooses the size, as the mouse chooses by the corner it takes.
   if (key.KeyShift & kbShift) {
-    if (mode & dmDragGrow)
-      MoveGrow(v, v->Origin, v->Size + d, limits, minSize, maxSize, mode, true);
+    if (!(mode & dmDragGrow)) return;
+    // Growing stops at the limits' far edges, as the pointer stops at the
+    // screen's; a view beyond them already is not cut back.
+    TPoint s = v->Size + d;
+    if (d.X > 0) s.X = std::min(s.X, std::max(v->Size.X, limits.B.X - v->Origin.X));
+    if (d.Y > 0) s.Y = std::min(s.Y, std::max(v->Size.Y, limits.B.Y - v->Origin.Y));
+    MoveGrow(v, v->Origin, s, limits, minSize, maxSize, mode, true);
   } else if (mode & dmDragMove) {
     MoveGrow(v, v->Origin + d, v->Size, limits, minSize, maxSize, mode, false);
   }

@@ -284,11 +284,12 @@ class TView {
   // Lets the user move (dmDragMove) or resize (dmDragGrow) the view within
   // limits: after a mouse press until its release, otherwise by keys until
   // Enter keeps the new bounds or Esc gives the old ones back (arrows move,
-  // Shift-arrows resize, Ctrl-Left and Ctrl-Right go further, Home, End,
-  // PgUp and PgDn move to the edges). A move keeps the size. Bounds changed
-  // by the drag clear ofCentered. Should the owner change size during a
-  // drag by keys, limits that were its extent follow it, and Esc puts the
-  // view where that change would have put it.
+  // Shift-arrows resize up to the limits' far edges, Ctrl-Left and
+  // Ctrl-Right go further, Home, End, PgUp and PgDn move to the edges). A
+  // move keeps the size. Bounds changed by the drag clear ofCentered.
+  // Should the owner change size during a drag by keys, limits that were
+  // its extent follow it, and Esc puts the view where that change would
+  // have put it.
   void DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
 
   // Drawing. Writes land only on the cells where the view is visible.
