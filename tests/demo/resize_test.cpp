@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The screen resized while windows are open, in the whole demo: afterwards
 // every window can still be reached. A centred dialog is centred again, as
-// if it had been opened at the new size; any other window is moved until its
-// title line and close icon are on the desktop, and as much of it as fits;
-// sizes change only as the grow modes ask; keys reach what the screen shows.
+// if it had been opened at the new size, until the user moves it; any other
+// window is moved until its title line and close icon are on the desktop,
+// and as much of it as fits; sizes change only as the grow modes ask; keys
+// reach what the screen shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -16,6 +18,7 @@
 #include "demo/test_dialog.h"
 #include "tests/demo/open_dialog.h"
 #include "tests/support/headless_env.h"
+#include "tests/tv/core/view_fixture.h"
 #include "tv/app/desktop.h"
 #include "tv/core/window.h"
 
@@ -286,6 +289,87 @@ TEST(ResizeReach, OtherWindowsAreMovedOntoTheDesktopAtTheSizeTheirGrowModeGives)
     t.PushKey(kbAltX);
     env.Run();
     EXPECT_EQ(checked, static_cast<int>(c.Resizes.size()) + (c.Modal ? 4 : 3));
+    EXPECT_TRUE(env.Quit());
+  }
+}
+
+struct TPlacedCase {
+  const char* Name;
+  bool ByKeys;   // Ctrl-F5, then the arrows; else dragged by the mouse
+  TPoint Moved;  // by so many cells from the centre of the 80x23 desktop
+  std::vector<TSize> Resizes;
+  TPoint Expected;  // on the desktop, after the last resize
+};
+
+// On the 80x25 screen the dialog opens centred at desktop (6, 4).
+const TPlacedCase kPlacedCases[] = {
+    // Centred it would go to (26, 12).
+    {"keys_screen_larger", true, {-4, -3}, {{120, 40}}, {2, 1}},
+    {"mouse_screen_larger", false, {14, 5}, {{120, 40}}, {20, 9}},
+    // Centred it would go to (1, 2); where it lies it still fits.
+    {"keys_screen_smaller_still_fits", true, {-4, -3}, {{70, 20}}, {2, 1}},
+    // Pulled in just as far as the dialog's size needs, not to the centre.
+    {"mouse_screen_smaller", false, {14, 5}, {{70, 20}}, {3, 4}},
+    // Pulled into the corner, and left there when the screen grows again.
+    {"keys_there_and_back", true, {4, 3}, {{60, 15}, {80, 25}}, {0, 0}},
+};
+
+// The demo's dialog, centred as it opens, moved by the user and then the
+// screen resized: it stays where the user put it, as far as it fits, and
+// takes keys as before.
+TEST(ResizeReach, ADialogTheUserMovedStaysWhereItWasPut) {
+  for (const TPlacedCase& c : kPlacedCases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(80, 25);
+    env.Start<demo::TTestApp>();
+    auto& t = env.Term();
+    t.PushKey(kbF1);
+    const TPoint centre{6, 4};
+    if (c.ByKeys) {
+      t.PushKey(kbCtrlF5);
+      for (int i = 0; i < std::abs(c.Moved.X); ++i) t.PushKey(c.Moved.X < 0 ? kbLeft : kbRight);
+      for (int i = 0; i < std::abs(c.Moved.Y); ++i) t.PushKey(c.Moved.Y < 0 ? kbUp : kbDown);
+      t.PushKey(kbEnter);
+    } else {
+      // By the title line, left of the title, on the screen.
+      const TPoint grab{centre.X + 10, centre.Y + 1};
+      const TPoint to = grab + c.Moved;
+      t.PushMouse(TInput::Kind::MouseDown, grab.X, grab.Y, mbLeftButton, mbLeftButton);
+      t.PushMouse(TInput::Kind::MouseMove, to.X, to.Y, mbLeftButton, 0);
+      t.PushMouse(TInput::Kind::MouseUp, to.X, to.Y, 0, mbLeftButton);
+    }
+    int checked = 0;
+    t.PushCheckpoint([&] {
+      ++checked;
+      ASSERT_NE(OpenDialog(), nullptr) << "Enter ended the move, not the dialog";
+      ASSERT_EQ(OpenDialog()->Origin, centre + c.Moved) << "the user did not move the dialog";
+    });
+    for (TSize s : c.Resizes) {
+      t.PushResize(s.W, s.H);
+      t.PushCheckpoint([&, s] {
+        SCOPED_TRACE("after the resize to " + SizeName(s));
+        ++checked;
+        ASSERT_NE(OpenDialog(), nullptr);
+        EXPECT_EQ(ReachFaults(t, OpenDialog()), "");
+      });
+    }
+    t.PushText("Wort");
+    t.PushCheckpoint([&] {
+      ++checked;
+      ASSERT_NE(OpenDialog(), nullptr);
+      EXPECT_EQ(OpenDialog()->Origin, c.Expected);
+      EXPECT_EQ(OpenDialog()->Size, (TPoint{67, 14}));
+      const TPoint line = OpenDialog()->MakeGlobal({1, 1});
+      EXPECT_EQ(tvtest::FindText(t, "Wort").Y, line.Y) << tvtest::ScreenText(t);
+    });
+    t.PushKey(kbEsc);
+    t.PushCheckpoint([&] {
+      ++checked;
+      EXPECT_EQ(OpenDialog(), nullptr) << "Esc did not close the dialog";
+    });
+    t.PushKey(kbAltX);
+    env.Run();
+    EXPECT_EQ(checked, static_cast<int>(c.Resizes.size()) + 3);
     EXPECT_TRUE(env.Quit());
   }
 }

@@ -3,8 +3,12 @@
 // its links by keys and by the mouse, read from the pane's text and colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/support/tmux_term.h"
 
@@ -81,6 +85,54 @@ TEST_F(RealDialog, EscClosesAndReopeningShowsTheInitialState) {
   ASSERT_TRUE(tmux->WaitFor("[ ] einschalten")) << tmux->Capture();
   EXPECT_EQ(tmux->Capture().find("abc"), std::string::npos);
   tmux->Keys("Escape");
+  tmux->Keys("M-x");
+}
+
+// Where the active dialog's top-left corner is on the pane: column and row,
+// or {-1, -1}. Every character of the demo's screen takes one cell.
+std::pair<int, int> DialogCorner(const std::string& capture) {
+  std::istringstream in(capture);
+  int row = 0;
+  for (std::string line; std::getline(in, line); ++row) {
+    const std::size_t at = line.find("╔═[■]");
+    if (at == std::string::npos) continue;
+    int column = 0;
+    for (std::size_t i = 0; i < at; ++i)
+      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+    return {column, row};
+  }
+  return {-1, -1};
+}
+
+// Polls until the dialog's corner is at (x, y) on a pane of `rows` rows.
+bool WaitForCorner(const TTmuxTerm& tmux, int x, int y, int rows) {
+  for (int i = 0; i < 500; ++i) {
+    const std::string screen = tmux.Capture();
+    if (std::count(screen.begin(), screen.end(), '\n') >= rows &&
+        DialogCorner(screen) == std::pair{x, y})
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// Ctrl-F5 as the terminal sends it reaches the modal dialog through the
+// status line; the dialog then stays where the keys put it when the
+// terminal is resized, instead of going back to the centre (16, 8).
+TEST_F(RealDialog, CtrlF5MovesTheDialogAndAResizeLeavesItThere) {
+  ASSERT_TRUE(WaitForCorner(*tmux, 6, 5, 25)) << tmux->Capture();
+  tmux->Keys("C-F5");
+  for (int i = 0; i < 4; ++i) tmux->Keys("Left");
+  for (int i = 0; i < 3; ++i) tmux->Keys("Up");
+  tmux->Keys("Enter");
+  ASSERT_TRUE(WaitForCorner(*tmux, 2, 2, 25)) << tmux->Capture();
+  tmux->Resize(100, 30);
+  EXPECT_TRUE(WaitForCorner(*tmux, 2, 2, 30)) << tmux->Capture();
+  // Still the dialog's keys: Enter ended the move, Esc ends the dialog.
+  tmux->Text("a");
+  EXPECT_TRUE(WaitForBackground("Hallo", kGreen)) << tmux->Capture();
+  tmux->Keys("Escape");
+  EXPECT_TRUE(tmux->WaitFor("Ein Test", false)) << tmux->Capture();
   tmux->Keys("M-x");
 }
 

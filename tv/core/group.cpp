@@ -269,7 +269,10 @@ std::uint16_t TGroup::ExecView(PView p) {
   if (saveOwner == nullptr) Remove(p);
   SetCurrent(saveCurrent, TSelectMode::Leave);
   p->SetState(sfModal, false);
-  p->Options = saveOptions;
+  // Only what the run changed: a dialog the user moved during it is no
+  // longer centred, and stays so.
+  p->Options =
+      static_cast<std::uint16_t>((p->Options & ~ofSelectable) | (saveOptions & ofSelectable));
   TheTopView = saveTopView;
   SetCommands(saveCommands);
   return result;

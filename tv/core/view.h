@@ -30,7 +30,7 @@ constexpr std::uint16_t sfShadow = 0x008;     // casts a shadow: two columns rig
 constexpr std::uint16_t sfActive = 0x010;     // the active window, or a view in it
 constexpr std::uint16_t sfSelected = 0x020;   // its owner's current view
 constexpr std::uint16_t sfFocused = 0x040;    // selected, and every owner is too
-constexpr std::uint16_t sfDragging = 0x080;   // being moved or resized with the mouse
+constexpr std::uint16_t sfDragging = 0x080;   // being moved or resized by the user
 constexpr std::uint16_t sfDisabled = 0x100;   // gets no mouse, key or command events
 constexpr std::uint16_t sfModal = 0x200;      // the view a group runs modally
 constexpr std::uint16_t sfDefault = 0x400;    // unused by the framework
@@ -45,10 +45,12 @@ constexpr std::uint16_t ofPreProcess = 0x010;   // sees focused events before th
 constexpr std::uint16_t ofPostProcess = 0x020;  // sees focused events the current view left
 constexpr std::uint16_t ofBuffered = 0x040;     // set on groups; the framework keeps no buffers
 constexpr std::uint16_t ofTileable = 0x080;     // unused by the framework
-constexpr std::uint16_t ofCenterX = 0x100;      // centred across its owner on insertion
-constexpr std::uint16_t ofCenterY = 0x200;      // centred down its owner on insertion
-constexpr std::uint16_t ofCentered = 0x300;     // both
-constexpr std::uint16_t ofValidate = 0x400;     // Valid(cmReleasedFocus) asked before focus leaves
+// Centred on insertion and again when the owner changes size; a drag that
+// moves or resizes the view clears them, so that it stays where it was put.
+constexpr std::uint16_t ofCenterX = 0x100;   // centred across its owner
+constexpr std::uint16_t ofCenterY = 0x200;   // centred down its owner
+constexpr std::uint16_t ofCentered = 0x300;  // both
+constexpr std::uint16_t ofValidate = 0x400;  // Valid(cmReleasedFocus) asked before focus leaves
 
 // Grow modes (TView::GrowMode): which edges follow the owner's size.
 constexpr std::uint8_t gfGrowLoX = 0x01;
@@ -279,7 +281,15 @@ class TView {
   bool MouseEvent(TEvent& event, std::uint16_t mask);
   // Reads events until a key press.
   void KeyEvent(TEvent& event);
-  // Lets the user move or resize the view with the mouse.
+  // Lets the user move (dmDragMove) or resize (dmDragGrow) the view within
+  // limits: after a mouse press until its release, otherwise by keys until
+  // Enter keeps the new bounds or Esc gives the old ones back (arrows move,
+  // Shift-arrows resize up to the limits' far edges, Ctrl-Left and
+  // Ctrl-Right go further, Home, End, PgUp and PgDn move to the edges). A
+  // move keeps the size. Bounds changed by the drag clear ofCentered.
+  // Should the owner change size during a drag by keys, limits that were
+  // its extent follow it, and Esc puts the view where that change would
+  // have put it.
   void DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
 
   // Drawing. Writes land only on the cells where the view is visible.

@@ -48,6 +48,12 @@ TWindow::TWindow(const TRect& bounds, std::string_view title, std::int16_t numbe
   if (Frame != nullptr) Insert(Frame);
 }
 
+TWindow::~TWindow() {
+  // In ~TGroup this would no longer be a TWindow, and SetState would not
+  // reach TWindow's.
+  if (Owner != nullptr) Owner->Remove(this);
+}
+
 PFrame TWindow::InitFrame(TRect bounds) { return new TFrame(bounds); }
 
 std::string_view TWindow::GetTitle(int maxSize) const {
@@ -89,6 +95,9 @@ void TWindow::HandleEvent(TEvent& event) {
       if (event.Command == cmZoom && (Flags & wfZoom)) {
         Zoom();
         ClearEvent(event);
+      } else if (event.Command == cmResize && (Flags & (wfMove | wfGrow))) {
+        DragByKeys(event);
+        ClearEvent(event);
       }
       break;
     case evKeyDown:
@@ -124,11 +133,23 @@ void TWindow::SetState(std::uint16_t aState, bool enable) {
     commands.EnableCmd(cmPrev);
     if (Flags & wfClose) commands.EnableCmd(cmClose);
     if (Flags & wfZoom) commands.EnableCmd(cmZoom);
+    if (Flags & (wfMove | wfGrow)) commands.EnableCmd(cmResize);
     if (enable)
       EnableCommands(commands);
     else
       DisableCommands(commands);
   }
+}
+
+void TWindow::DragByKeys(TEvent& event) {
+  if (Owner == nullptr) return;
+  std::uint8_t mode = DragMode;
+  if (Flags & wfMove) mode |= dmDragMove;
+  if (Flags & wfGrow) mode |= dmDragGrow;
+  TPoint min, max;
+  SizeLimits(min, max);
+  // Not a mouse press: DragView reads keys until Enter or Esc.
+  DragView(event, mode, Owner->GetExtent(), min, max);
 }
 
 void TWindow::SizeLimits(TPoint& min, TPoint& max) {

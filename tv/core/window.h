@@ -48,12 +48,17 @@ class TFrame : public TView {
   void DragWindow(TEvent& event, std::uint8_t mode);
 };
 
-// A framed group that can be moved, resized, zoomed and closed; Number
-// (1-9) selects it with Alt and the digit.
+// A framed group that can be moved, resized, zoomed and closed, with the
+// mouse on its frame or by the commands cmResize, cmZoom and cmClose, which
+// it enables while it is selected; Number (1-9) selects it with Alt and the
+// digit.
 class TWindow : public TGroup {
  public:
   // With a shadow and the frame of InitFrame; selectable, comes to the front.
   TWindow(const TRect& bounds, std::string_view title, std::int16_t number);
+  // Leaves its owner while it is still a window, so that losing the
+  // selection takes back the window commands it offered.
+  ~TWindow() override;
   std::uint8_t Flags = wfMove | wfGrow | wfClose | wfZoom;  // what the user may do (wf*)
   TRect ZoomRect;                                           // the bounds Zoom returns to
   std::int16_t Number;                                      // 1-9, or wnNoNumber
@@ -73,6 +78,12 @@ class TWindow : public TGroup {
   virtual void Zoom();
   // Builds the frame for the window's extent.
   static PFrame InitFrame(TRect bounds);
+
+ private:
+  // Lets the user move (wfMove) and resize (wfGrow) the window with the
+  // keys within its owner, as cmResize asks: arrows move, Shift-arrows
+  // resize, Enter keeps the new bounds and Esc gives the old ones back.
+  void DragByKeys(TEvent& event);
 };
 
 // A modal-minded window: grey, Esc cancels, Enter presses the default button.

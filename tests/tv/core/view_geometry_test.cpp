@@ -147,6 +147,13 @@ TEST(TViewDrag, EachLimitHoldsItsEdgeAndWithoutOneACellStaysInside) {
        {0, 6},
        TRect(-3, 4, 1, 6),
        TRect(-3, 4, 3, 6)},
+      // 22 columns in an owner of 20, the largest size: moved, not squeezed.
+      {"a move keeps the size of a view wider than the largest",
+       dmDragMove,
+       {5, 5},
+       {7, 6},
+       TRect(4, 5, 26, 7),
+       TRect(2, 4, 24, 6)},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -237,6 +244,192 @@ TEST(TViewDrag, NeitherMoveNorGrowLeavesTheViewAndTheMouseAlone) {
   EXPECT_EQ(s.View->GetBounds(), TRect(8, 4, 12, 6));
   EXPECT_FALSE(s.View->GetState(sfDragging));
   EXPECT_EQ(keys, std::vector<std::uint16_t>{kbF2}) << "read by the program, not by a drag";
+}
+
+// Drags itself by the keys when F3 comes, in the mode given, within its
+// owner; the smallest size is 2 x 1, the largest 12 x 6. Sees the keys
+// before the program does.
+class TKeyDragger : public TFill {
+ public:
+  TKeyDragger(TRect r, std::uint8_t mode) : TFill(r, '#', 0x70), Mode(mode) {
+    Options |= ofPreProcess;
+  }
+  void HandleEvent(TEvent& event) override {
+    if (event.What != evKeyDown || event.KeyCode != kbF3) return;
+    DragView(event, Mode, Owner->GetExtent(), {2, 1}, {12, 6});
+    Last = event;
+    ClearEvent(event);
+  }
+  std::uint8_t Mode;
+  TEvent Last;  // the event the last drag ended with
+};
+
+// A key of a script, with the shift state it comes with.
+struct TKey {
+  std::uint16_t Code;
+  std::uint8_t Shift = 0;
+};
+
+// In an owner of 20 x 10 (all limits: the view's edges stay inside it).
+TEST(TViewDrag, KeysMoveAndResizeWithinTheLimitsUntilEnterOrEsc) {
+  struct TCase {
+    const char* Name;
+    std::uint8_t Mode;
+    std::vector<TKey> Keys;  // after F3; Enter follows unless the last is Esc
+    TRect Bounds;            // afterwards
+    TRect Start = TRect(8, 4, 12, 6);
+  };
+  const std::uint8_t both = dmDragMove | dmDragGrow;
+  const std::uint8_t shift = kbLeftShift;
+  const TCase cases[] = {
+      {"arrows move a cell each",
+       dmDragMove,
+       {{kbRight}, {kbRight}, {kbDown}, {kbLeft}},
+       TRect(9, 5, 13, 7)},
+      {"Shift-arrows resize, the origin stays",
+       both,
+       {{kbRight, shift}, {kbRight, shift}, {kbDown, kbRightShift}},
+       TRect(8, 4, 14, 7)},
+      {"Shift-arrows shrink to the smallest size, no less",
+       both,
+       {{kbLeft, shift}, {kbLeft, shift}, {kbLeft, shift}, {kbUp, shift}, {kbUp, shift}},
+       TRect(8, 4, 10, 5)},
+      {"Shift-arrows grow to the largest size, no more",
+       dmDragGrow,
+       {{kbDown, shift}, {kbDown, shift}, {kbDown, shift}, {kbDown, shift}, {kbDown, shift}},
+       TRect(8, 4, 12, 10)},
+      {"growing stops at a high limit",
+       dmDragGrow | dmLimitHiX,
+       {{kbCtrlRight, shift}, {kbRight, shift}},
+       TRect(14, 4, 20, 6),
+       TRect(14, 4, 18, 6)},
+      {"growing stops at the owner's edge without a limit too",
+       dmDragGrow,
+       {{kbCtrlRight, shift}, {kbDown, shift}},
+       TRect(14, 4, 20, 7),
+       TRect(14, 4, 18, 6)},
+      {"growing does not cut back a view beyond the edge",
+       dmDragGrow,
+       {{kbRight, shift}, {kbDown, shift}},
+       TRect(16, 4, 22, 7),
+       TRect(16, 4, 22, 6)},
+      {"Ctrl-Right moves eight columns", dmDragMove, {{kbCtrlRight}}, TRect(16, 4, 20, 6)},
+      {"Ctrl-Left twice keeps a column inside",
+       dmDragMove,
+       {{kbCtrlLeft}, {kbCtrlLeft}},
+       TRect(-3, 4, 1, 6)},
+      {"Ctrl-Left twice, the low limit holds",
+       dmDragMove | dmLimitLoX,
+       {{kbCtrlLeft}, {kbCtrlLeft}},
+       TRect(0, 4, 4, 6)},
+      {"Ctrl-Shift-Right grows eight columns, to the largest size",
+       both,
+       {{kbCtrlRight, shift}, {kbCtrlRight, shift}},
+       TRect(8, 4, 20, 6)},
+      {"up without a limit keeps a row inside",
+       dmDragMove,
+       {{kbUp}, {kbUp}, {kbUp}, {kbUp}, {kbUp}, {kbUp}},
+       TRect(8, -1, 12, 1)},
+      {"up against dmLimitLoY",
+       dmDragMove | dmLimitLoY,
+       {{kbUp}, {kbUp}, {kbUp}, {kbUp}, {kbUp}, {kbUp}},
+       TRect(8, 0, 12, 2)},
+      {"Home and PgDn: the bottom-left corner",
+       dmDragMove | dmLimitAll,
+       {{kbHome}, {kbPgDn}},
+       TRect(0, 8, 4, 10)},
+      {"End and PgUp: the top-right corner",
+       dmDragMove | dmLimitAll,
+       {{kbEnd}, {kbPgUp}},
+       TRect(16, 0, 20, 2)},
+      {"End keeps the size of a view resized before",
+       both,
+       {{kbRight, shift}, {kbRight, shift}, {kbEnd}},
+       TRect(14, 4, 20, 6)},
+      {"a move only: Shift-arrows do nothing",
+       dmDragMove,
+       {{kbRight, shift}, {kbDown, shift}},
+       TRect(8, 4, 12, 6)},
+      {"a resize only: arrows and the edges do nothing",
+       dmDragGrow,
+       {{kbRight}, {kbHome}, {kbPgDn}, {kbCtrlLeft}},
+       TRect(8, 4, 12, 6)},
+      {"other keys change nothing and end nothing",
+       dmDragMove,
+       {{kbRight}, {'a'}, {kbF2}, {kbTab}, {kbF3}, {kbRight}},
+       TRect(10, 4, 14, 6)},
+      {"Esc gives the old bounds back",
+       both,
+       {{kbRight}, {kbDown, shift}, {kbEsc}},
+       TRect(8, 4, 12, 6)},
+      // 14 columns, wider than the largest size: Locate would cut it to 12.
+      {"Esc gives back bounds beyond the size limits",
+       both,
+       {{kbPgUp}, {kbLeft, shift}, {kbEsc}},
+       TRect(2, 4, 16, 6),
+       TRect(2, 4, 16, 6)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(24, 12);
+    auto& app = env.Start<TKeyLogProgram>();
+    auto* g = new TGroup(TRect(2, 1, 22, 11));
+    auto* v = new TKeyDragger(c.Start, c.Mode);
+    g->Insert(v);
+    app.Insert(g);
+    auto& t = env.Term();
+    t.PushKey(kbF3);
+    for (const TKey& k : c.Keys) t.PushKey(k.Code, k.Shift);
+    const bool escaped = c.Keys.back().Code == kbEsc;
+    if (!escaped) t.PushKey(kbEnter);
+    env.Run();
+    EXPECT_EQ(v->GetBounds(), c.Bounds);
+    EXPECT_EQ(v->Last.KeyCode, escaped ? kbEsc : kbEnter);
+    EXPECT_FALSE(v->GetState(sfDragging));
+    EXPECT_TRUE(app.Keys.empty()) << "the drag took every key up to its end";
+  }
+}
+
+TEST(TViewDrag, AKeyDragShowsWhileItRunsAndTheKeysAfterItGoOn) {
+  tvtest::THeadlessEnv env(24, 12);
+  auto& app = env.Start<TKeyLogProgram>();
+  auto* g = new TGroup(TRect(2, 1, 22, 11));
+  g->Insert(new TFill(TRect(0, 0, 20, 10), '.', 0x07));
+  auto* v = new TKeyDragger(TRect(8, 4, 12, 6), dmDragMove);
+  g->Insert(v);
+  app.Insert(g);
+  auto& t = env.Term();
+  bool during = false;
+  std::string screen;
+  t.PushKey(kbF3);
+  t.PushKey(kbRight);
+  t.PushCheckpoint([&] {
+    during = v->GetState(sfDragging);
+    screen = tvtest::Rows(t, 5, 1);
+  });
+  t.PushKey(kbEnter);
+  t.PushKey(kbRight);
+  t.PushKey(kbEnter);
+  env.Run();
+  EXPECT_TRUE(during);
+  // Drawn at its new place at once, its old cell given back to the owner.
+  EXPECT_EQ(screen, "  " + std::string(9, '.') + "####" + std::string(7, '.') + "  ");
+  EXPECT_FALSE(v->GetState(sfDragging));
+  EXPECT_EQ(v->GetBounds(), TRect(9, 4, 13, 6));
+  EXPECT_EQ(app.Keys, (std::vector<std::uint16_t>{kbRight, kbEnter}));
+}
+
+TEST(TViewDrag, AKeyDragEndsWhenNoEventsCome) {
+  tvtest::TSilentGroup g(TRect(0, 0, 20, 10));
+  auto* v = new TKeyDragger(TRect(8, 4, 12, 6), dmDragMove);
+  g.Insert(v);
+  TEvent key;
+  key.SetKey(kbF3);
+  v->HandleEvent(key);
+  EXPECT_EQ(g.Reads, 1);
+  EXPECT_EQ(v->Last.What, evNothing);
+  EXPECT_EQ(v->GetBounds(), TRect(8, 4, 12, 6));
+  EXPECT_FALSE(v->GetState(sfDragging));
 }
 
 // Largest size 8 x 3.

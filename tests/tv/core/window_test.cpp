@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -356,6 +357,279 @@ TEST(TFrame, ShowsTheDraggingLookExactlyWhileDragged) {
     EXPECT_EQ(looks[i].Attr, expected[i]->Attr);
   }
   EXPECT_EQ(w->Origin, (TPoint{4, 2}));
+}
+
+// The same look while the window is moved by the keys: from Ctrl-F5 on,
+// before anything moved, until Enter.
+TEST(TFrame, ShowsTheDraggingLookWhileMovedByKeys) {
+  tvtest::THeadlessEnv env(40, 12);
+  env.Start();
+  auto* w = new TWindow(TRect(2, 1, 22, 7), "Fenster", 1);
+  TProgram::DeskTop->Insert(w);
+  auto& t = env.Term();
+  // Corner, side and the corner's colour: blue window, icon colour 0x1A,
+  // active frame 0x1F.
+  std::vector<std::string> looks;
+  auto look = [&] {
+    const TPoint p = w->MakeGlobal({0, 0});
+    char attr[8];
+    std::snprintf(attr, sizeof attr, " %02X", t.At(p.X, p.Y).Attr);
+    looks.push_back(tvtest::RowText(t, p.Y, p.X, 1) + tvtest::RowText(t, p.Y + 1, p.X, 1) + attr);
+  };
+  t.PushKey(kbCtrlF5);
+  t.PushCheckpoint(look);
+  t.PushKey(kbRight);
+  t.PushCheckpoint(look);
+  t.PushKey(kbEnter);
+  t.PushCheckpoint(look);
+  env.Run();
+  EXPECT_EQ(looks, (std::vector<std::string>{"┌│ 1A", "┌│ 1A", "╔║ 1F"}));
+  EXPECT_EQ(w->Origin, (TPoint{3, 1}));
+}
+
+// Windows of each kind of flags, by what Ctrl-F5 lets the user do.
+PWindow WindowWithFlags(std::uint8_t flags, TRect r = TRect(2, 1, 22, 7)) {
+  auto* w = new TWindow(r, "Fenster", wnNoNumber);
+  w->Flags = flags;
+  return w;
+}
+
+TEST(TWindow, OffersCmResizeWhileSelectedWhenItCanMoveOrGrow) {
+  struct TCase {
+    const char* Name;
+    std::uint8_t Flags;
+    bool Offered;
+  };
+  const TCase cases[] = {
+      {"movable and growable", wfMove | wfGrow | wfClose | wfZoom, true},
+      {"movable only", wfMove, true},
+      {"growable only", wfGrow, true},
+      {"neither", wfClose | wfZoom, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    env.Start();
+    EXPECT_FALSE(TView::CommandEnabled(cmResize)) << "no window yet";
+    PWindow w = WindowWithFlags(c.Flags);
+    TProgram::DeskTop->Insert(w);
+    EXPECT_EQ(TView::CommandEnabled(cmResize), c.Offered) << "selected";
+    // A window in front that can do neither takes the offer back.
+    PWindow fixed = WindowWithFlags(wfClose);
+    TProgram::DeskTop->Insert(fixed);
+    EXPECT_FALSE(TView::CommandEnabled(cmResize)) << "another window selected";
+    w->Select();
+    EXPECT_EQ(TView::CommandEnabled(cmResize), c.Offered) << "selected again";
+    delete w;
+    EXPECT_FALSE(TView::CommandEnabled(cmResize)) << "closed";
+    delete fixed;
+    EXPECT_FALSE(TView::CommandEnabled(cmResize)) << "no window left";
+  }
+}
+
+// Ctrl-F5 reaches the modal dialog through the status line while the
+// dialog runs, and a plain window on the desktop without one.
+TEST(TWindow, CtrlF5MovesAndResizesByKeysUntilEnterOrEsc) {
+  struct TCase {
+    const char* Name;
+    bool Modal;
+    std::vector<std::uint16_t> Keys;  // after Ctrl-F5; Shift with the arrows after kbF12
+    TRect Bounds;                     // on the desktop, afterwards
+    bool Dragging = false;            // Esc or Enter still to come
+  };
+  // The dialog lies at desktop (2, 1), 24 x 7; the window too, 20 x 6.
+  const TCase cases[] = {
+      {"dialog: arrows and Enter", true, {kbRight, kbRight, kbDown, kbEnter}, TRect(4, 2, 28, 9)},
+      {"dialog: Esc puts it back", true, {kbRight, kbDown, kbEsc}, TRect(2, 1, 26, 8)},
+      {"dialog: not above the desktop", true, {kbUp, kbUp, kbEnter}, TRect(2, 0, 26, 7)},
+      {"dialog: no resize", true, {kbF12, kbRight, kbDown, kbEnter}, TRect(2, 1, 26, 8)},
+      {"dialog: PgDn and End, to the corner", true, {kbPgDn, kbEnd, kbEnter}, TRect(16, 3, 40, 10)},
+      {"dialog: still dragging until Enter", true, {kbRight}, TRect(3, 1, 27, 8), true},
+      {"window: Shift-arrows resize",
+       false,
+       {kbF12, kbRight, kbRight, kbUp, kbEnter},
+       TRect(2, 1, 24, 7)},
+      {"window: no further than the desktop's edges",
+       false,
+       {kbF12, kbCtrlRight, kbCtrlRight, kbCtrlRight, kbDown, kbDown, kbDown, kbDown, kbEnter},
+       TRect(2, 1, 40, 10)},
+      {"window: Esc gives the size back",
+       false,
+       {kbF12, kbRight, kbDown, kbEsc},
+       TRect(2, 1, 22, 7)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    auto& app = env.Start<TDialogApp>();
+    auto& t = env.Term();
+    if (c.Modal) {
+      app.Make = MakeTestDialog;
+      app.StartDialog();
+    } else {
+      TProgram::DeskTop->Insert(new TWindow(TRect(2, 1, 22, 7), "Fenster", 1));
+    }
+    t.PushKey(kbCtrlF5);
+    std::uint8_t shift = 0;
+    for (std::uint16_t k : c.Keys) {
+      if (k == kbF12)
+        shift = kbLeftShift;
+      else
+        t.PushKey(k, k == kbEnter || k == kbEsc ? 0 : shift);
+    }
+    TRect bounds;
+    bool dragging = false, modal = false;
+    t.PushCheckpoint([&] {
+      auto* w = dynamic_cast<PWindow>(TProgram::DeskTop->First());
+      ASSERT_NE(w, nullptr);
+      bounds = w->GetBounds();
+      dragging = w->GetState(sfDragging);
+      modal = w->GetState(sfModal);
+    });
+    env.Run();
+    EXPECT_EQ(bounds, c.Bounds);
+    EXPECT_EQ(dragging, c.Dragging);
+    EXPECT_EQ(modal, c.Modal) << "the drag's Esc and Enter are not the dialog's";
+    EXPECT_TRUE(app.Results.empty());
+  }
+}
+
+// A centred dialog on a 40 x 12 screen (desktop 40 x 10), 24 x 7: at
+// (8, 1); on 60 x 20 (desktop 60 x 18) at (18, 5).
+PDialog MakeCentredDialog() {
+  auto* d = new TDialog(TRect(0, 0, 24, 7), "Ein Test");
+  d->Options |= ofCentered;
+  return d;
+}
+
+// The user's place survives a change of the screen's size; a dialog that
+// was only looked at, or whose move was called off, is centred again.
+TEST(TWindow, AMovedDialogStaysWhereTheUserPutItWhenTheScreenChanges) {
+  struct TCase {
+    const char* Name;
+    std::function<void(THeadlessBackend&)> Script;
+    TPoint Before;  // on the desktop of 40 x 10
+    TPoint After;   // on the desktop of 60 x 18
+  };
+  const TCase cases[] = {
+      {"never moved", [](auto&) {}, {8, 1}, {18, 5}},
+      {"dragged by the mouse",
+       [](auto& t) {
+         Drag(t, {16, 2}, {14, 5});
+       },
+       {6, 4},
+       {6, 4}},
+      {"moved by the keys",
+       [](auto& t) {
+         for (std::uint16_t k : {kbCtrlF5, kbLeft, kbLeft, kbDown, kbEnter}) t.PushKey(k);
+       },
+       {6, 2},
+       {6, 2}},
+      {"clicked on the title line", [](auto& t) { t.PushClick(16, 2); }, {8, 1}, {18, 5}},
+      {"moved by the keys, called off",
+       [](auto& t) {
+         for (std::uint16_t k : {kbCtrlF5, kbLeft, kbDown, kbEsc}) t.PushKey(k);
+       },
+       {8, 1},
+       {18, 5}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    auto& app = env.Start<TDialogApp>();
+    auto& t = env.Term();
+    app.Make = MakeCentredDialog;
+    app.StartDialog();
+    c.Script(t);
+    TPoint before{-1, -1}, after{-1, -1};
+    t.PushCheckpoint([&] {
+      ASSERT_NE(FrontDialog(), nullptr);
+      before = FrontDialog()->Origin;
+    });
+    t.PushResize(60, 20);
+    t.PushCheckpoint([&] {
+      ASSERT_NE(FrontDialog(), nullptr);
+      after = FrontDialog()->Origin;
+    });
+    env.Run();
+    EXPECT_EQ(before, c.Before);
+    EXPECT_EQ(after, c.After);
+  }
+}
+
+// The screen changes size while the user moves the dialog by the keys: it
+// is not centred under the user's hands, the keys then reach the new edges,
+// and Esc puts it where it would be had it not been moved.
+TEST(TWindow, AResizeDuringAKeyMoveNeitherCentresItNorHoldsItToTheOldScreen) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::uint16_t> After;  // the keys after the resize
+    TPoint Origin;                     // afterwards
+  };
+  const TCase cases[] = {
+      {"the bottom edge of the new desktop", {kbPgDn, kbEnter}, {10, 11}},
+      {"Esc: centred on the new desktop", {kbEsc}, {18, 5}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    auto& app = env.Start<TDialogApp>();
+    auto& t = env.Term();
+    app.Make = MakeCentredDialog;
+    app.StartDialog();
+    for (std::uint16_t k : {kbCtrlF5, kbRight, kbRight}) t.PushKey(k);
+    t.PushResize(60, 20);
+    TPoint during{-1, -1}, after{-1, -1};
+    t.PushCheckpoint([&] {
+      ASSERT_NE(FrontDialog(), nullptr);
+      during = FrontDialog()->Origin;
+    });
+    for (std::uint16_t k : c.After) t.PushKey(k);
+    t.PushCheckpoint([&] {
+      ASSERT_NE(FrontDialog(), nullptr);
+      after = FrontDialog()->Origin;
+    });
+    env.Run();
+    EXPECT_EQ(during, (TPoint{10, 1}));
+    EXPECT_EQ(after, c.Origin);
+  }
+}
+
+// Runs one dialog modally on each F3, keeping it in between.
+struct TReusedDialogApp : TApplication {
+  PDialog Dialog = MakeCentredDialog();
+  ~TReusedDialogApp() override { delete Dialog; }
+  void HandleEvent(TEvent& event) override {
+    TApplication::HandleEvent(event);
+    if (event.What == evKeyDown && event.KeyCode == kbF3) {
+      DeskTop->ExecView(Dialog);
+      ClearEvent(event);
+    }
+  }
+};
+
+// A dialog run again, not destroyed in between, opens where the user left
+// it, and stays there when the screen changes.
+TEST(TWindow, ADialogRunAgainKeepsThePlaceTheUserGaveIt) {
+  tvtest::THeadlessEnv env(40, 12);
+  auto& app = env.Start<TReusedDialogApp>();
+  auto& t = env.Term();
+  for (std::uint16_t k : {kbF3, kbCtrlF5, kbRight, kbRight, kbEnter, kbEsc}) t.PushKey(k);
+  bool closed = false;
+  t.PushCheckpoint([&] { closed = app.Dialog->Owner == nullptr; });
+  t.PushKey(kbF3);
+  TPoint again{-1, -1}, resized{-1, -1};
+  t.PushCheckpoint([&] {
+    if (app.Dialog->Owner != nullptr) again = app.Dialog->Origin;
+  });
+  t.PushResize(60, 20);
+  t.PushCheckpoint([&] {
+    if (app.Dialog->Owner != nullptr) resized = app.Dialog->Origin;
+  });
+  env.Run();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(again, (TPoint{10, 1})) << "not centred again";
+  EXPECT_EQ(resized, (TPoint{10, 1}));
 }
 
 TEST(TDeskTop, WindowKeysCycleAndSelectWindows) {
