@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the ncurses backend shows where the terminal lacks something: the
-// classic colours on a terminal of eight.
+// classic colours on a terminal of eight, and the framework's glyphs where
+// the locale's character set has none of them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 namespace {
 
 using tv::term::detail::EightColourLook;
+using tv::term::detail::NarrowGlyph;
 using tv::term::detail::TEightLook;
 
 const char* const kColour[8] = {"black", "blue",    "green", "cyan",
@@ -86,6 +88,89 @@ TEST(EightColourLook, ChoosesTheNearestColourThatShows) {
   for (const TCase& c : cases)
     EXPECT_EQ(Describe(EightColourLook(c.Attr, c.CanDim)), c.Shown)
         << "attribute 0x" << std::hex << int{c.Attr} << (c.CanDim ? "" : " without dim");
+}
+
+// A terminal's line-drawing set, as its acsc lists it.
+struct TAcs {
+  char Map[128] = {};
+  explicit TAcs(std::string_view acsc) {
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
+      Map[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
+  }
+};
+
+// What a glyph shows as: "acs x" for a letter of the line-drawing set, the
+// ASCII character itself, or "?" for the placeholder.
+std::string Shown(char32_t cp, const TAcs& acs) {
+  const tv::term::detail::TNarrowGlyph g = NarrowGlyph(cp, acs.Map);
+  if (g.LineDrawing != 0) return std::string("acs ") + g.LineDrawing;
+  if (g.Ascii != 0) return std::string(1, g.Ascii);
+  return "?";
+}
+
+// The framework's glyphs on three terminals: one with the whole set
+// (screen, linux), one without the block and the arrows (xterm), and one
+// with no way into the set at all; a fourth has the diamond but no bullet.
+TEST(NarrowGlyph, FrameworkGlyphsUseTheSetOrAnAsciiLookAlike) {
+  const TAcs full("++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
+  const TAcs xterm("``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
+  const TAcs none("");
+  const TAcs diamond("``aaqqxx");
+  struct TCase {
+    char32_t Cp;
+    const char *Full, *Xterm, *None, *Diamond;
+  };
+  const TCase cases[] = {
+      // The radio button's mark: the bullet, else the diamond.
+      {U'•', "acs ~", "acs ~", "*", "acs `"},
+      // The close icon and the scroll bar's thumb, apart from its track.
+      {U'■', "acs 0", "acs `", "#", "acs `"},
+      // The button's shadow.
+      {U'▄', "acs 0", "acs a", "#", "acs a"},
+      {U'▀', "acs 0", "acs a", "#", "acs a"},
+      {U'█', "acs 0", "acs a", "#", "acs a"},
+      // The history icon's sides: a block, or left out.
+      {U'▐', "acs 0", " ", " ", " "},
+      {U'▌', "acs 0", " ", " ", " "},
+      // Arrows: the history icon, the scroll bars, the input line, menus.
+      {U'↓', "acs .", "v", "v", "v"},
+      {U'▼', "acs .", "v", "v", "v"},
+      {U'↑', "acs -", "^", "^", "^"},
+      {U'▲', "acs -", "^", "^", "^"},
+      {U'◄', "acs ,", "<", "<", "<"},
+      {U'←', "acs ,", "<", "<", "<"},
+      {U'►', "acs +", ">", ">", ">"},
+      {U'→', "acs +", ">", ">", ">"},
+      {U'↕', "|", "|", "|", "|"},
+      // Shades: the desktop and the scroll bar's track.
+      {U'░', "acs a", "acs a", ":", "acs a"},
+      {U'▒', "acs a", "acs a", ":", "acs a"},
+      {U'▓', "acs a", "acs a", "#", "acs a"},
+      // Frames, double ones drawn single.
+      {U'═', "acs q", "acs q", "=", "acs q"},
+      {U'─', "acs q", "acs q", "-", "acs q"},
+      {U'║', "acs x", "acs x", "|", "acs x"},
+      {U'│', "acs x", "acs x", "|", "acs x"},
+      {U'╔', "acs l", "acs l", "+", "+"},
+      {U'┘', "acs j", "acs j", "+", "+"},
+      {U'├', "acs t", "acs t", "+", "+"},
+      {U'╬', "acs n", "acs n", "+", "+"},
+      {U'◆', "acs `", "acs `", "*", "acs `"},
+      // Text, not the framework's: what the set has, else the placeholder.
+      {U'£', "acs }", "acs }", "?", "?"},
+      {U'≤', "acs y", "acs y", "?", "?"},
+      {U'東', "?", "?", "?", "?"},
+      {U'é', "?", "?", "?", "?"},
+      {U'✓', "?", "?", "?", "?"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "U+" << std::hex << std::uppercase << static_cast<unsigned>(c.Cp));
+    EXPECT_EQ(Shown(c.Cp, full), c.Full) << "with the whole set";
+    EXPECT_EQ(Shown(c.Cp, xterm), c.Xterm) << "without the block and the arrows";
+    EXPECT_EQ(Shown(c.Cp, none), c.None) << "without the set";
+    EXPECT_EQ(Shown(c.Cp, diamond), c.Diamond) << "with the diamond, not the bullet";
+  }
 }
 
 }  // namespace

@@ -325,8 +325,9 @@ struct TNcursesBackend::TState {
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
   // Appends the bytes that show a cell's character: its UTF-8, or in another
-  // locale its bytes in the locale's character set, a line of the
-  // terminal's line-drawing set, or a placeholder for each of its cells.
+  // locale its bytes in the locale's character set, a character of the
+  // terminal's line-drawing set, an ASCII look-alike of the framework's
+  // glyphs, or a placeholder for each of its cells.
   void AppendGlyph(const TCell& c) {
     char buf[4];
     if (Utf8) {
@@ -552,10 +553,17 @@ void TNcursesBackend::TState::AppendNarrow(const TCell& c) {
       Out += bytes;
       return;
     }
-    const detail::TNarrowGlyph glyph = detail::NarrowGlyph(cp, Acs);
+    // The framework's glyphs are narrow; so are their stand-ins.
+    const detail::TNarrowGlyph glyph =
+        c.IsWide() ? detail::TNarrowGlyph{} : detail::NarrowGlyph(cp, Acs);
     if (glyph.LineDrawing != 0) {
       AcsMode(true);
       Out += Acs[static_cast<unsigned char>(glyph.LineDrawing)];
+      return;
+    }
+    if (glyph.Ascii != 0) {
+      AcsMode(false);
+      Out += glyph.Ascii;
       return;
     }
   }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "tv/term/ncurses_looks_internal.h"
 
@@ -22,98 +24,57 @@ int Distance(int a, int b) {
   return sum;
 }
 
-// The VT100 line-drawing character that draws a code point the same shape,
-// or 0. Double lines are drawn single: the line-drawing set has no double
-// ones, and the frame keeps its shape.
-char AcsOf(char32_t cp) {
-  switch (cp) {
-    case U'─':
-    case U'═':
-      return 'q';
-    case U'│':
-    case U'║':
-      return 'x';
-    case U'┌':
-    case U'╔':
-    case U'╒':
-    case U'╓':
-      return 'l';
-    case U'┐':
-    case U'╗':
-    case U'╕':
-    case U'╖':
-      return 'k';
-    case U'└':
-    case U'╚':
-    case U'╘':
-    case U'╙':
-      return 'm';
-    case U'┘':
-    case U'╝':
-    case U'╛':
-    case U'╜':
-      return 'j';
-    case U'├':
-    case U'╠':
-    case U'╞':
-    case U'╟':
-      return 't';
-    case U'┤':
-    case U'╣':
-    case U'╡':
-    case U'╢':
-      return 'u';
-    case U'┬':
-    case U'╦':
-    case U'╤':
-    case U'╥':
-      return 'w';
-    case U'┴':
-    case U'╩':
-    case U'╧':
-    case U'╨':
-      return 'v';
-    case U'┼':
-    case U'╬':
-    case U'╪':
-    case U'╫':
-      return 'n';
-    case U'░':
-    case U'▒':
-    case U'▓':
-      return 'a';
-    case U'█':
-      return '0';
-    case U'◆':
-      return '`';
-    case U'°':
-      return 'f';
-    case U'±':
-      return 'g';
-    case U'·':
-      return '~';
-    case U'←':
-      return ',';
-    case U'→':
-      return '+';
-    case U'↓':
-      return '.';
-    case U'↑':
-      return '-';
-    case U'≤':
-      return 'y';
-    case U'≥':
-      return 'z';
-    case U'π':
-      return '{';
-    case U'≠':
-      return '|';
-    case U'£':
-      return '}';
-    default:
-      return 0;
-  }
-}
+// A character the framework draws, or one of the line-drawing set's, and
+// what stands in for it: the set's characters by their VT100 letters, the
+// first the terminal has, else a plain look-alike (0: none, for text that is
+// not the framework's own). Sorted by code point.
+struct TStandIn {
+  char32_t Cp;
+  const char* Letters;
+  char Ascii;
+};
+// clang-format off
+constexpr TStandIn kStandIns[] = {
+    // Text that the set has too.
+    {U'£', "}", 0}, {U'°', "f", 0}, {U'±', "g", 0}, {U'·', "~", 0}, {U'π', "{", 0},
+    // The radio button's mark: the bullet, else the diamond.
+    {U'•', "~`", '*'},
+    // Arrows: the zoom and history icons, and their kin.
+    {U'←', ",", '<'}, {U'↑', "-", '^'}, {U'→', "+", '>'}, {U'↓', ".", 'v'}, {U'↕', "", '|'},
+    // Text again.
+    {U'≠', "|", 0}, {U'≤', "y", 0}, {U'≥', "z", 0},
+    // Lines; double ones drawn single, as the set has no double ones and the
+    // frame keeps its shape.
+    {U'─', "q", '-'}, {U'│', "x", '|'},
+    {U'┌', "l", '+'}, {U'┐', "k", '+'}, {U'└', "m", '+'}, {U'┘', "j", '+'},
+    {U'├', "t", '+'}, {U'┤', "u", '+'}, {U'┬', "w", '+'}, {U'┴', "v", '+'}, {U'┼', "n", '+'},
+    {U'═', "q", '='}, {U'║', "x", '|'},
+    {U'╒', "l", '+'}, {U'╓', "l", '+'}, {U'╔', "l", '+'},
+    {U'╕', "k", '+'}, {U'╖', "k", '+'}, {U'╗', "k", '+'},
+    {U'╘', "m", '+'}, {U'╙', "m", '+'}, {U'╚', "m", '+'},
+    {U'╛', "j", '+'}, {U'╜', "j", '+'}, {U'╝', "j", '+'},
+    {U'╞', "t", '+'}, {U'╟', "t", '+'}, {U'╠', "t", '+'},
+    {U'╡', "u", '+'}, {U'╢', "u", '+'}, {U'╣', "u", '+'},
+    {U'╤', "w", '+'}, {U'╥', "w", '+'}, {U'╦', "w", '+'},
+    {U'╧', "v", '+'}, {U'╨', "v", '+'}, {U'╩', "v", '+'},
+    {U'╪', "n", '+'}, {U'╫', "n", '+'}, {U'╬', "n", '+'},
+    // The button's shadow: the block, else the checker board.
+    {U'▀', "0a", '#'}, {U'▄', "0a", '#'}, {U'█', "0a", '#'},
+    // The history icon's sides, its edges: left out without a block.
+    {U'▌', "0", ' '}, {U'▐', "0", ' '},
+    // Shades: the desktop, the scroll bar's track.
+    {U'░', "a", ':'}, {U'▒', "a", ':'}, {U'▓', "a", '#'},
+    // The close icon and the scroll bar's thumb: the block, else the diamond,
+    // for the checker board is the track's.
+    {U'■', "0`a", '#'},
+    // The arrows of the scroll bars, the input line and the menus.
+    {U'▲', "-", '^'}, {U'►', "+", '>'}, {U'▼', ".", 'v'}, {U'◄', ",", '<'},
+    {U'◆', "`", '*'},
+};
+// clang-format on
+static_assert(std::is_sorted(std::begin(kStandIns), std::end(kStandIns),
+                             [](const TStandIn& a, const TStandIn& b) { return a.Cp < b.Cp; }),
+              "looked up by binary search");
 
 }  // namespace
 
@@ -163,8 +124,16 @@ TEightLook EightColourLook(std::uint8_t attr, bool canDim) {
 
 TNarrowGlyph NarrowGlyph(char32_t cp, const char (&acs)[128]) {
   TNarrowGlyph glyph;
-  const char letter = AcsOf(cp);
-  if (letter != 0 && acs[static_cast<unsigned char>(letter)] != 0) glyph.LineDrawing = letter;
+  const auto* it = std::lower_bound(std::begin(kStandIns), std::end(kStandIns), cp,
+                                    [](const TStandIn& s, char32_t c) { return s.Cp < c; });
+  if (it == std::end(kStandIns) || it->Cp != cp) return glyph;
+  for (const char* l = it->Letters; *l != '\0'; ++l) {
+    if (acs[static_cast<unsigned char>(*l)] != 0) {
+      glyph.LineDrawing = *l;
+      return glyph;
+    }
+  }
+  glyph.Ascii = it->Ascii;
   return glyph;
 }
 

@@ -23,9 +23,11 @@ struct TEightLook {
 TEightLook EightColourLook(std::uint8_t attr, bool canDim);
 
 // What a terminal shows for a character its locale's character set lacks:
-// a character of its line-drawing set, given by its VT100 letter.
+// a character of its line-drawing set, given by its VT100 letter, or for the
+// framework's own glyphs an ASCII look-alike.
 struct TNarrowGlyph {
   char LineDrawing = 0;  // the VT100 letter ('q' a horizontal line); 0: none
+  char Ascii = 0;        // else a plain look-alike; 0: none (a placeholder shows)
 };
 
 // The stand-in for code point cp; acs holds the terminal's byte for each
