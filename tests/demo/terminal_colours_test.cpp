@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The test dialog as terminals of every kind show it: golden screens of the
 // pane's text and attributes, read back from tmux, for a terminal without
-// colours, one with eight and one with more than sixteen. What a colour
-// means (disabled, focused, a hot letter) must show on each of them.
+// colours, three with eight (the Linux console, xterm and screen, the last
+// two where bold need not be bright) and one with more than sixteen. What a
+// colour means (disabled, focused, a hot letter) must show on each of them,
+// and no text may take the colour of its background.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +35,26 @@ std::string SettledDump(const TTmuxTerm& tmux, const std::string& before = "") {
   return last;
 }
 
+// Every character of the dialog differs in colour from its background:
+// none shows only where the terminal draws bold as bright.
+void ExpectEveryCharacterShows(const TTmuxTerm& tmux, const std::string& when) {
+  const auto rows = tmux.Cells();
+  int hidden = 0;
+  std::string first;
+  for (int y = kY; y < kY + kHeight && y < static_cast<int>(rows.size()); ++y) {
+    const auto& row = rows[static_cast<std::size_t>(y)];
+    for (int x = kX; x < kX + kWidth && x < static_cast<int>(row.size()); ++x) {
+      const tvtest::TPaneCell& c = row[static_cast<std::size_t>(x)];
+      // The terminal's own colours (-1) are its pair of text and background.
+      if (c.Ch == " " || c.Ch.empty() || c.Style.Fg < 0 || c.Style.Fg != c.Style.Bg) continue;
+      if (hidden++ == 0)
+        first = "'" + c.Ch + "' at " + std::to_string(x - kX) + "," + std::to_string(y - kY) +
+                " in the dialog, " + c.Style.Describe();
+    }
+  }
+  EXPECT_EQ(hidden, 0) << when << ": characters in their background's colour, the first " << first;
+}
+
 class TerminalColours : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TerminalColours, DialogKeepsItsMeaningInTheAttributesThereAre) {
@@ -43,13 +65,16 @@ TEST_P(TerminalColours, DialogKeepsItsMeaningInTheAttributesThereAre) {
   ASSERT_TRUE(tmux.WaitFor("( ) Feld B")) << tmux.Capture();
   // Disabled: "Hallo", both right-hand buttons, the check boxes at the bottom.
   const std::string opened = SettledDump(tmux);
+  ExpectEveryCharacterShows(tmux, "as opened");
   // The focused check box, the label that came on with its hot letter.
   tmux.Keys("M-e");
   ASSERT_TRUE(tmux.WaitFor("[X] einschalten")) << tmux.Capture();
   const std::string ticked = SettledDump(tmux, opened);
+  ExpectEveryCharacterShows(tmux, "after Alt-E");
   // The focus on the button "an, wenn <- ein".
   tmux.Keys("Tab Tab Tab");
   const std::string button = SettledDump(tmux, ticked);
+  ExpectEveryCharacterShows(tmux, "after three times Tab");
   tvtest::ExpectGolden(std::string("terminal_") + GetParam(),
                        "Colours by their SGR names: white is light grey, bright black dark "
                        "grey.\n\nAs opened:\n" +
@@ -60,7 +85,7 @@ TEST_P(TerminalColours, DialogKeepsItsMeaningInTheAttributesThereAre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalColours,
-                         ::testing::Values("vt100", "linux", "xterm-256color"),
+                         ::testing::Values("vt100", "linux", "xterm", "screen", "xterm-256color"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');

@@ -84,9 +84,9 @@ TEST_P(RealUnicode, ALineOfMixedTextKeepsTheLayoutTheCursorAndTheLinks) {
   ASSERT_GE(y, 0) << tmux.Capture();
   if (way.CLocale) {
     // Frames in the terminal's line-drawing set (its letters in the
-    // capture), shades as its checkerboard, the rest a placeholder a cell.
+    // capture), shades as its checkerboard, the close icon as its block.
     const auto& top = before[static_cast<std::size_t>(y - 1)];
-    EXPECT_EQ(Joined(top, kDialogX - 1, kDialogX + 6), "alq[?]q") << tmux.Capture();
+    EXPECT_EQ(Joined(top, kDialogX - 1, kDialogX + 6), "alq[0]q") << tmux.Capture();
   }
   const int right = kLineX + kLineRoom + 2;  // the first cell after the line
   ASSERT_LT(right, hallo);

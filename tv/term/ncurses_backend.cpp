@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tv/term/ncurses_looks_internal.h"
 #include "tv/term/ncurses_terminfo_internal.h"
 #include "tv/term/unicode.h"
 
@@ -324,8 +325,9 @@ struct TNcursesBackend::TState {
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
   // Appends the bytes that show a cell's character: its UTF-8, or in another
-  // locale its bytes in the locale's character set, a line of the
-  // terminal's line-drawing set, or a placeholder for each of its cells.
+  // locale its bytes in the locale's character set, a character of the
+  // terminal's line-drawing set, an ASCII look-alike of the framework's
+  // glyphs, or a placeholder for each of its cells.
   void AppendGlyph(const TCell& c) {
     char buf[4];
     if (Utf8) {
@@ -478,9 +480,6 @@ void AppendRelative(std::string& out, int n, char final) {
   AppendCsi(out, n == 1 ? -1 : n, -1, final);
 }
 
-// Backgrounds on which black, not white, is the text colour.
-constexpr bool kLightBg[8] = {false, false, true, true, false, false, true, true};
-
 }  // namespace
 
 // Without colours, what the classic colours say is told with attributes.
@@ -516,99 +515,6 @@ void TNcursesBackend::TState::MonoLook(int f, int b, bool canDim, bool canUnderl
 }
 
 namespace {
-
-// The VT100 line-drawing character that draws a code point the same shape,
-// or 0. Double lines are drawn single: the line-drawing set has no double
-// ones, and the frame keeps its shape.
-char AcsOf(char32_t cp) {
-  switch (cp) {
-    case U'─':
-    case U'═':
-      return 'q';
-    case U'│':
-    case U'║':
-      return 'x';
-    case U'┌':
-    case U'╔':
-    case U'╒':
-    case U'╓':
-      return 'l';
-    case U'┐':
-    case U'╗':
-    case U'╕':
-    case U'╖':
-      return 'k';
-    case U'└':
-    case U'╚':
-    case U'╘':
-    case U'╙':
-      return 'm';
-    case U'┘':
-    case U'╝':
-    case U'╛':
-    case U'╜':
-      return 'j';
-    case U'├':
-    case U'╠':
-    case U'╞':
-    case U'╟':
-      return 't';
-    case U'┤':
-    case U'╣':
-    case U'╡':
-    case U'╢':
-      return 'u';
-    case U'┬':
-    case U'╦':
-    case U'╤':
-    case U'╥':
-      return 'w';
-    case U'┴':
-    case U'╩':
-    case U'╧':
-    case U'╨':
-      return 'v';
-    case U'┼':
-    case U'╬':
-    case U'╪':
-    case U'╫':
-      return 'n';
-    case U'░':
-    case U'▒':
-    case U'▓':
-      return 'a';
-    case U'█':
-      return '0';
-    case U'◆':
-      return '`';
-    case U'°':
-      return 'f';
-    case U'±':
-      return 'g';
-    case U'·':
-      return '~';
-    case U'←':
-      return ',';
-    case U'→':
-      return '+';
-    case U'↓':
-      return '.';
-    case U'↑':
-      return '-';
-    case U'≤':
-      return 'y';
-    case U'≥':
-      return 'z';
-    case U'π':
-      return '{';
-    case U'≠':
-      return '|';
-    case U'£':
-      return '}';
-    default:
-      return 0;
-  }
-}
 
 // Shown for a character the locale cannot show, once for each of its cells.
 constexpr char kPlaceholder = '?';
@@ -647,10 +553,17 @@ void TNcursesBackend::TState::AppendNarrow(const TCell& c) {
       Out += bytes;
       return;
     }
-    const char acs = AcsOf(cp);
-    if (acs != 0 && Acs[static_cast<unsigned char>(acs)] != 0 && !Smacs.empty()) {
+    // The framework's glyphs are narrow; so are their stand-ins.
+    const detail::TNarrowGlyph glyph =
+        c.IsWide() ? detail::TNarrowGlyph{} : detail::NarrowGlyph(cp, Acs);
+    if (glyph.LineDrawing != 0) {
       AcsMode(true);
-      Out += Acs[static_cast<unsigned char>(acs)];
+      Out += Acs[static_cast<unsigned char>(glyph.LineDrawing)];
+      return;
+    }
+    if (glyph.Ascii != 0) {
+      AcsMode(false);
+      Out += glyph.Ascii;
       return;
     }
   }
@@ -669,7 +582,8 @@ void TNcursesBackend::TState::LoadCapabilities() {
   Cvvis = Capability("cvvis");
   Smacs = Capability("smacs");
   Rmacs = Capability("rmacs");
-  const std::string acsc = Capability("acsc");
+  // Without a way into the line-drawing set, its characters are not there.
+  const std::string acsc = Smacs.empty() ? std::string() : Capability("acsc");
   for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
     const auto vt = static_cast<unsigned char>(acsc[i]);
     if (vt < 128) Acs[vt] = acsc[i + 1];
@@ -718,22 +632,15 @@ void TNcursesBackend::TState::LoadCapabilities() {
         fgSeq = fg[f];
         bgSeq = bg[b];
         break;
-      case TColours::Eight:
-        // Bright foregrounds become bold, bright backgrounds their dark
-        // colour. Bold would make disabled text stand out where the terminal
-        // does not brighten it, so dark grey is the text colour of its
-        // background, dimmed (the Linux console, whose entry says dim does
-        // not go with colours, shows dim text in its own dark grey: the
-        // colour meant). Without dim, bold is all there is.
-        if (f == 8 && !dim.empty()) {
-          look.Dim = true;
-          fgSeq = fg[kLightBg[b & 7] ? 0 : 7];
-        } else {
-          look.Bold = f >= 8;
-          fgSeq = fg[f & 7];
-        }
-        bgSeq = bg[b & 7];
+      case TColours::Eight: {
+        const detail::TEightLook eight =
+            detail::EightColourLook(static_cast<std::uint8_t>(a), !dim.empty());
+        look.Bold = eight.Bold;
+        look.Dim = eight.Dim;
+        fgSeq = fg[eight.Fg];
+        bgSeq = bg[eight.Bg];
         break;
+      }
       case TColours::Mono:
         MonoLook(f, b, !dim.empty(), !smul.empty(), look);
         break;
