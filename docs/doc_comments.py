@@ -88,7 +88,7 @@ def filter_lines(lines):
     scopes = ["decl"]  # the kind of every open brace: decl or code
     statement = ""  # the code since the last ; { or } at this level
     table = None  # the lines of the table being read, and its heading's text
-    prefix = {}  # commands opening or closing a table, put before a line
+    opening = set()  # the first lines of tables, which open a member group
     k = n
     while k < len(lines):
         line = lines[k]
@@ -109,11 +109,7 @@ def filter_lines(lines):
                     heading = table_heading([COMMENT_ONLY.match(lines[j]) for j in range(k, end)])
                     out[k:end] = heading
                     table = (range(end, last), heading[0].split("@name ", 1)[1])
-                    # The group's commands stand on lines of their own in
-                    # front of code, never inside a `//` comment, where
-                    # they would swallow the rest of the line.
-                    prefix[end] = "/** @{ */ "
-                    prefix[last] = "/** @} */ "
+                    opening.add(end)
                 else:
                     for j in range(k, end):
                         cm = COMMENT_ONLY.match(lines[j])
@@ -121,7 +117,15 @@ def filter_lines(lines):
             k = end
             continue
         code, comment = split_code(line)
-        if comment is not None and in_decl and not comment.startswith("///") and ends_member(code):
+        if table and k == table[0][-1]:
+            # The group is closed after the last entry's comment, which is
+            # one of the /* */ kind for that: in a `//` comment the command
+            # would be text, and the "*/" the next declaration's description.
+            own = comment.lstrip("/").lstrip("<").strip() if comment is not None else ""
+            text = doc(own) if own else table[1]
+            out[k] = (code if own else code.rstrip() + "  ") + "/**< " + text.replace("*/", "* /") + " */ /** @} */"
+            table = None
+        elif comment is not None and in_decl and not comment.startswith("///") and ends_member(code):
             out[k] = code + "///< " + doc(comment[2:].lstrip())
         elif table and k in table[0] and comment is None:
             out[k] = code.rstrip() + "  ///< " + table[1]
@@ -141,11 +145,8 @@ def filter_lines(lines):
                 statement += c
         statement += " "
         k += 1
-    for line, text in prefix.items():
-        if line < len(out):
-            out[line] = (text + out[line]).rstrip()
-        else:
-            out.append(text.rstrip())
+    for line in opening:
+        out[line] = "/** @{ */ " + out[line]
     return out
 
 

@@ -152,6 +152,9 @@ HEADER = textwrap.dedent("""\
     constexpr int bfNormal = 0x00;  // none of the others
     constexpr int bfDefault = 0x01;
     constexpr int bfGrabFocus = 0x08;  // the hot key focuses the button too
+    // The flags a button keeps when it is copied, over two lines of
+    // comment.
+    constexpr int bfKept = 0x09;
 
     // A push button with a shadow.
     class TButton {
@@ -196,14 +199,18 @@ class HeaderFilter(unittest.TestCase):
         line = next(o for o in self.out if "bfDefault" in o)
         self.assertTrue(line.endswith("///< Button flags (TButton::Flags)."), line)
         line = next(o for o in self.out if "bfGrabFocus" in o)
-        self.assertTrue(line.endswith("///< the hot key focuses the button too"), line)
+        self.assertIn("< the hot key focuses the button too */", line)
 
     def test_a_heading_of_two_sentences(self):
         start = self.out.index("  /// @name Parts of a button, as Part reports them.")
         self.assertEqual(self.out[start + 1], "  /// The shadow counts as outside.")
         self.assertTrue(self.out[start + 2].endswith("///< Parts of a button, as Part reports them."))
 
-    def test_the_class_after_a_table_keeps_its_comment(self):
+    def test_what_follows_a_table_keeps_its_comment(self):
+        # Nothing of the table's group in front of them, where it would cut
+        # a comment into a brief line and the rest.
+        line = self.out.index("/// The flags a button keeps when it is copied, over two lines of")
+        self.assertEqual(self.out[line + 1: line + 3], ["/// comment.", "constexpr int bfKept = 0x09;"])
         line = self.out.index("/// A push button with a shadow.")
         self.assertEqual(self.out[line + 1], "class TButton {")
 
