@@ -16,9 +16,11 @@ The headers keep plain `//` comments. Read as a reader reads them:
 - comments inside function bodies are left alone.
 Every line stays where it was, so Doxygen's warnings name the real lines.
 
-The pages in docs/ are written for reading on the forge; the filter gives
-their headings the anchors links to them use there (`#the-cost-of-gates`),
-prefixed by the page, and turns links between the pages into references.
+The pages in docs/ and the README are written for reading on the forge;
+the filter gives their headings the anchors links to them use there
+(`#the-cost-of-gates`), prefixed by the page, turns links between the pages
+into references, and ends the main page with the description of docs/, a
+list of its pages.
 """
 
 import os
