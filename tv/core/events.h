@@ -50,9 +50,10 @@ constexpr std::uint16_t cmListItemSelected = 56;
 // whole tree the group is in, so that no view keeps a pointer to it or into
 // it past its destruction.
 constexpr std::uint16_t cmViewRemoved = 57;
-constexpr std::uint16_t cmRecordHistory = 60;
-constexpr std::uint16_t cmGrabDefault = 61;
-constexpr std::uint16_t cmReleaseDefault = 62;
+// Broadcasts of buttons (InfoPtr: the button; none for cmRecordHistory).
+constexpr std::uint16_t cmRecordHistory = 60;   // pressed: each history records its line's text
+constexpr std::uint16_t cmGrabDefault = 61;     // focused: Enter presses it, not the default button
+constexpr std::uint16_t cmReleaseDefault = 62;  // unfocused: Enter presses the default button again
 
 // A plain record. Key events carry KeyCode (scan code high, character low),
 // CharCode and ScanCode as its two halves, the shift state, and the text
