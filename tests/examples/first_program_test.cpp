@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// The first program of the docs, driven headless: its own menu bar and
+// status line, the check box that enables the name, and what OK stores.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/support/headless_env.h"
+#include "tv/app/desktop.h"
+#include "tv/term/headless.h"
+
+// The program as the docs show it; its main is not the test's.
+#define main FirstProgramMain
+#include "examples/first_program.cpp"
+#undef main
+
+namespace {
+
+using term::THeadlessBackend;
+
+// The open dialog's controls, found by their kind.
+struct TGreetingControls {
+  PDialog Dialog = nullptr;
+  PLinkCheckBoxes Sign = nullptr;
+  PDepInputLine Name = nullptr;
+};
+
+TGreetingControls OpenDialog() {
+  TGreetingControls c;
+  c.Dialog = dynamic_cast<PDialog>(TProgram::DeskTop->Current);
+  if (c.Dialog == nullptr) return c;
+  for (PView v : c.Dialog->SubViews()) {
+    if (auto* s = dynamic_cast<PLinkCheckBoxes>(v)) c.Sign = s;
+    if (auto* n = dynamic_cast<PDepInputLine>(v)) c.Name = n;
+  }
+  return c;
+}
+
+class FirstProgram : public ::testing::Test {
+ protected:
+  FirstProgram() {
+    auto backend = std::make_unique<THeadlessBackend>(80, 25);
+    T = backend.get();
+    App = std::make_unique<TFirstApp>(std::move(backend));
+  }
+  // Runs the dialog's checks at this point of the script.
+  void InDialog(const std::function<void(const TGreetingControls&)>& check) {
+    T->PushCheckpoint([check] {
+      const TGreetingControls c = OpenDialog();
+      ASSERT_NE(c.Dialog, nullptr) << "the dialog is open";
+      ASSERT_NE(c.Sign, nullptr);
+      ASSERT_NE(c.Name, nullptr);
+      check(c);
+    });
+  }
+  bool Run() {
+    try {
+      App->Run();
+      return true;
+    } catch (const term::TScriptEnd&) {
+      return false;
+    }
+  }
+
+  THeadlessBackend* T;
+  std::unique_ptr<TFirstApp> App;
+};
+
+TEST_F(FirstProgram, ItsOwnMenuBarAndStatusLineAreTheOnlyOnes) {
+  int menuBars = 0;
+  for (PView v : App->SubViews()) menuBars += dynamic_cast<TMenuBar*>(v) != nullptr ? 1 : 0;
+  EXPECT_EQ(menuBars, 1);
+  T->PushKey(kbAltF);  // the File menu: its items in the box below the bar
+  T->PushCheckpoint([this] {
+    EXPECT_EQ(tvtest::RowText(*T, 0, 0, 7), "  File ");
+    EXPECT_NE(tvtest::ScreenText(*T).find("│ Greeting...  F2 │"), std::string::npos);
+    EXPECT_EQ(tvtest::RowText(*T, 24, 0, 24), " F2 Greeting  Alt-X Exit");
+  });
+  T->PushKey(kbEsc);
+  T->PushKey(kbAltX);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(App->Greeting.Signed, 0);
+}
+
+TEST_F(FirstProgram, TheCheckBoxEnablesTheNameAndOkStoresBoth) {
+  T->PushKey(kbF2);
+  InDialog([](const TGreetingControls& c) {
+    EXPECT_TRUE(c.Name->GetState(sfDisabled)) << "not signed: no name";
+  });
+  T->PushKey(kbAltN);  // the label of a disabled line does not focus it
+  T->PushText("x");
+  T->PushKey(kbAltS);
+  InDialog([](const TGreetingControls& c) {
+    EXPECT_FALSE(c.Name->GetState(sfDisabled)) << "signed: the name can be typed";
+    EXPECT_STREQ(c.Name->Data, "") << "the x went to the check box, not the line";
+  });
+  T->PushKey(kbAltN);
+  T->PushText("Ada Lovelace");
+  T->PushKey(kbEnter);  // OK, the default button
+  T->PushCheckpoint([this] {
+    EXPECT_EQ(App->Greeting.Signed, 1);
+    EXPECT_STREQ(App->Greeting.Name, "Ada Lovelace");
+  });
+  // Opened again, the dialog starts from what OK stored; Cancel keeps it.
+  T->PushKey(kbF2);
+  InDialog([](const TGreetingControls& c) {
+    EXPECT_EQ(c.Sign->Value, 1);
+    EXPECT_FALSE(c.Name->GetState(sfDisabled));
+    EXPECT_STREQ(c.Name->Data, "Ada Lovelace");
+  });
+  T->PushKey(kbAltS);
+  InDialog([](const TGreetingControls& c) { EXPECT_TRUE(c.Name->GetState(sfDisabled)); });
+  T->PushKey(kbEsc);
+  T->PushKey(kbAltX);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(App->Greeting.Signed, 1);
+  EXPECT_STREQ(App->Greeting.Name, "Ada Lovelace");
+}
+
+}  // namespace
