@@ -27,10 +27,12 @@ struct TGreeting {
 PDialog NewGreetingDialog() {
   auto* d = new TDialog(TRect(0, 0, 42, 10), "Greeting");
   d->Options |= ofCentered;
-  // The source goes in before the line that follows it.
+  // The source goes in before the line that follows it: the line is
+  // enabled while item 0 of the check box is ticked.
   auto* sign = new TLinkCheckBoxes(TRect(3, 2, 22, 3), NewSItem("~S~ign it", nullptr));
   d->Insert(sign);
-  auto* name = new TDepInputLine(TRect(12, 4, 38, 5), 31, 1, 1, sign);  // on while ticked
+  const TMatch ticked = TMatch::AnyOf({0});
+  auto* name = new TDepInputLine(TRect(12, 4, 38, 5), 31, ticked, TEnabled::WhileHolds, sign);
   d->Insert(name);
   d->Insert(new TDepLabel(TRect(3, 4, 11, 5), "~N~ame:", name));
   d->Insert(new TButton(TRect(16, 7, 26, 9), "~O~K", cmOK, bfDefault));
