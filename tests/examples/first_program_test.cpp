@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/headless_env.h"
 #include "tv/app/desktop.h"
@@ -118,6 +123,48 @@ TEST_F(FirstProgram, TheCheckBoxEnablesTheNameAndOkStoresBoth) {
   EXPECT_TRUE(Run());
   EXPECT_EQ(App->Greeting.Signed, 1);
   EXPECT_STREQ(App->Greeting.Name, "Ada Lovelace");
+}
+
+std::string ReadSource(const std::string& path) {
+  std::ifstream in(std::string(LINKCTL_SOURCE_DIR) + "/" + path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The page shows the file: every listing is a run of its lines, one is all
+// of it, and every picture it names is there.
+TEST(FirstProgramDocs, TheListingsAreTheFilesText) {
+  const std::string file = ReadSource("examples/first_program.cpp");
+  const std::string page = ReadSource("docs/first-program.md");
+  ASSERT_FALSE(file.empty());
+  ASSERT_FALSE(page.empty());
+  std::vector<std::string> listings;
+  for (std::size_t at = page.find("```cpp\n"); at != std::string::npos;
+       at = page.find("```cpp\n", at)) {
+    at += 7;
+    const std::size_t end = page.find("\n```\n", at);
+    ASSERT_NE(end, std::string::npos) << "a listing is not closed";
+    listings.push_back(page.substr(at, end - at + 1));
+    at = end + 5;
+  }
+  ASSERT_GE(listings.size(), 2U);
+  bool whole = false;
+  for (const std::string& l : listings) {
+    whole = whole || l == file;
+    const std::size_t at = file.find(l);
+    EXPECT_TRUE(at != std::string::npos && (at == 0 || file[at - 1] == '\n'))
+        << "not lines of examples/first_program.cpp:\n"
+        << l;
+  }
+  EXPECT_TRUE(whole) << "no listing is the whole of examples/first_program.cpp";
+
+  const std::regex picture(R"(\]\((img/[^)]+)\))");
+  int pictures = 0;
+  for (std::sregex_iterator i(page.begin(), page.end(), picture), end; i != end; ++i, ++pictures)
+    EXPECT_TRUE(std::filesystem::exists(std::string(LINKCTL_SOURCE_DIR) + "/docs/" + (*i)[1].str()))
+        << (*i)[1];
+  EXPECT_EQ(pictures, 5);
 }
 
 }  // namespace
