@@ -17,9 +17,9 @@
 #include "tv/app/desktop.h"
 #include "tv/term/headless.h"
 
-// The program as the docs show it; its main is not the test's.
+// The program as the docs show it, the one file it is; its main is not the test's.
 #define main FirstProgramMain
-#include "examples/first_program.cpp"
+#include "examples/first_program.cpp"  // NOLINT(bugprone-suspicious-include)
 #undef main
 
 namespace {

@@ -13,7 +13,7 @@
 
 // The program as the docs show it; its main is not this tool's.
 #define main FirstProgramMain
-#include "examples/first_program.cpp"
+#include "examples/first_program.cpp"  // NOLINT(bugprone-suspicious-include)
 #undef main
 
 namespace {

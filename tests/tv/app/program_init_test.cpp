@@ -117,7 +117,7 @@ TEST_F(ProgramInit, TheBackendGivenIsTheOneItRunsOn) {
   {
     TApplication app(std::move(given));
     EXPECT_EQ(TProgram::Application, &app);
-    EXPECT_EQ(app.Size, TPoint(50, 12));
+    EXPECT_EQ(app.Size, (TPoint{50, 12}));
     t.PushKey(kbAltX);
     app.Run();  // Alt-X quits: the standard status line reads the keys from t
     EXPECT_TRUE(t.ScriptDone());
@@ -128,7 +128,7 @@ TEST_F(ProgramInit, TheBackendGivenIsTheOneItRunsOn) {
   EXPECT_EQ(TProgram::Application, nullptr);
   // The one waiting is taken by the next program built without one.
   TApplication second;
-  EXPECT_EQ(second.Size, TPoint(30, 8));
+  EXPECT_EQ(second.Size, (TPoint{30, 8}));
   EXPECT_EQ(next.Width(), 30);
 }
 
@@ -158,7 +158,7 @@ TEST_F(ProgramInit, TheDefaultConstructorBuildsTheStandardParts) {
   EXPECT_EQ(CountOf<TMenuBar>(app), 1);
   EXPECT_EQ(CountOf<TStatusLine>(app), 1);
   EXPECT_EQ(CountOf<TDeskTop>(app), 1);
-  EXPECT_EQ(app.Size, TPoint(40, 10));
+  EXPECT_EQ(app.Size, (TPoint{40, 10}));
 }
 
 }  // namespace
