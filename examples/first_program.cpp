@@ -86,5 +86,5 @@ int main() {
     std::exit(1);
   }
   if ((greeting.Signed & 1) != 0) std::printf("Signed by %s\n", greeting.Name);
-  std::exit(0);  // exit, not return: in a browser main's value goes nowhere
+  std::exit(0);  // exit, not return: in a browser what main returns is ignored
 }
