@@ -21,7 +21,7 @@ constexpr std::uint16_t cmGreeting = 100;
 // The dialog's data: a field per control that has data, in insertion order.
 struct TGreeting {
   std::uint16_t Signed = 0;  // the check box: bit 0
-  char Name[32] = "";        // the input line: 31 bytes and the end
+  char Name[32] = "";        // the input line: up to 31 bytes and a zero
 };
 
 PDialog NewGreetingDialog() {
