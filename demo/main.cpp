@@ -10,14 +10,8 @@
 
 #include "demo/test_app.h"
 #include "tv/core/memory.h"
+#include "tv/term/default_backend.h"
 #include "tv/term/printable.h"
-// The backend is chosen when the program is built: in a browser, the page's
-// terminal emulator; elsewhere, the real terminal.
-#ifdef __EMSCRIPTEN__
-#include "tv/term/web_backend.h"
-#else
-#include "tv/term/ncurses_backend.h"
-#endif
 
 namespace {
 
@@ -39,11 +33,8 @@ int Fail(const char* message) {
 
 int RunDemo() {
   try {
-#ifdef __EMSCRIPTEN__
-    tv::TProgram::UseBackend(tv::term::BrowserBackend());
-#else
-    tv::TProgram::UseBackend(std::make_unique<tv::term::TNcursesBackend>());
-#endif
+    // In a browser the page's terminal emulator, elsewhere the real terminal.
+    tv::TProgram::UseBackend(tv::term::DefaultBackend());
     tv::LowMemSize = 4096;  // 64 KiB must stay free
     App.emplace();
     App->Run();

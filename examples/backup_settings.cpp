@@ -27,13 +27,8 @@
 #include "tv/app/menu.h"
 #include "tv/app/program.h"
 #include "tv/core/window.h"
+#include "tv/term/default_backend.h"
 #include "tv/term/headless.h"
-// Built for the browser, the program draws on the page's terminal emulator.
-#ifdef __EMSCRIPTEN__
-#include "tv/term/web_backend.h"
-#else
-#include "tv/term/ncurses_backend.h"
-#endif
 
 namespace backup {
 
@@ -154,12 +149,14 @@ class TSettingsDialog : public TDialog {
 
 class TBackupApp : public TApplication {
  public:
-  TBackupApp() {
-    TRect r = GetExtent();
+  // Its own menu bar, with the standard status line and desktop.
+  TBackupApp()
+      : TApplication(TProgInit{&TProgram::InitStatusLine, &InitMenuBar, &TProgram::InitDeskTop}) {}
+
+  static PMenuBar InitMenuBar(TRect r) {
     r.B.Y = r.A.Y + 1;
     PMenuItem item = NewItem("~S~ettings...", "F2", kbF2, cmSettings, hcNoContext);
-    MenuBar = new TMenuBar(r, NewMenu(NewSubMenu("~B~ackup", hcNoContext, NewMenu(item))));
-    Insert(MenuBar);
+    return new TMenuBar(r, NewMenu(NewSubMenu("~B~ackup", hcNoContext, NewMenu(item))));
   }
 
   void HandleEvent(TEvent& event) override {
@@ -303,11 +300,8 @@ int Run(int argc, char** argv) {
     return 1;
   };
   try {
-#ifdef __EMSCRIPTEN__
-    tv::TProgram::UseBackend(tv::term::BrowserBackend());
-#else
-    tv::TProgram::UseBackend(std::make_unique<tv::term::TNcursesBackend>());
-#endif
+    // In a browser the page's terminal emulator, elsewhere the real terminal.
+    tv::TProgram::UseBackend(tv::term::DefaultBackend());
     backup::TBackupApp app;
     app.Run();
   } catch (const tv::term::TTermError& e) {

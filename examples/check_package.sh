@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs linkctl from a built tree into a temporary prefix, builds the
 # examples against the installed package twice (CMake's find_package and
-# pkg-config), and runs them headless. Then configures a second tree as on
+# pkg-config), and runs them headless (the first program, which has no
+# script, without a terminal). Then configures a second tree as on
 # a machine without Google Test and Google Benchmark, builds what `make run`
 # builds there and installs it. Usage: check_package.sh [BUILD_DIR]
 set -euo pipefail
@@ -45,6 +46,17 @@ cmake -S "$here" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$work/prefix" \
 }
 cmake --build "$work/cmake-build" -j "$(nproc 2>/dev/null || echo 2)"
 "$work/cmake-build/backup-settings" --headless
+# The first program has no script of its own (its tests drive it in-tree):
+# without a terminal it must refuse with one line and leave nothing behind.
+first_program_refuses() {  # binary
+  local out status=0
+  out="$("$1" </dev/null 2>&1 >/dev/null)" || status=$?
+  if [ "$status" -ne 1 ] || [ "$out" != "first-program: standard input and output must be a terminal" ]; then
+    echo "$1 without a terminal: status $status, said: $out" >&2
+    exit 1
+  fi
+}
+first_program_refuses "$work/cmake-build/first-program"
 "$work/cmake-build/order-form" --headless
 # 0.2 changed the include paths: a project written for 0.1 must not take it.
 mkdir -p "$work/wants-0.1"
@@ -62,6 +74,10 @@ export PKG_CONFIG_PATH="$(dirname "$(find "$work/prefix" -name linkctl.pc | head
 "${CXX:-c++}" -o "$work/backup-settings-pc" "$here/backup_settings.cpp" \
   $(pkg-config --cflags --libs linkctl)
 "$work/backup-settings-pc" --headless >/dev/null
+# shellcheck disable=SC2046
+"${CXX:-c++}" -o "$work/first-program-pc" "$here/first_program.cpp" \
+  $(pkg-config --cflags --libs linkctl)
+first_program_refuses "$work/first-program-pc"
 # shellcheck disable=SC2046
 "${CXX:-c++}" -o "$work/order-form-pc" "$here/order_form.cpp" $(pkg-config --cflags --libs linkctl)
 "$work/order-form-pc" --headless >/dev/null

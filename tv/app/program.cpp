@@ -60,9 +60,16 @@ void TProgram::UseBackend(std::unique_ptr<term::TBackend> backend) {
   NextBackend = std::move(backend);
 }
 
-TProgram::TProgram(const TProgInit& init) : TGroup(TRect(0, 0, 0, 0)) {
-  if (!NextBackend) throw term::TTermError("no terminal backend was given to the program");
-  Backend = std::move(NextBackend);
+TProgInit TProgram::StandardInit() {
+  return TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, &TProgram::InitDeskTop};
+}
+
+TProgram::TProgram(const TProgInit& init) : TProgram(init, std::move(NextBackend)) {}
+
+TProgram::TProgram(const TProgInit& init, std::unique_ptr<term::TBackend> backend)
+    : TGroup(TRect(0, 0, 0, 0)) {
+  if (!backend) throw term::TTermError("no terminal backend was given to the program");
+  Backend = std::move(backend);
   Application = this;
   ProgramRoot.View = this;
   TRoot::Current = &ProgramRoot;
@@ -333,9 +340,19 @@ void TProgram::SetScreenSize(int width, int height) {
   Redraw();
 }
 
-TApplication::TApplication()
-    : TProgram(
-          TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, &TProgram::InitDeskTop}) {
+TApplication::TApplication() : TApplication(StandardInit()) {}
+
+TApplication::TApplication(const TProgInit& init) : TProgram(init) { StartServices(); }
+
+TApplication::TApplication(std::unique_ptr<term::TBackend> backend)
+    : TApplication(StandardInit(), std::move(backend)) {}
+
+TApplication::TApplication(const TProgInit& init, std::unique_ptr<term::TBackend> backend)
+    : TProgram(init, std::move(backend)) {
+  StartServices();
+}
+
+void TApplication::StartServices() {
   InitMemory();
   InitHistory();
 }

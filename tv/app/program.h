@@ -31,14 +31,30 @@ struct TProgInit {
 
 // The root of the view tree: owns the screen and the backend, and runs
 // the event loop over the desktop, the menu bar and the status line.
+//
+// Failures of the terminal come as term::TTermError: from the backend's
+// constructor (term::DefaultBackend(): no terminal, an unusable TERM), from
+// the program's when it is given no backend, and from Run when the terminal
+// goes away. Its message is one printable line for the user. Catch it
+// outside the scope of the program object: by then the program has been
+// destroyed and the terminal given back, so the line lands on the user's
+// screen (see docs/first-program.md).
 class TProgram : public TGroup {
  public:
-  // Runs on the backend given to UseBackend.
+  // Builds the parts init gives, on the backend given to UseBackend.
+  // Throws term::TTermError when none was given.
   explicit TProgram(const TProgInit& init);
+  // Builds the parts init gives, on backend, which the program takes over.
+  // Throws term::TTermError when backend is null.
+  TProgram(const TProgInit& init, std::unique_ptr<term::TBackend> backend);
   ~TProgram() override;
 
-  // The backend the next program runs on; the program takes it over.
+  // The backend the next program built without one runs on; that program
+  // takes it over.
   static void UseBackend(std::unique_ptr<term::TBackend> backend);
+  // The standard parts: InitStatusLine, InitMenuBar and InitDeskTop. A
+  // program that wants one part of its own starts from these.
+  static TProgInit StandardInit();
 
   static PProgram Application;    // the running program, or null
   static PDeskTop DeskTop;        // its desktop, or null
@@ -102,11 +118,24 @@ class TProgram : public TGroup {
 };
 
 // The standard application: also starts memory management and the
-// history lists, and shuts them down again.
+// history lists, and shuts them down again. The parts come from a
+// TProgInit (the standard ones by default), the backend from UseBackend
+// unless one is given; each constructor throws term::TTermError as
+// TProgram's do.
 class TApplication : public TProgram {
  public:
+  // The standard parts, on the backend given to UseBackend.
   TApplication();
+  // The parts init gives, on the backend given to UseBackend.
+  explicit TApplication(const TProgInit& init);
+  // The standard parts, on backend.
+  explicit TApplication(std::unique_ptr<term::TBackend> backend);
+  // The parts init gives, on backend.
+  TApplication(const TProgInit& init, std::unique_ptr<term::TBackend> backend);
   ~TApplication() override;
+
+ private:
+  void StartServices();
 };
 
 }  // namespace tv

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// A first program: a menu bar and a status line of its own, a dialog whose
+// check box enables an input line, and what OK stored read back at the end.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "linkctl/linkctl.h"
+#include "tv/app/menu.h"
+#include "tv/app/program.h"
+#include "tv/app/status_line.h"
+#include "tv/core/window.h"
+#include "tv/term/default_backend.h"
+
+using namespace tv;
+
+constexpr std::uint16_t cmGreeting = 100;
+
+// The dialog's data: a field per control that has data, in insertion order.
+struct TGreeting {
+  std::uint16_t Signed = 0;  // the check box: bit 0
+  char Name[32] = "";        // the input line: up to 31 bytes and a zero
+};
+
+PDialog NewGreetingDialog() {
+  auto* d = new TDialog(TRect(0, 0, 42, 10), "Greeting");
+  d->Options |= ofCentered;
+  // The source goes in before the line that follows it: the line is
+  // enabled while item 0 of the check box is ticked.
+  auto* sign = new TLinkCheckBoxes(TRect(3, 2, 22, 3), NewSItem("~S~ign it", nullptr));
+  d->Insert(sign);
+  const TMatch ticked = TMatch::AnyOf({0});
+  auto* name = new TDepInputLine(TRect(12, 4, 38, 5), 31, ticked, TEnabled::WhileHolds, sign);
+  d->Insert(name);
+  d->Insert(new TDepLabel(TRect(3, 4, 11, 5), "~N~ame:", name));
+  d->Insert(new TButton(TRect(16, 7, 26, 9), "~O~K", cmOK, bfDefault));
+  d->Insert(new TButton(TRect(28, 7, 38, 9), "Cancel", cmCancel, bfNormal));
+  d->SelectNext(false);
+  return d;
+}
+
+class TFirstApp : public TApplication {
+ public:
+  explicit TFirstApp(std::unique_ptr<term::TBackend> backend)
+      : TApplication(TProgInit{&InitStatusLine, &InitMenuBar, &InitDeskTop}, std::move(backend)) {}
+
+  static PMenuBar InitMenuBar(TRect r) {
+    r.B.Y = r.A.Y + 1;
+    PMenuItem items = NewItem("~G~reeting...", "F2", kbF2, cmGreeting, hcNoContext,
+                              NewLine(NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcNoContext)));
+    return new TMenuBar(r, NewMenu(NewSubMenu("~F~ile", hcNoContext, NewMenu(items))));
+  }
+  static PStatusLine InitStatusLine(TRect r) {
+    r.A.Y = r.B.Y - 1;
+    PStatusItem keys = NewStatusKey("~F2~ Greeting", kbF2, cmGreeting,
+                                    NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit, nullptr));
+    return new TStatusLine(r, NewStatusDef(0, 0xFFFF, keys, nullptr));
+  }
+
+  void HandleEvent(TEvent& event) override {
+    TApplication::HandleEvent(event);
+    if (event.What == evCommand && event.Command == cmGreeting) {
+      // SetData before, GetData after OK: Greeting holds what OK stored.
+      ExecuteDialog(NewGreetingDialog(), &Greeting);
+      ClearEvent(event);
+    }
+  }
+
+  TGreeting Greeting;
+};
+
+int main() {
+  TGreeting greeting;
+  try {
+    TFirstApp app(term::DefaultBackend());  // throws TTermError without a terminal
+    app.Run();
+    greeting = app.Greeting;
+  } catch (const term::TTermError& e) {
+    // The program is gone and the terminal given back: the line can be read.
+    std::fprintf(stderr, "first-program: %s\n", e.what());
+    std::exit(1);
+  } catch (const std::exception&) {
+    std::fputs("first-program: an unexpected error ended the program\n", stderr);
+    std::exit(1);
+  }
+  if ((greeting.Signed & 1) != 0) std::printf("Signed by %s\n", greeting.Name);
+  std::exit(0);  // exit, not return: in a browser what main returns is ignored
+}
