@@ -239,20 +239,23 @@ TEST_P(BadStart, SaysSoInOneLineAndFailsLeavingTheScreenAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, BadStart,
-    ::testing::Values(TBadStart{"TermUnset", "env -u TERM %s; echo EXIT=$?", "TERM"},
-                      TBadStart{"TermEmpty", "TERM= %s; echo EXIT=$?", "TERM"},
-                      TBadStart{"TermDumb", "TERM=dumb %s; echo EXIT=$?", "dumb"},
-                      TBadStart{"TermUnknown", "TERM=no-such-terminal-type %s; echo EXIT=$?",
-                                "no-such-terminal-type"},
-                      // A title and a colour, shown as text.
-                      TBadStart{"TermWithControls",
-                                "TERM=\"$(printf 'x\\033]2;PWNED\\007\\033[31mRED')\" %s; "
-                                "echo EXIT=$?",
-                                "'x\\x1b]2;PWNED\\x07\\x1b[31mRED'"},
-                      TBadStart{"InputNotATerminal", "%s < /dev/null; echo EXIT=$?", "terminal"},
-                      TBadStart{"OutputNotATerminal", "%s > \"$D/out\"; echo EXIT=$?", "terminal"},
-                      TBadStart{"OutputIntoAPipe", "{ %s; echo EXIT=$? >&2; } | cat > \"$D/out\"",
-                                "terminal"}),
+    ::testing::Values(
+        TBadStart{"TermUnset", "env -u TERM %s; echo EXIT=$?", "TERM"},
+        TBadStart{"TermEmpty", "TERM= %s; echo EXIT=$?", "TERM"},
+        TBadStart{"TermDumb", "TERM=dumb %s; echo EXIT=$?", "dumb"},
+        TBadStart{"TermUnknown", "TERM=no-such-terminal-type %s; echo EXIT=$?",
+                  "no-such-terminal-type"},
+        // Beyond what the terminal database looks up.
+        TBadStart{"TermTooLong", "TERM=\"$(printf 'x%.0s' $(seq 5000))\" %s; echo EXIT=$?",
+                  "TERM is too long (5000 bytes"},
+        // A title and a colour, shown as text.
+        TBadStart{"TermWithControls",
+                  "TERM=\"$(printf 'x\\033]2;PWNED\\007\\033[31mRED')\" %s; "
+                  "echo EXIT=$?",
+                  "'x\\x1b]2;PWNED\\x07\\x1b[31mRED'"},
+        TBadStart{"InputNotATerminal", "%s < /dev/null; echo EXIT=$?", "terminal"},
+        TBadStart{"OutputNotATerminal", "%s > \"$D/out\"; echo EXIT=$?", "terminal"},
+        TBadStart{"OutputIntoAPipe", "{ %s; echo EXIT=$? >&2; } | cat > \"$D/out\"", "terminal"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Terminals that are known but poor (no colour, eight colours, no
