@@ -54,7 +54,9 @@ constexpr char kModesOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l";
 volatile sig_atomic_t gActive = 0;
 int gWakeWrite = -1;
 struct termios gOrigTermios;
-// CAN first: it ends any escape sequence the program was in the middle of.
+// CAN first: it ends any escape sequence the program was in the middle of;
+// then the cursor to the last row, where the shell goes on, and the modes
+// off. Made while memory is there, and again for every new size.
 char gLeave[512];
 std::size_t gLeaveLen = 0;
 // The terminal opened once more, non-blocking, for the handlers: a write to
@@ -65,8 +67,6 @@ int gLeaveFd = -1;
 constexpr int kLeaveMs = 500;
 // A stack overflow leaves no stack for the handler: it runs on this one.
 alignas(16) char gAltStack[64 * 1024];
-// Memory that ncurses may need to end cleanly, and more.
-constexpr std::size_t kSpareBytes = 4096;
 
 constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGABRT, SIGBUS,  SIGFPE, SIGILL};
@@ -187,7 +187,7 @@ bool AsciiLocale() {
 }  // namespace
 
 struct TNcursesBackend::TState {
-  SCREEN* Screen = nullptr;
+  SCREEN* Screen = nullptr;  // never freed: see Restore
   int WakeRead = -1;
   int Cols = 80;
   int Rows = 25;
@@ -235,11 +235,13 @@ struct TNcursesBackend::TState {
   bool HasCr = false, Cr = false;
   bool ShowOnly = false;  // civis only hides: showing again needs no shape
   bool AutoMargin = false, EatNewline = false;
-  std::string Cup, Cub1, Ich1, Sgr0, Op, Civis, Cnorm, Cvvis;
-  // Plain colours, a normal cursor, mouse and paste modes off: made at the
-  // start, so that leaving needs no memory.
+  std::string Cup, Cub1, Ich1, Sgr0, Op, Civis, Cnorm, Cvvis, Smkx;
+  // Mouse and paste modes off, plain colours, a normal cursor, the keypad
+  // local and the normal screen: made at the start, so that leaving needs
+  // no memory.
   std::string LeaveModes;
-  // The full screen again after a suspension, and the mouse and paste modes.
+  // The full screen again after a suspension, the keypad, and the mouse and
+  // paste modes.
   std::string EnterModes;
   // Per classic attribute: the parameters of its look (Ansi), or else the
   // whole sequence that sets it from any state.
@@ -295,6 +297,7 @@ struct TNcursesBackend::TState {
     DirtyLo.resize(static_cast<std::size_t>(rows));
     DirtyHi.resize(static_cast<std::size_t>(rows));
     Forget();
+    SetLeave();
   }
 
   // What the terminal shows and how it is set are unknown: the next update
@@ -306,14 +309,15 @@ struct TNcursesBackend::TState {
     std::fill(DirtyHi.begin(), DirtyHi.end(), Cols);
   }
 
-  // Plain colours and a normal cursor for whatever runs next; ncurses does
-  // not know what was drawn, so it would not reset them.
+  // What is held back is dropped: the terminal is being given back.
   void Leave() noexcept {
     Deferred = false;
     Out.clear();
-    WriteAll(STDOUT_FILENO, LeaveModes.data(), LeaveModes.size());
     Forget();
   }
+
+  // gLeave for this size. The handlers read it: no signal while it changes.
+  void SetLeave();
 
   void LoadCapabilities();
   static void MonoLook(int f, int b, bool canDim, bool canUnderline, TLook& look);
@@ -482,6 +486,18 @@ void AppendRelative(std::string& out, int n, char final) {
 constexpr bool kLightBg[8] = {false, false, true, true, false, false, true, true};
 
 }  // namespace
+
+void TNcursesBackend::TState::SetLeave() {
+  std::string leave = "\x18";
+  if (!Cup.empty()) leave += Param(Cup, Rows - 1, 0);
+  leave += LeaveModes;
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &old);
+  gLeaveLen = std::min(leave.size(), sizeof gLeave);
+  std::memcpy(gLeave, leave.data(), gLeaveLen);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
 
 // Without colours, what the classic colours say is told with attributes.
 // Grey is the surface of windows, dialogs and menus, cyan that of clusters
@@ -1326,14 +1342,15 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);  // keypad transmit mode; the keys are decoded here
-  // ncurses sets up and restores the terminal; drawing is done here, so no
-  // colour pairs are needed.
+  // ncurses sets the terminal up; drawing and giving it back are done here,
+  // so no colour pairs are needed.
   try {
     S->LoadCapabilities();
-    S->LeaveModes = S->Rmacs + S->Sgr0 + S->Op + S->Cnorm + kModesOff;
+    S->LeaveModes = kModesOff + info.Leave;
     // Some terminals draw lines only once asked to be ready for it.
     if (!S->Utf8) S->Enacs = Capability("enacs");
-    S->EnterModes = Capability("smcup") + kModesOn + S->Enacs;
+    S->Smkx = Capability("smkx");
+    S->EnterModes = Capability("smcup") + S->Smkx + kModesOn + S->Enacs;
     // The terminal's suspend character suspends, unless the terminal itself
     // would not have: keys make no signals, or SIGTSTP is ignored.
     const cc_t suspend = gOrigTermios.c_cc[VSUSP];
@@ -1471,7 +1488,7 @@ bool TNcursesBackend::HandleWakeups(TInput& input, TStop stop) {
 }
 
 void TNcursesBackend::Suspend(bool group) {
-  GiveBack(true);
+  GiveBack();
   struct sigaction dfl, ours;
   std::memset(&dfl, 0, sizeof dfl);
   dfl.sa_handler = SIG_DFL;
@@ -1495,10 +1512,10 @@ void TNcursesBackend::ReEnter(bool suspended) {
   } else {
     // Continued without having been suspended here: the screen stays, the
     // modes are set again in case they were changed meanwhile.
+    WriteAll(STDOUT_FILENO, S->Smkx.data(), S->Smkx.size());
     WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
     WriteAll(STDOUT_FILENO, S->Enacs.data(), S->Enacs.size());
   }
-  keypad(stdscr, TRUE);
   // Whatever the terminal shows now is unknown: the next update repaints all.
   S->Forget();
 }
@@ -1506,9 +1523,9 @@ void TNcursesBackend::ReEnter(bool suspended) {
 void TNcursesBackend::UpdateSize() {
   struct winsize ws;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
-  if (ws.ws_col != S->Cols || ws.ws_row != S->Rows) resizeterm(ws.ws_row, ws.ws_col);
-  const int cols = std::max(COLS, 1), rows = std::max(LINES, 1);
-  if (cols != S->Cols || rows != S->Rows) S->Resize(cols, rows);
+  // ncurses is not told: it draws nothing, and its resizing needs memory
+  // it does not check for.
+  if (ws.ws_col != S->Cols || ws.ws_row != S->Rows) S->Resize(ws.ws_col, ws.ws_row);
 }
 
 void TNcursesBackend::TerminalGone() {
@@ -1518,15 +1535,9 @@ void TNcursesBackend::TerminalGone() {
   throw TTermError("the terminal was closed");
 }
 
-void TNcursesBackend::GiveBack(bool curses) noexcept {
+void TNcursesBackend::GiveBack() noexcept {
   S->Leave();
-  if (curses) {
-    curs_set(1);
-    keypad(stdscr, FALSE);
-    endwin();
-  } else {
-    WriteAll(STDOUT_FILENO, gLeave, gLeaveLen);
-  }
+  WriteAll(STDOUT_FILENO, gLeave, gLeaveLen);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &gOrigTermios);
   gActive = 0;
 }
@@ -1535,18 +1546,13 @@ void TNcursesBackend::Restore() noexcept {
   if (!Active) return;
   Active = false;
   // Nothing here needs memory or throws: this is also the way out when
-  // memory has run out. ncurses does not survive a lack of memory (its data
-  // may be broken already, and freeing needs memory it does not check for):
-  // then the sequences of the signal handlers give the terminal back, and
-  // its screen stays until the process ends.
-  void* volatile spare = std::malloc(kSpareBytes);
-  const bool ample = spare != nullptr;
-  std::free(spare);
-  GiveBack(ample);
+  // memory has run out. So ncurses is left out: its endwin and delscreen
+  // need memory they do not check for, which may run out between any
+  // probe here and them. The sequences made at the start give the
+  // terminal back, and ncurses' screen stays until the process ends.
+  GiveBack();
   S->UninstallSignals();
   S->CloseFiles();
-  if (ample) delscreen(S->Screen);
-  S->Screen = nullptr;
   gInstance = nullptr;
 }
 
