@@ -235,7 +235,10 @@ struct TNcursesBackend::TState {
   bool HasCr = false, Cr = false;
   bool ShowOnly = false;  // civis only hides: showing again needs no shape
   bool AutoMargin = false, EatNewline = false;
-  std::string Cup, Cub1, Ich1, Sgr0, Op, Civis, Cnorm, Cvvis, Smkx;
+  std::string Cup, Cub1, Sgr0, Op, Civis, Cnorm, Cvvis, Smkx;
+  // Inserting characters (one, a count, or insert mode) and lines (one, a
+  // count): the ways to fill the bottom right cell without scrolling.
+  std::string Ich1, Ich, Smir, Rmir, Il1, Il;
   // Mouse and paste modes off, plain colours, a normal cursor, the keypad
   // local and the normal screen: made at the start, so that leaving needs
   // no memory.
@@ -353,6 +356,8 @@ struct TNcursesBackend::TState {
   // either end, output in another character set than UTF-8.
   int RewriteLen(int y, int from, int to, int attr, int limit) const;
   int EmitCell(int x, int y);
+  void EmitCorner(int at, int cells);
+  void AppendRow(std::size_t row);
   bool CollectRuns();
   int PlanCost(const int* order, int n) const;
   int Greedy(int hold, int* order) const;
@@ -678,6 +683,12 @@ void TNcursesBackend::TState::LoadCapabilities() {
   Cup = Capability("cup");
   Cub1 = Capability("cub1");
   Ich1 = Capability("ich1");
+  Ich = Capability("ich");
+  Smir = Capability("smir");
+  Rmir = Capability("rmir");
+  if (Smir.empty() || Rmir.empty()) Smir.clear();
+  Il1 = Capability("il1");
+  Il = Capability("il");
   Sgr0 = Capability("sgr0");
   Op = Capability("op");
   Civis = Capability("civis");
@@ -1048,23 +1059,8 @@ int TNcursesBackend::TState::EmitCell(int x, int y) {
   const int cells = want.IsWide() && at + 1 < Cols ? 2 : 1;
   const int last = at + cells - 1;
   if (y == Rows - 1 && last == Cols - 1 && AutoMargin && !EatNewline) {
-    // Writing the last cell would scroll the screen: write it one to the
-    // left and push it into place by inserting the cell before. A wide
-    // character there stays unsent.
-    if (Ich1.empty() || at == 0 || cells == 2) return last;
-    const TCell& before = Want[row + static_cast<std::size_t>(at - 1)];
-    if (before.IsWide() || before.IsTrail()) return last;
-    MoveTo(at - 1, y);
-    SetAttr(want.Attr);
-    AppendGlyph(want);
-    OutX = at;
-    MoveTo(at - 1, y);
-    Out += Ich1;
-    SetAttr(before.Attr);
-    AppendGlyph(before);
-    Shown[row + static_cast<std::size_t>(at - 1)] = before;
-    Shown[row + static_cast<std::size_t>(at)] = want;
-    OutX = -1;
+    // Writing the last cell would scroll the screen.
+    EmitCorner(at, cells);
     return last;
   }
   MoveTo(at, y);
@@ -1076,6 +1072,73 @@ int TNcursesBackend::TState::EmitCell(int x, int y) {
   // At the right margin the cursor waits to wrap: no place to move from.
   OutX = last + 1 < Cols ? last + 1 : -1;
   return last;
+}
+
+// The bottom right character (from column at, cells wide), where writing
+// it would scroll: written further left and pushed into place by
+// inserting what goes before it, or written a row higher, the row then
+// pushed down by inserting a line above it, and that row drawn again.
+// Nothing is sent where the terminal has no way to insert.
+void TNcursesBackend::TState::EmitCorner(int at, int cells) {
+  const int y = Rows - 1;
+  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
+  const auto cell = [&](int x) -> TCell& { return Want[row + static_cast<std::size_t>(x)]; };
+  // The character before: one cell, or a wide one's two.
+  int from = at - 1;
+  if (from > 0 && cell(from).IsTrail() && cell(from - 1).IsWide()) --from;
+  const bool insertChar = !Ich1.empty() || !Ich.empty() || !Smir.empty();
+  if (from >= 0 && !cell(from).IsTrail() && insertChar) {
+    const int before = at - from;
+    const TCell& want = cell(at);
+    const TCell& head = cell(from);
+    MoveTo(from, y);
+    SetAttr(want.Attr);
+    AppendGlyph(want);
+    OutX = from + cells;
+    MoveTo(from, y);
+    SetAttr(head.Attr);
+    if (!Ich1.empty() || !Ich.empty()) {
+      if (!Ich1.empty())
+        for (int i = 0; i < before; ++i) Out += Ich1;
+      else
+        Out += Param(Ich, before);
+      AppendGlyph(head);
+    } else {
+      Out += Smir;
+      AppendGlyph(head);
+      Out += Rmir;
+    }
+    std::copy_n(Want.begin() + static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(from)),
+                Cols - from, Shown.begin() + static_cast<std::ptrdiff_t>(row + from));
+    OutX = -1;
+    return;
+  }
+  if (Rows < 2 || (Il1.empty() && Il.empty())) return;
+  // The last row goes out whole one row up: its last cell wraps the cursor
+  // down without scrolling. A line inserted there pushes it into place.
+  const std::size_t above = row - static_cast<std::size_t>(Cols);
+  MoveTo(0, y - 1);
+  AppendRow(row);
+  OutX = OutY = -1;
+  MoveTo(0, y - 1);
+  Out += !Il1.empty() ? Il1 : Param(Il, 1);
+  // The row above is blank now, in whatever colour the terminal chose.
+  AppendRow(above);
+  OutX = OutY = -1;
+  std::copy_n(Want.begin() + static_cast<std::ptrdiff_t>(above), 2 * Cols,
+              Shown.begin() + static_cast<std::ptrdiff_t>(above));
+}
+
+// The cells of Want from index row on, one row's worth, at the pen.
+void TNcursesBackend::TState::AppendRow(std::size_t row) {
+  for (int x = 0; x < Cols; ++x) {
+    const TCell& c = Want[row + static_cast<std::size_t>(x)];
+    if (c.IsTrail() && x > 0 && Want[row + static_cast<std::size_t>(x - 1)].IsWide()) continue;
+    // A wide character cut by the margin, or a trail alone, shows blank.
+    const bool whole = !(c.IsWide() && x + 1 >= Cols) && !c.IsTrail();
+    SetAttr(c.Attr);
+    AppendGlyph(whole ? c : TCell{' ', static_cast<std::uint8_t>(c.Attr)});
+  }
 }
 
 // The runs of changed cells, in the order of the screen. A short gap of
