@@ -681,4 +681,42 @@ TEST_F(BottomRightCell, IsPushedIntoPlaceByWhatTheTerminalCanInsert) {
   }
 }
 
+// A terminal larger than any screen is refused before anything is sent to
+// it, with its size and the limit.
+TEST(NcursesSize, ATerminalBeyondTheLimitsIsRefusedUntouched) {
+  struct winsize ws = {};
+  ws.ws_col = 65535;
+  ws.ws_row = 300;
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("TERM", "xterm", 1);
+    std::string said = "taken";
+    try {
+      tv::term::TNcursesBackend backend;
+    } catch (const tv::term::TTermError& e) {
+      said = e.what();
+    }
+    WriteAll(STDOUT_FILENO, "<" + said + ">");
+    _exit(0);
+  }
+  std::string all;
+  for (;;) {
+    struct pollfd p = {master, POLLIN, 0};
+    if (poll(&p, 1, 30000) <= 0) break;
+    char buf[4096];
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    all.append(buf, static_cast<std::size_t>(n));
+    if (all.find('>') != std::string::npos) break;
+  }
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(all,
+            "<the terminal is 65535x300 cells, more than a screen can have (at most 65535 "
+            "columns, 65535 rows and 16777216 cells)>");
+}
+
 }  // namespace

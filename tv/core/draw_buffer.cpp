@@ -57,12 +57,15 @@ int CellWidth(char32_t& c) {
 
 }  // namespace
 
-TDrawBuffer::TDrawBuffer(const TDrawBuffer& other) : Made(other.Made), HasWide(other.HasWide) {
-  std::copy_n(other.Data(), Made, Data());
+TDrawBuffer::TDrawBuffer(const TDrawBuffer& other) : HasWide(other.HasWide) {
+  Reserve(other.Made);
+  std::copy_n(other.Data(), other.Made, Data());
+  Made = other.Made;
 }
 
 TDrawBuffer& TDrawBuffer::operator=(const TDrawBuffer& other) {
   if (this != &other) {
+    Reserve(other.Made);
     std::copy_n(other.Data(), other.Made, Data());
     Made = other.Made;
     HasWide = other.HasWide;
@@ -70,8 +73,21 @@ TDrawBuffer& TDrawBuffer::operator=(const TDrawBuffer& other) {
   return *this;
 }
 
+void TDrawBuffer::Grow(int end) const {
+  // Doubling: a row drawn left to right grows a few times, not per write.
+  const int room = std::min(std::max(end, 2 * Room), MaxWidth);
+  auto* far = static_cast<TCell*>(::operator new(static_cast<std::size_t>(room) * sizeof(TCell)));
+  std::copy_n(Data(), Made, far);
+  if (Far != nullptr) ::operator delete(Far);
+  Far = far;
+  Room = room;
+}
+
 void TDrawBuffer::Blank(int end) const {
-  if (end > Made) term::FillCells(Data() + Made, end - Made, ' ', 0x07);
+  if (end > Made) {
+    Reserve(end);
+    term::FillCells(Data() + Made, end - Made, ' ', 0x07);
+  }
   Made = end;
 }
 
@@ -90,6 +106,7 @@ void TDrawBuffer::PutGlyph(int x, std::uint32_t glyph, int width, std::uint8_t a
   const bool whole = x >= lo && x + width <= hi;
   const int from = std::max(x, lo), to = std::min(x + width, hi);
   if (from >= to) return;
+  Reserve(to);
   HasWide = HasWide || (whole && width == 2);
   TCell* cells = keepAttr ? Reach(to) : Data();
   for (int i = from; i < to; ++i) {
@@ -107,6 +124,7 @@ void TDrawBuffer::PutGlyph(int x, std::uint32_t glyph, int width, std::uint8_t a
 void TDrawBuffer::MoveChar(int indent, char32_t c, std::uint8_t attr, int count) {
   int from = indent, to = indent + count;
   if (!Clip(from, to)) return;
+  Reserve(to);
   if (c == 0) {
     if (attr != 0) {
       TCell* cells = Reach(to);
@@ -134,6 +152,7 @@ int TDrawBuffer::Text(int indent, std::string_view str, std::uint8_t attr, bool 
   // The cells of the buffer that columns [begin, end) of the text land on.
   int lo = indent, hi = indent + (end - begin);
   if (!Clip(lo, hi)) return 0;
+  Reserve(hi);
   int col = 0;
   const std::size_t n = str.size();
   TCell* cells = Data();
@@ -228,6 +247,8 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view str, TAttrPair attrs) {
   bool highlight = false;
   if (indent >= 0 && indent < MaxWidth && PrintableAscii(str)) {
     // A cell a character, as the labels and titles of most programs are.
+    Reserve(static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(indent) + str.size(), MaxWidth)));
     TCell* cells = Data();
     int x = indent;
     Written(indent, indent);
@@ -257,6 +278,7 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view str, TAttrPair attrs) {
 void TDrawBuffer::MoveBuf(int indent, const TCell* source, std::uint8_t attr, int count) {
   int from = indent, to = indent + count;
   if (!Clip(from, to)) return;
+  Reserve(to);
   const TCell* src = source + (from - indent);
   TCell* cells = Data();
   std::uint32_t glyphs = 0;

@@ -1366,6 +1366,11 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   if (!info.Error.empty()) throw TTermError(info.Error);
   if (tcgetattr(STDIN_FILENO, &gOrigTermios) != 0)
     throw TTermError(std::string("cannot read the terminal settings: ") + std::strerror(errno));
+  // Before ncurses, which would try to make its own screens of that size.
+  if (struct winsize ws; ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
+    const std::string error = SizeError("the terminal", {ws.ws_col, ws.ws_row});
+    if (!error.empty()) throw TTermError(error);
+  }
 
   // The locale says what the terminal shows and sends: UTF-8, or another
   // character set, in which what it lacks is drawn otherwise.
@@ -1422,7 +1427,10 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
     // As in other curses programs: over a slow connection the Esc of an Alt
     // key can come long before its letter.
     Decoder.SetEscDelay(TInputDecoder::EscDelayFrom(std::getenv("ESCDELAY")));
-    S->Resize(std::max(COLS, 1), std::max(LINES, 1));
+    const TTermSize size{std::max(COLS, 1), std::max(LINES, 1)};
+    if (const std::string error = SizeError("the terminal", size); !error.empty())
+      throw TTermError(error);
+    S->Resize(size.Width, size.Height);
     S->Out.reserve(16384);
   } catch (...) {
     Restore();
@@ -1586,9 +1594,13 @@ void TNcursesBackend::ReEnter(bool suspended) {
 void TNcursesBackend::UpdateSize() {
   struct winsize ws;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
+  if (ws.ws_col == S->Cols && ws.ws_row == S->Rows) return;
+  // Beyond any screen: the program ends with the message.
+  if (const std::string error = SizeError("the terminal", {ws.ws_col, ws.ws_row}); !error.empty())
+    throw TTermError(error);
   // ncurses is not told: it draws nothing, and its resizing needs memory
   // it does not check for.
-  if (ws.ws_col != S->Cols || ws.ws_row != S->Rows) S->Resize(ws.ws_col, ws.ws_row);
+  S->Resize(ws.ws_col, ws.ws_row);
 }
 
 void TNcursesBackend::TerminalGone() {

@@ -151,6 +151,51 @@ TEST(TDrawBuffer, EndsAtTheLastCellAndCopiesOnlyWhatItHolds) {
   EXPECT_EQ(Picture(*assigned, 0, 5), " ab  |07 1F 1F 07 07 ");
 }
 
+// Rows wider than the cells the buffer holds itself move to the heap as
+// they are reached: what was written stays, the gaps read as blanks, a wide
+// character may straddle the old end, and copies hold the whole row.
+TEST(TDrawBuffer, GrowsToTheWidestRowKeepingWhatItHolds) {
+  constexpr int kIn = TDrawBuffer::InlineWidth, kLast = TDrawBuffer::MaxWidth - 1;
+  const TCell source[3] = {{'p', 0x4F}, {'q', 0x4F}, {'r', 0x4F}};
+  const struct {
+    int From, Count;
+    std::string Picture;
+  } want[] = {
+      {0, 4, " ab |07 1F 1F 07 "},
+      {kIn - 2, 4, " 東+ |07 1F 1F 07 "},
+      {kIn + 100, 6, " pqrA |07 4F 4F 4F 2E 07 "},
+      {kIn + 2000, 4, " ##b|07 30 30 17 "},
+      {kLast - 1, 2, " z|07 07 "},
+  };
+  TDirtyBuffer b;
+  b->MoveStr(1, "ab", 0x1F);
+  b->MoveStr(kIn - 1, "東", 0x1F);
+  b->MoveBuf(kIn + 101, source, 0, 3);
+  b->MoveCStr(kIn + 104, "~A~", 0x2E17);
+  b->MoveChar(kIn + 2001, '#', 0x30, 2);
+  b->MoveStr(kIn + 2003, "b", 0x17);
+  b->PutChar(kLast, 'z');
+  const TDrawBuffer copy(*b);
+  TDirtyBuffer small, regrown;
+  small->MoveStr(0, "s", 0x07);
+  *small = *b;
+  regrown->MoveChar(0, '#', 0x30, kLast + 1);
+  *regrown = copy;
+  for (const auto& w : want) {
+    SCOPED_TRACE(w.From);
+    EXPECT_EQ(Picture(*b, w.From, w.Count), w.Picture);
+    EXPECT_EQ(Picture(copy, w.From, w.Count), w.Picture);
+    EXPECT_EQ(Picture(*small, w.From, w.Count), w.Picture);
+    EXPECT_EQ(Picture(*regrown, w.From, w.Count), w.Picture);
+  }
+  // A row a screen wide, written at once, reads back whole.
+  TDrawBuffer row;
+  row.MoveChar(0, U'░', 0x17, TDrawBuffer::MaxWidth);
+  const TCell* cells = row.Cells(TDrawBuffer::MaxWidth);
+  EXPECT_EQ(cells[kLast].Char(), U'░');
+  EXPECT_EQ(cells[kLast].Attr, 0x17);
+}
+
 // A view that writes part of a buffer and then the whole width shows what
 // it wrote and blanks, on every row it writes, by WriteLine and WriteBuf.
 TEST(TDrawBuffer, AViewShowsExactlyWhatItWroteAndBlanksElsewhere) {
