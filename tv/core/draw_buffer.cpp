@@ -149,16 +149,20 @@ void TDrawBuffer::MoveChar(int indent, char32_t c, std::uint8_t attr, int count)
 int TDrawBuffer::Text(int indent, std::string_view str, std::uint8_t attr, bool keepAttr, int width,
                       int begin) {
   const int end = begin + std::max(width, 0);
+  const std::size_t n = str.size();
   // The cells of the buffer that columns [begin, end) of the text land on.
   int lo = indent, hi = indent + (end - begin);
   if (!Clip(lo, hi)) return 0;
-  Reserve(hi);
+  // No character takes more columns than bytes: room for what str can
+  // reach, not for the width asked (often MaxWidth). Text other than ASCII
+  // may get more room than it fills.
+  const long long reach = static_cast<long long>(indent) - begin + static_cast<long long>(n);
+  Reserve(static_cast<int>(std::max<long long>(lo, std::min<long long>(hi, reach))));
   int col = 0;
-  const std::size_t n = str.size();
-  TCell* cells = Data();
   // Columns are written one after the other from lo: the cells before lo
   // are made first, and each written cell counts as made at once.
   if (!keepAttr) Written(lo, lo);
+  TCell* cells = Data();
   std::size_t i = 0;
   if (begin == 0 && indent >= 0 && !keepAttr) {
     // Printable ASCII from the start takes a cell a byte, as far as it goes
@@ -213,6 +217,7 @@ int TDrawBuffer::Text(int indent, std::string_view str, std::uint8_t attr, bool 
         HasWide = true;
       } else if (w > 0 && col + w > begin && col < end) {
         PutGlyph(x, term::DisplayChar(c.Cp), w, attr, keepAttr, lo, hi);
+        cells = Data();  // which PutGlyph may have moved
       }
       col += std::max(w, 0);
       i = stop;
@@ -225,6 +230,7 @@ int TDrawBuffer::Text(int indent, std::string_view str, std::uint8_t attr, bool 
                  attr, keepAttr, lo, hi);
       col += g.Width;
     });
+    cells = Data();
     i = next;
   }
   const int written = std::max(std::min(col, end) - begin, 0);
@@ -247,8 +253,9 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view str, TAttrPair attrs) {
   bool highlight = false;
   if (indent >= 0 && indent < MaxWidth && PrintableAscii(str)) {
     // A cell a character, as the labels and titles of most programs are.
+    const auto tildes = static_cast<std::size_t>(std::count(str.begin(), str.end(), '~'));
     Reserve(static_cast<int>(
-        std::min<std::size_t>(static_cast<std::size_t>(indent) + str.size(), MaxWidth)));
+        std::min<std::size_t>(static_cast<std::size_t>(indent) + str.size() - tildes, MaxWidth)));
     TCell* cells = Data();
     int x = indent;
     Written(indent, indent);

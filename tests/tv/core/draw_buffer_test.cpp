@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <string>
 
+#include "tests/support/headless_env.h"
 #include "tests/tv/core/view_fixture.h"
 #include "tv/term/cell.h"
 
@@ -194,6 +196,36 @@ TEST(TDrawBuffer, GrowsToTheWidestRowKeepingWhatItHolds) {
   const TCell* cells = row.Cells(TDrawBuffer::MaxWidth);
   EXPECT_EQ(cells[kLast].Char(), U'░');
   EXPECT_EQ(cells[kLast].Attr, 0x17);
+}
+
+// A row of up to InlineWidth cells, the common case, never touches the
+// heap, whatever width a write is allowed (MoveStr's default is MaxWidth);
+// the first cell beyond takes one allocation.
+TEST(TDrawBuffer, RowsUpToItsOwnCellsNeedNoAllocation) {
+  constexpr int kIn = TDrawBuffer::InlineWidth;
+  const TCell source[4] = {{'a', 0x07}, {'b', 0x07}, {'c', 0x07}, {'d', 0x07}};
+  if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not counted here";
+  const std::uint64_t before = tvtest::AllocCount();
+  {
+    TDrawBuffer b;
+    b.MoveStr(0, "Łódź 東京", 0x1F);
+    b.MoveStr(kIn - 3, "abc", 0x1F);
+    b.MoveStr(kIn - 8, "abcdefgh", 0);
+    b.MoveCStr(kIn - 5, "~A~lt-X", 0x2070);
+    b.MoveCStr(kIn - 8, "~Ä~ndern", 0x2070);
+    b.MoveChar(0, U'░', 0x17, kIn);
+    b.MoveBuf(kIn - 4, source, 0, 4);
+    b.PutChar(kIn - 1, 'z');
+    b.PutAttribute(kIn - 1, 0x70);
+    const TDrawBuffer copy(b);
+    EXPECT_EQ(copy.Cells(kIn)[kIn - 1].Char(), U'z');
+  }
+  EXPECT_EQ(tvtest::AllocCount() - before, 0u);
+  {
+    TDrawBuffer b;
+    b.MoveChar(0, ' ', 0x07, kIn + 1);
+    EXPECT_EQ(tvtest::AllocCount() - before, 1u);
+  }
 }
 
 // A view that writes part of a buffer and then the whole width shows what
