@@ -225,7 +225,8 @@ TEST_P(RobustWideScreen, MenuBarDesktopAndStatusLineReachTheLastColumn) {
   EXPECT_EQ(atStart, "");
   EXPECT_EQ(whileOpen, "");
   // The title is centred in the dialog, which is centred on the screen.
-  EXPECT_NEAR(titleX, width / 2 - 4, 2);
+  const int centre = width / 2 - 4;
+  EXPECT_TRUE(titleX >= centre - 2 && titleX <= centre + 2) << titleX << ", not about " << centre;
   EXPECT_EQ(afterClose, "");
   EXPECT_EQ(afterGrowing, "");
   EXPECT_TRUE(env.Quit());
