@@ -69,6 +69,33 @@ TEST_P(BottomRightCell, TheStatusLineReachesTheLastCell) {
 INSTANTIATE_TEST_SUITE_P(Terms, BottomRightCell, ::testing::Values("ansi", "pcansi"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Wider than any row used to be: the desktop's pattern fills every row to
+// the last column.
+TEST(RealTerminal, AScreenThousandsOfColumnsWideIsDrawnToTheLastColumn) {
+  if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+  constexpr int kWidth = 1500, kHeight = 6;
+  TTmuxTerm tmux("run " + kBinary + "; echo EXIT=$?", kWidth, kHeight);
+  ASSERT_TRUE(tmux.WaitFor("Alt-X Exit")) << tmux.Capture();
+  if (tmux.Format("#{pane_width}") != std::to_string(kWidth))
+    GTEST_SKIP() << "tmux made the pane " << tmux.Format("#{pane_width}") << " wide";
+  std::string pattern;
+  for (int i = 0; i < kWidth; ++i) pattern += "░";
+  const auto filled = [&] {
+    std::istringstream in(tmux.Capture());
+    std::string line;
+    int rows = 0;
+    for (int y = 0; std::getline(in, line); ++y)
+      if (y >= 1 && y < kHeight - 1 && line == pattern) ++rows;
+    return rows == kHeight - 2;
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!filled() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(filled()) << tmux.Capture().substr(0, 20000);
+  tmux.Keys("M-x");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Capture();
+}
+
 TEST(RealTerminal, WithoutATerminalItSaysSoAndFails) {
   const std::string out = [] {
     std::string s;
