@@ -170,6 +170,70 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RobustSmallScreen,
                            return std::to_string(info.param.W) + "x" + std::to_string(info.param.H);
                          });
 
+// Screens wider than any row used to be: the menu bar, every row of the
+// desktop's pattern and the status line reach the last column, in their
+// colours, before and after the dialog opened (centred) and closed, and
+// after growing to that width from 80 columns.
+class RobustWideScreen : public ::testing::TestWithParam<int> {};
+
+std::string WideFaults(const term::THeadlessBackend& t) {
+  std::string out;
+  const int w = t.Width(), h = t.Height();
+  const auto whole = [&](int y, char32_t c, const char* what) {
+    const TCell first = t.At(w - 1, y);
+    for (int x = 0; x < w; ++x) {
+      const TCell cell = t.At(x, y);
+      if ((c != 0 && cell.Char() != c) || cell.Attr != first.Attr) {
+        out += std::string(what) + " stops at column " + std::to_string(x) + " of row " +
+               std::to_string(y) + "; ";
+        return;
+      }
+    }
+  };
+  // The menu bar and status line: their blanks after the text, to the end.
+  const int menuEnd = static_cast<int>(tvtest::RowText(t, 0).find("test")) + 4;
+  for (int x = menuEnd; x < w && out.empty(); ++x)
+    if (t.At(x, 0).Char() != ' ' || t.At(x, 0).Attr != t.At(0, 0).Attr)
+      out += "menu bar stops at column " + std::to_string(x) + "; ";
+  for (int x = 12; x < w && out.empty(); ++x)
+    if (t.At(x, h - 1).Char() != ' ' || t.At(x, h - 1).Attr != t.At(0, h - 1).Attr)
+      out += "status line stops at column " + std::to_string(x) + "; ";
+  for (int y = 1; y < h - 1 && out.empty(); ++y) whole(y, U'░', "desktop");
+  return out;
+}
+
+TEST_P(RobustWideScreen, MenuBarDesktopAndStatusLineReachTheLastColumn) {
+  const int width = GetParam();
+  tvtest::THeadlessEnv env(width, 25);
+  env.Start<demo::TTestApp>();
+  auto& t = env.Term();
+  std::string atStart, whileOpen, afterClose, afterGrowing;
+  int titleX = -1;
+  t.PushCheckpoint([&] { atStart = WideFaults(t); });
+  t.PushKey(kbF1);
+  t.PushCheckpoint([&] {
+    whileOpen = OpenDialog() != nullptr ? "" : "no dialog";
+    titleX = tvtest::FindText(t, "Ein Test").X;
+  });
+  t.PushKey(kbEsc);
+  t.PushCheckpoint([&] { afterClose = WideFaults(t); });
+  t.PushResize(80, 25);
+  t.PushResize(width, 25);
+  t.PushCheckpoint([&] { afterGrowing = WideFaults(t); });
+  t.PushKey(kbAltX);
+  env.Run();
+  EXPECT_EQ(atStart, "");
+  EXPECT_EQ(whileOpen, "");
+  // The title is centred in the dialog, which is centred on the screen.
+  const int centre = width / 2 - 4;
+  EXPECT_TRUE(titleX >= centre - 2 && titleX <= centre + 2) << titleX << ", not about " << centre;
+  EXPECT_EQ(afterClose, "");
+  EXPECT_EQ(afterGrowing, "");
+  EXPECT_TRUE(env.Quit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, RobustWideScreen, ::testing::Values(1025, 1500, 5000));
+
 TEST(RobustFlood, AMegabyteTypedIntoALineKeepsItsLimitAndTheProgramResponds) {
   tvtest::THeadlessEnv env;
   env.Start<demo::TTestApp>();

@@ -175,6 +175,30 @@ TEST_P(ScarceMemory, EndsWithOneLineOrNormallyAndGivesTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(FailFrom, ScarceMemory,
                          ::testing::Values(2, 430, 440, 450, 460, 470, 480, 495, 510, 700));
 
+// Memory gone just as the program gives the terminal back (from the
+// moment it turns the mouse off, which only the way out does): whatever is
+// left of ending needs none, and the status is still the program's own.
+TEST(ScarceMemoryOnTheWayOut, AltXStillEndsWithStatusZeroAndTheTerminalBack) {
+  if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+  if (!kFaultsInjectable) GTEST_SKIP() << "no faults beside a sanitizer";
+  TTmuxTerm term("ulimit -c 0; stty -a > \"$D/before\"; echo TEXT-BEFORE-THE-PROGRAM; " + kFaults +
+                 "LINKCTL_FAIL_ALLOC_AFTER_WRITE=\"$(printf '\\033[?1000l')\" " + kBinary +
+                 "; echo EXIT=$?; stty -a > \"$D/after\"; echo ALL-DONE");
+  ASSERT_TRUE(term.WaitFor("Alt-X Exit")) << term.Capture();
+  term.Keys("F1");
+  ASSERT_TRUE(term.WaitFor("Ein Test")) << term.Capture();
+  term.Keys("Escape");
+  ASSERT_TRUE(term.WaitFor("Ein Test", false)) << term.Capture();
+  term.Keys("M-x");
+  ASSERT_TRUE(term.WaitFor("ALL-DONE")) << term.Capture();
+  const std::vector<std::string> lines = Lines(term.Capture());
+  ASSERT_EQ(lines.size(), 3u) << term.Capture();
+  EXPECT_EQ(lines[0], "TEXT-BEFORE-THE-PROGRAM");
+  EXPECT_EQ(lines[1], "EXIT=0");
+  EXPECT_EQ(term.Format(kModes), kShellModes);
+  EXPECT_EQ(term.File("after"), term.File("before")) << "the terminal settings changed";
+}
+
 // A terminal that takes no more output makes every write to it wait, the
 // signal handlers' too; a fatal signal must end the program all the same.
 class StalledTerminal : public ::testing::TestWithParam<int> {};
@@ -239,20 +263,23 @@ TEST_P(BadStart, SaysSoInOneLineAndFailsLeavingTheScreenAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, BadStart,
-    ::testing::Values(TBadStart{"TermUnset", "env -u TERM %s; echo EXIT=$?", "TERM"},
-                      TBadStart{"TermEmpty", "TERM= %s; echo EXIT=$?", "TERM"},
-                      TBadStart{"TermDumb", "TERM=dumb %s; echo EXIT=$?", "dumb"},
-                      TBadStart{"TermUnknown", "TERM=no-such-terminal-type %s; echo EXIT=$?",
-                                "no-such-terminal-type"},
-                      // A title and a colour, shown as text.
-                      TBadStart{"TermWithControls",
-                                "TERM=\"$(printf 'x\\033]2;PWNED\\007\\033[31mRED')\" %s; "
-                                "echo EXIT=$?",
-                                "'x\\x1b]2;PWNED\\x07\\x1b[31mRED'"},
-                      TBadStart{"InputNotATerminal", "%s < /dev/null; echo EXIT=$?", "terminal"},
-                      TBadStart{"OutputNotATerminal", "%s > \"$D/out\"; echo EXIT=$?", "terminal"},
-                      TBadStart{"OutputIntoAPipe", "{ %s; echo EXIT=$? >&2; } | cat > \"$D/out\"",
-                                "terminal"}),
+    ::testing::Values(
+        TBadStart{"TermUnset", "env -u TERM %s; echo EXIT=$?", "TERM"},
+        TBadStart{"TermEmpty", "TERM= %s; echo EXIT=$?", "TERM"},
+        TBadStart{"TermDumb", "TERM=dumb %s; echo EXIT=$?", "dumb"},
+        TBadStart{"TermUnknown", "TERM=no-such-terminal-type %s; echo EXIT=$?",
+                  "no-such-terminal-type"},
+        // Beyond what the terminal database looks up.
+        TBadStart{"TermTooLong", "TERM=\"$(printf 'x%.0s' $(seq 5000))\" %s; echo EXIT=$?",
+                  "TERM is too long (5000 bytes"},
+        // A title and a colour, shown as text.
+        TBadStart{"TermWithControls",
+                  "TERM=\"$(printf 'x\\033]2;PWNED\\007\\033[31mRED')\" %s; "
+                  "echo EXIT=$?",
+                  "'x\\x1b]2;PWNED\\x07\\x1b[31mRED'"},
+        TBadStart{"InputNotATerminal", "%s < /dev/null; echo EXIT=$?", "terminal"},
+        TBadStart{"OutputNotATerminal", "%s > \"$D/out\"; echo EXIT=$?", "terminal"},
+        TBadStart{"OutputIntoAPipe", "{ %s; echo EXIT=$? >&2; } | cat > \"$D/out\"", "terminal"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Terminals that are known but poor (no colour, eight colours, no

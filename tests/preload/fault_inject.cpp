@@ -2,10 +2,15 @@
 // Faults for the real binary, loaded into it with LD_PRELOAD so that the
 // program itself carries no test hooks. Each is switched on by a variable:
 //   LINKCTL_FAIL_ALLOC_FROM=N   every allocation from the N-th on fails
+//   LINKCTL_FAIL_ALLOC_AFTER_WRITE=S
+//                               every allocation fails once the program
+//                               has written S to standard output (say, a
+//                               sequence only its way out sends)
 //   LINKCTL_OVERFLOW_ON_BYTE=B  reading byte B (decimal) from standard
 //                               input overflows the stack
 #include <errno.h>
 #include <stddef.h>
+#include <string.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -33,8 +38,14 @@ long Number(const char* name) {
 // Read once, on the first allocation: getenv itself does not allocate.
 long gFailFrom = -2;
 long gCount = 0;
+// Set once the write of LINKCTL_FAIL_ALLOC_AFTER_WRITE has gone out.
+volatile int gWritten = 0;
 
 bool Fails() {
+  if (gWritten != 0) {
+    errno = ENOMEM;
+    return true;
+  }
   if (gFailFrom == -2) gFailFrom = Number("LINKCTL_FAIL_ALLOC_FROM");
   if (gFailFrom < 0) return false;
   if (__atomic_add_fetch(&gCount, 1, __ATOMIC_RELAXED) < gFailFrom) return false;
@@ -84,6 +95,15 @@ ssize_t read(int fd, void* buf, size_t count) {
   if (fd == STDIN_FILENO && n > 0 && trigger >= 0 &&
       std::memchr(buf, static_cast<int>(trigger), static_cast<std::size_t>(n)) != nullptr)
     Overflow(0);
+  return n;
+}
+
+ssize_t write(int fd, const void* buf, size_t count) {
+  const ssize_t n = syscall(SYS_write, fd, buf, count);
+  static const char* const trigger = std::getenv("LINKCTL_FAIL_ALLOC_AFTER_WRITE");
+  if (fd == STDOUT_FILENO && n > 0 && trigger != nullptr && *trigger != '\0' &&
+      memmem(buf, static_cast<std::size_t>(n), trigger, std::strlen(trigger)) != nullptr)
+    gWritten = 1;
   return n;
 }
 

@@ -151,8 +151,10 @@ std::string Escaped(std::string_view s) {
 }
 
 // Enough of a terminal to replay what the backend sends: text with
-// autowrap, the moves it uses (tabs included), colours and attributes,
-// insert, erase, and cursor visibility. Anything it does not know
+// autowrap (at once, or at the next character with xenl), the moves it uses
+// (tabs included), colours and attributes, inserted characters and lines,
+// insert mode, erase, and cursor visibility. CJK ideographs take two cells,
+// the second holding 0. Anything it does not know
 // (modes, charsets, scroll regions) changes nothing here. A scroll would be a fault: it is counted.
 class TModel {
  public:
@@ -168,8 +170,8 @@ class TModel {
     }
   };
 
-  TModel(int cols, int rows)
-      : Cols(cols), Rows(rows), Cells(static_cast<std::size_t>(cols * rows)) {}
+  TModel(int cols, int rows, bool xenl = true)
+      : Cols(cols), Rows(rows), Xenl(xenl), Cells(static_cast<std::size_t>(cols * rows)) {}
 
   void Feed(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -208,13 +210,33 @@ class TModel {
       X = 0;
       Down();
     }
-    TShown& cell = Cells[Index(X, Y)];
-    cell = Pen;
-    cell.Ch = cp;
-    if (X == Cols - 1)
-      Wrap = true;
-    else
+    const int width = cp >= 0x4E00 && cp <= 0x9FFF && X + 1 < Cols ? 2 : 1;
+    if (Insert) InsertCells(width);
+    for (int k = 0; k < width; ++k) {
+      TShown& cell = Cells[Index(X + k, Y)];
+      cell = Pen;
+      cell.Ch = k == 0 ? cp : 0;
+    }
+    X += width - 1;
+    if (X < Cols - 1) {
       ++X;
+    } else if (Xenl) {
+      Wrap = true;
+    } else {
+      X = 0;
+      Down();
+    }
+  }
+  void InsertCells(int n) {
+    for (int k = Cols - 1; k >= X; --k) {
+      TShown& cell = Cells[Index(k, Y)];
+      if (k - n >= X) {
+        cell = Cells[Index(k - n, Y)];
+      } else {
+        cell = Pen;
+        cell.Ch = ' ';
+      }
+    }
   }
   void Down() {
     if (Y == Rows - 1)
@@ -312,16 +334,25 @@ class TModel {
         X = std::max(X - n, 0);
         break;
       case '@':
-        for (int k = Cols - 1; k >= X; --k) {
-          TShown& cell = Cells[Index(k, Y)];
-          if (k - n >= X) {
-            cell = Cells[Index(k - n, Y)];
-          } else {
-            cell = Pen;
-            cell.Ch = ' ';
+        InsertCells(n);
+        break;
+      case 'L':
+        for (int r = Rows - 1; r >= Y; --r) {
+          for (int k = 0; k < Cols; ++k) {
+            TShown& cell = Cells[Index(k, r)];
+            if (r - n >= Y) {
+              cell = Cells[Index(k, r - n)];
+            } else {
+              cell = TShown{};
+            }
           }
         }
+        X = 0;
         break;
+      case 'h':
+      case 'l':
+        if (arg(0, 0) == 4) Insert = f == 'h';
+        return;
       case 'm':
         Sgr(p);
         break;
@@ -369,9 +400,10 @@ class TModel {
   }
 
   int Cols, Rows;
+  bool Xenl;
   std::vector<TShown> Cells;
   TShown Pen;
-  bool Wrap = false;
+  bool Wrap = false, Insert = false;
 };
 
 bool KnownTerminal(const char* term) { return tv::term::detail::ProbeTerminal(term).Error.empty(); }
@@ -536,6 +568,155 @@ TEST(NcursesOutput, UpdatesLeaveTheScreenAsDrawn) {
   }
   SCOPED_TRACE("tabs expanded by the tty");
   CheckRandomUpdates({"tmux-256color", 30, true});
+}
+
+// Terminal types made for the bottom right cell: the ansi entry (automatic
+// margins, no xenl) with one way to insert each, or none, compiled into a
+// folder of their own that TERMINFO names while the fixture lives.
+class BottomRightCell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/linkctl-terminfo-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    Dir = dir;
+    const std::string source = Dir + "/corner.src";
+    FILE* f = std::fopen(source.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(
+        "corner-ich1|inserts one character,\n\tich1=\\E[@, ich@, il1@, il@, use=ansi,\n"
+        "corner-ich|inserts a count of characters,\n\til1@, il@, use=ansi,\n"
+        "corner-smir|has an insert mode,\n"
+        "\tsmir=\\E[4h, rmir=\\E[4l, ich@, il1@, il@, use=ansi,\n"
+        "corner-il1|inserts a line,\n\tich@, il@, use=ansi,\n"
+        "corner-none|cannot insert,\n\tich@, il1@, il@, use=ansi,\n",
+        f);
+    std::fclose(f);
+    const std::string tic = "tic -x -o '" + Dir + "' '" + source + "' 2>/dev/null";
+    if (std::system(tic.c_str()) != 0) GTEST_SKIP() << "tic cannot make the terminal types";
+    setenv("TERMINFO", Dir.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("TERMINFO");
+    if (!Dir.empty()) std::system(("rm -rf '" + Dir + "'").c_str());
+  }
+  std::string Dir;
+};
+
+TEST_F(BottomRightCell, IsPushedIntoPlaceByWhatTheTerminalCanInsert) {
+  constexpr int kCols = 10, kRows = 3;
+  const struct {
+    const char* Term;
+    // The sequence that must be sent before a character of one cell and of
+    // two; null: the cell stays unsent.
+    const char* Inserts;
+    const char* InsertsTwo;
+  } terms[] = {{"corner-ich1", "\x1b[@", "\x1b[@\x1b[@"},
+               {"corner-ich", "\x1b[1@", "\x1b[2@"},
+               {"corner-smir", "\x1b[4h", "\x1b[4h"},
+               {"corner-il1", "\x1b[L", "\x1b[L"},
+               {"corner-none", nullptr, nullptr}};
+  const auto wide = [](char32_t c, std::uint32_t half) {
+    TCell cell{c, kField};
+    cell.Glyph = c | half;
+    return cell;
+  };
+  // The last row: narrow characters; a wide one in the corner; a wide one
+  // just before the corner. What the row above shows must survive.
+  const struct {
+    const char* Name;
+    std::vector<TCell> Row;
+  } rows[] = {
+      {"narrow", Text("abcdefghij", kField)},
+      {"wide corner",
+       [&] {
+         auto r = Text("abcdefgh", kField);
+         r.push_back(wide(U'東', TCell::Wide));
+         r.push_back(wide(U'東', TCell::Trail));
+         return r;
+       }()},
+      {"wide before",
+       [&] {
+         auto r = Text("abcdefg", kField);
+         r.push_back(wide(U'東', TCell::Wide));
+         r.push_back(wide(U'東', TCell::Trail));
+         r.push_back(TCell{U'j', kField});
+         return r;
+       }()},
+  };
+  for (const auto& t : terms) {
+    if (!KnownTerminal(t.Term)) GTEST_SKIP() << t.Term << " was not made";
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(t.Term) + ", " + r.Name);
+      const TUpdate above{{{0, 1, Text("0123456789", kSurface)}}, 0, 0, false};
+      const TUpdate last{{{0, 2, r.Row}}, 0, 0, false};
+      const auto pieces = RunBackends(t.Term, kCols, kRows, {{above, last}});
+      ASSERT_EQ(pieces.size(), 3u);
+      TModel model(kCols, kRows, false);
+      model.Feed(pieces[0]);
+      model.Feed(pieces[1]);
+      EXPECT_EQ(model.Scrolls, 0) << Escaped(pieces[1]);
+      // What the terminal shows, a cell at a time: the ideograph's second
+      // cell holds 0.
+      std::u32string shown, above_;
+      for (int x = 0; x < kCols; ++x) {
+        shown += model.At(x, 2).Ch;
+        above_ += model.At(x, 1).Ch;
+      }
+      std::u32string want;
+      for (const TCell& c : r.Row)
+        want += c.IsTrail() ? U'\0' : static_cast<char32_t>(c.Glyph & TCell::CodeMask);
+      EXPECT_EQ(above_, U"0123456789") << Escaped(pieces[1]);
+      if (t.Inserts != nullptr) {
+        EXPECT_EQ(shown, want) << Escaped(pieces[1]);
+        const bool twoBefore = r.Row[kCols - 2].IsTrail() && !r.Row[kCols - 1].IsTrail();
+        EXPECT_NE(pieces[1].find(twoBefore ? t.InsertsTwo : t.Inserts), std::string::npos)
+            << Escaped(pieces[1]);
+        EXPECT_EQ(model.At(kCols - 1, 2).Bg, 4) << "in the colours drawn";
+      } else {
+        // As before: all but the corner's character, which is never sent.
+        EXPECT_EQ(shown.substr(0, 8), want.substr(0, 8)) << Escaped(pieces[1]);
+        EXPECT_EQ(shown.back(), U' ') << Escaped(pieces[1]);
+      }
+    }
+  }
+}
+
+// A terminal larger than any screen is refused before anything is sent to
+// it, with its size and the limit.
+TEST(NcursesSize, ATerminalBeyondTheLimitsIsRefusedUntouched) {
+  struct winsize ws = {};
+  ws.ws_col = 65535;
+  ws.ws_row = 300;
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("TERM", "xterm", 1);
+    std::string said = "taken";
+    try {
+      tv::term::TNcursesBackend backend;
+    } catch (const tv::term::TTermError& e) {
+      said = e.what();
+    }
+    WriteAll(STDOUT_FILENO, "<" + said + ">");
+    _exit(0);
+  }
+  std::string all;
+  for (;;) {
+    struct pollfd p = {master, POLLIN, 0};
+    if (poll(&p, 1, 30000) <= 0) break;
+    char buf[4096];
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    all.append(buf, static_cast<std::size_t>(n));
+    if (all.find('>') != std::string::npos) break;
+  }
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(all,
+            "<the terminal is 65535x300 cells, more than a screen can have (at most 65535 "
+            "columns, 65535 rows and 16777216 cells)>");
 }
 
 }  // namespace

@@ -378,4 +378,72 @@ TEST_F(WebBackend, ClipsToTheEmulatorWhenItShrankFirst) {
   for (int x = 0; x < 10; ++x) EXPECT_EQ(term.At(x, 1), (TCell{'y', 0x07}));
 }
 
+// A page as wide as no screen before: every cell of a row reaches the
+// emulator, the last column too.
+TEST(WebBackendSize, APageThousandsOfColumnsWideGetsItsWholeRows) {
+  auto p = std::make_unique<TScriptedPage>();
+  TScriptedPage* page = p.get();
+  page->Current = {5000, 3};
+  TWebBackend backend(std::move(p));
+  ASSERT_EQ(backend.Size().Width, 5000);
+  std::vector<TCell> row(5000, TCell{U'░', 0x17});
+  row.back() = TCell{'Z', 0x70};
+  backend.Draw(0, 2, row.data(), 5000);
+  backend.Flush();
+  TMiniEmulator term(5000, 3);
+  term.Feed(page->Written.substr(TAnsiWriter::Enter.size()));
+  ASSERT_FALSE(HasFailure());
+  for (int x = 0; x < 5000; ++x) ASSERT_EQ(term.At(x, 2), row[static_cast<std::size_t>(x)]) << x;
+}
+
+// A size no screen can have, from the start or from a resize: an error
+// that names it and the limit, not an allocation that fails somewhere.
+TEST(WebBackendSize, AnImpossiblePageSizeIsRefusedWithTheSizeAndTheLimit) {
+  const std::string limit =
+      "more than a screen can have (at most 65535 columns, 65535 rows and 16777216 cells)";
+  const struct {
+    TTermSize Size;
+    const char* Says;
+  } cases[] = {
+      {{100000, 25}, "the page's terminal is 100000x25 cells, "},
+      {{80, 70000}, "the page's terminal is 80x70000 cells, "},
+      {{2147483647, 2147483647}, "the page's terminal is 2147483647x2147483647 cells, "},
+      {{20000, 1000}, "the page's terminal is 20000x1000 cells, "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Says);
+    auto p = std::make_unique<TScriptedPage>();
+    TScriptedPage* page = p.get();
+    page->Current = c.Size;
+    try {
+      TWebBackend backend(std::move(p));
+      ADD_FAILURE() << "the page was taken";
+    } catch (const tv::term::TTermError& e) {
+      EXPECT_EQ(e.what(), c.Says + limit);
+    }
+    // Later, as a new size of a page that started well; the page is left
+    // to be given back.
+    auto q = std::make_unique<TScriptedPage>();
+    page = q.get();
+    TWebBackend backend(std::move(q));
+    page->Steps = {{"", c.Size}};
+    TInput in;
+    try {
+      backend.ReadEvent(in, -1);
+      ADD_FAILURE() << "the new size was taken";
+    } catch (const tv::term::TTermError& e) {
+      EXPECT_EQ(e.what(), c.Says + limit);
+    }
+    EXPECT_EQ(backend.Size().Width, 80);
+    backend.Restore();
+    EXPECT_NE(page->Written.find(TAnsiWriter::Leave), std::string::npos);
+  }
+  // The largest sizes there may be are taken.
+  for (const TTermSize ok : {TTermSize{65535, 256}, TTermSize{4096, 4096}, TTermSize{0, 0}}) {
+    auto p = std::make_unique<TScriptedPage>();
+    p->Current = ok;
+    EXPECT_NO_THROW(TWebBackend{std::move(p)}) << ok.Width << "x" << ok.Height;
+  }
+}
+
 }  // namespace

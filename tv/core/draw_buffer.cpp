@@ -57,12 +57,15 @@ int CellWidth(char32_t& c) {
 
 }  // namespace
 
-TDrawBuffer::TDrawBuffer(const TDrawBuffer& other) : Made(other.Made), HasWide(other.HasWide) {
-  std::copy_n(other.Data(), Made, Data());
+TDrawBuffer::TDrawBuffer(const TDrawBuffer& other) : HasWide(other.HasWide) {
+  Reserve(other.Made);
+  std::copy_n(other.Data(), other.Made, Data());
+  Made = other.Made;
 }
 
 TDrawBuffer& TDrawBuffer::operator=(const TDrawBuffer& other) {
   if (this != &other) {
+    Reserve(other.Made);
     std::copy_n(other.Data(), other.Made, Data());
     Made = other.Made;
     HasWide = other.HasWide;
@@ -70,8 +73,21 @@ TDrawBuffer& TDrawBuffer::operator=(const TDrawBuffer& other) {
   return *this;
 }
 
+void TDrawBuffer::Grow(int end) const {
+  // Doubling: a row drawn left to right grows a few times, not per write.
+  const int room = std::min(std::max(end, 2 * Room), MaxWidth);
+  auto* far = static_cast<TCell*>(::operator new(static_cast<std::size_t>(room) * sizeof(TCell)));
+  std::copy_n(Data(), Made, far);
+  if (Far != nullptr) ::operator delete(Far);
+  Far = far;
+  Room = room;
+}
+
 void TDrawBuffer::Blank(int end) const {
-  if (end > Made) term::FillCells(Data() + Made, end - Made, ' ', 0x07);
+  if (end > Made) {
+    Reserve(end);
+    term::FillCells(Data() + Made, end - Made, ' ', 0x07);
+  }
   Made = end;
 }
 
@@ -90,6 +106,7 @@ void TDrawBuffer::PutGlyph(int x, std::uint32_t glyph, int width, std::uint8_t a
   const bool whole = x >= lo && x + width <= hi;
   const int from = std::max(x, lo), to = std::min(x + width, hi);
   if (from >= to) return;
+  Reserve(to);
   HasWide = HasWide || (whole && width == 2);
   TCell* cells = keepAttr ? Reach(to) : Data();
   for (int i = from; i < to; ++i) {
@@ -107,6 +124,7 @@ void TDrawBuffer::PutGlyph(int x, std::uint32_t glyph, int width, std::uint8_t a
 void TDrawBuffer::MoveChar(int indent, char32_t c, std::uint8_t attr, int count) {
   int from = indent, to = indent + count;
   if (!Clip(from, to)) return;
+  Reserve(to);
   if (c == 0) {
     if (attr != 0) {
       TCell* cells = Reach(to);
@@ -131,15 +149,20 @@ void TDrawBuffer::MoveChar(int indent, char32_t c, std::uint8_t attr, int count)
 int TDrawBuffer::Text(int indent, std::string_view str, std::uint8_t attr, bool keepAttr, int width,
                       int begin) {
   const int end = begin + std::max(width, 0);
+  const std::size_t n = str.size();
   // The cells of the buffer that columns [begin, end) of the text land on.
   int lo = indent, hi = indent + (end - begin);
   if (!Clip(lo, hi)) return 0;
+  // No character takes more columns than bytes: room for what str can
+  // reach, not for the width asked (often MaxWidth). Text other than ASCII
+  // may get more room than it fills.
+  const long long reach = static_cast<long long>(indent) - begin + static_cast<long long>(n);
+  Reserve(static_cast<int>(std::max<long long>(lo, std::min<long long>(hi, reach))));
   int col = 0;
-  const std::size_t n = str.size();
-  TCell* cells = Data();
   // Columns are written one after the other from lo: the cells before lo
   // are made first, and each written cell counts as made at once.
   if (!keepAttr) Written(lo, lo);
+  TCell* cells = Data();
   std::size_t i = 0;
   if (begin == 0 && indent >= 0 && !keepAttr) {
     // Printable ASCII from the start takes a cell a byte, as far as it goes
@@ -194,6 +217,7 @@ int TDrawBuffer::Text(int indent, std::string_view str, std::uint8_t attr, bool 
         HasWide = true;
       } else if (w > 0 && col + w > begin && col < end) {
         PutGlyph(x, term::DisplayChar(c.Cp), w, attr, keepAttr, lo, hi);
+        cells = Data();  // which PutGlyph may have moved
       }
       col += std::max(w, 0);
       i = stop;
@@ -206,6 +230,7 @@ int TDrawBuffer::Text(int indent, std::string_view str, std::uint8_t attr, bool 
                  attr, keepAttr, lo, hi);
       col += g.Width;
     });
+    cells = Data();
     i = next;
   }
   const int written = std::max(std::min(col, end) - begin, 0);
@@ -228,6 +253,9 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view str, TAttrPair attrs) {
   bool highlight = false;
   if (indent >= 0 && indent < MaxWidth && PrintableAscii(str)) {
     // A cell a character, as the labels and titles of most programs are.
+    const auto tildes = static_cast<std::size_t>(std::count(str.begin(), str.end(), '~'));
+    Reserve(static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(indent) + str.size() - tildes, MaxWidth)));
     TCell* cells = Data();
     int x = indent;
     Written(indent, indent);
@@ -257,6 +285,7 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view str, TAttrPair attrs) {
 void TDrawBuffer::MoveBuf(int indent, const TCell* source, std::uint8_t attr, int count) {
   int from = indent, to = indent + count;
   if (!Clip(from, to)) return;
+  Reserve(to);
   const TCell* src = source + (from - indent);
   TCell* cells = Data();
   std::uint32_t glyphs = 0;

@@ -12,8 +12,11 @@ TScreen::TScreen(term::TBackend& backend) : Term(backend) {
 }
 
 void TScreen::Resize(int width, int height) {
-  W = std::max(width, 1);
-  H = std::max(height, 1);
+  // Backends report no more than the limits; a size beyond them is cut to
+  // them, the rows first, rather than allocated.
+  W = std::clamp(width, 1, term::MaxColumns);
+  H = std::clamp(height, 1,
+                 static_cast<int>(std::min<long long>(term::MaxRows, term::MaxCells / W)));
   Cells.resize(static_cast<std::size_t>(W) * H);
   Shown.resize(Cells.size());
   term::FillCells(Cells.data(), static_cast<int>(Cells.size()), ' ', 0x07);

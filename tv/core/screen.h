@@ -20,7 +20,8 @@ class TScreen {
   explicit TScreen(term::TBackend& backend);
   int Width() const { return W; }   // in cells
   int Height() const { return H; }  // in cells
-  // A new size: blank cells, all sent at the next Flush.
+  // A new size: blank cells, all sent at the next Flush. At least 1 x 1,
+  // at most term::MaxColumns x term::MaxRows and term::MaxCells in all.
   void Resize(int width, int height);
   // count cells on row y from column x; the caller has clipped them.
   void Put(int x, int y, const TCell* cells, int count);

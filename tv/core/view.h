@@ -93,14 +93,18 @@ class TCommandSet {
 // not where the buffer is declared: a draw that sets the few cells of a
 // control's row pays for those, not for all MaxWidth. A cell read before
 // anything was written to it is a blank (' ' in 0x07), as if the buffer
-// had been filled with blanks at the start.
+// had been filled with blanks at the start. A row of up to InlineWidth
+// cells is held in the buffer itself; a wider one (a screen that wide)
+// moves to the heap once it is reached.
 class TDrawBuffer {
  public:
-  static constexpr int MaxWidth = 1024;  // the widest row; writes beyond it are dropped
+  // The widest row, as wide as the widest screen; writes beyond it are dropped.
+  static constexpr int MaxWidth = term::MaxColumns;
+  static constexpr int InlineWidth = 1024;  // the cells held without the heap
   TDrawBuffer();
   TDrawBuffer(const TDrawBuffer& other);             // copies the cells made so far
   TDrawBuffer& operator=(const TDrawBuffer& other);  // copies the cells made so far
-  ~TDrawBuffer() = default;
+  ~TDrawBuffer();
   // count cells from indent, each c (a wide c fills them in pairs); c == 0
   // keeps the characters, attr == 0 keeps the attributes.
   void MoveChar(int indent, char32_t c, std::uint8_t attr, int count);
@@ -124,7 +128,12 @@ class TDrawBuffer {
   }
 
  private:
-  TCell* Data() const { return std::launder(reinterpret_cast<TCell*>(Raw)); }
+  TCell* Data() const { return Far != nullptr ? Far : std::launder(reinterpret_cast<TCell*>(Raw)); }
+  // Room for the cells up to end (at most MaxWidth). Data() may move.
+  void Reserve(int end) const {
+    if (end > Room) Grow(end);
+  }
+  void Grow(int end) const;
   // Makes the cells from Made up to end blank.
   void Blank(int end) const;
   // The cells [from, to) were written whole: the gap before them is made
@@ -146,9 +155,12 @@ class TDrawBuffer {
     if (HasWide) term::SealRun(Data(), Made, from, to < Made ? to : Made);
   }
 
-  // Cells [0, Made) are made; the rest of Raw holds nothing yet. Reading
-  // is allowed to make blanks, which changes no cell's value.
-  alignas(TCell) mutable std::byte Raw[MaxWidth * sizeof(TCell)];
+  // Cells [0, Made) are made, in Raw or else in Far, which holds Room
+  // cells; the rest holds nothing yet. Reading is allowed to make blanks
+  // (and room for them), which changes no cell's value.
+  alignas(TCell) mutable std::byte Raw[InlineWidth * sizeof(TCell)];
+  mutable TCell* Far = nullptr;
+  mutable int Room = InlineWidth;
   mutable int Made = 0;
   // Whether a wide character was ever written: until then no write needs
   // sealing.
@@ -160,6 +172,9 @@ class TDrawBuffer {
 // Declared above and defaulted here, so that the cells are left alone even
 // where a buffer is value-initialised.
 inline TDrawBuffer::TDrawBuffer() = default;
+inline TDrawBuffer::~TDrawBuffer() {
+  if (Far != nullptr) ::operator delete(Far);
+}
 
 // The base of everything on the screen: a rectangle in its owner's
 // coordinates that draws itself, handles events and has state flags.

@@ -21,6 +21,25 @@ struct TTermSize {
   int Height = 0;  // rows
 };
 
+// The largest screen: as many columns and rows as a terminal's size can
+// say (16 bits each), and no more cells in all than the few grids of a
+// screen (the framework's and a backend's) hold in a 32-bit program's
+// memory, as in the browser. A backend refuses a terminal beyond them.
+constexpr int MaxColumns = 65535;
+constexpr int MaxRows = 65535;
+constexpr long long MaxCells = 1LL << 24;
+
+// Empty for a size within the limits; else a message naming it (what: the
+// terminal it was reported by) and the limit it breaks.
+inline std::string SizeError(std::string_view what, TTermSize size) {
+  const long long cells = static_cast<long long>(size.Width) * size.Height;
+  if (size.Width <= MaxColumns && size.Height <= MaxRows && cells <= MaxCells) return {};
+  return std::string(what) + " is " + std::to_string(size.Width) + "x" +
+         std::to_string(size.Height) + " cells, more than a screen can have (at most " +
+         std::to_string(MaxColumns) + " columns, " + std::to_string(MaxRows) + " rows and " +
+         std::to_string(MaxCells) + " cells)";
+}
+
 // One decoded piece of input.
 struct TInput {
   // What happened: nothing, a key, a mouse press, release or move, a new size.

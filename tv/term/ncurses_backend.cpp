@@ -55,7 +55,9 @@ constexpr char kModesOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l";
 volatile sig_atomic_t gActive = 0;
 int gWakeWrite = -1;
 struct termios gOrigTermios;
-// CAN first: it ends any escape sequence the program was in the middle of.
+// CAN first: it ends any escape sequence the program was in the middle of;
+// then the cursor to the last row, where the shell goes on, and the modes
+// off. Made while memory is there, and again for every new size.
 char gLeave[512];
 std::size_t gLeaveLen = 0;
 // The terminal opened once more, non-blocking, for the handlers: a write to
@@ -66,8 +68,6 @@ int gLeaveFd = -1;
 constexpr int kLeaveMs = 500;
 // A stack overflow leaves no stack for the handler: it runs on this one.
 alignas(16) char gAltStack[64 * 1024];
-// Memory that ncurses may need to end cleanly, and more.
-constexpr std::size_t kSpareBytes = 4096;
 
 constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGABRT, SIGBUS,  SIGFPE, SIGILL};
@@ -188,7 +188,7 @@ bool AsciiLocale() {
 }  // namespace
 
 struct TNcursesBackend::TState {
-  SCREEN* Screen = nullptr;
+  SCREEN* Screen = nullptr;  // never freed: see Restore
   int WakeRead = -1;
   int Cols = 80;
   int Rows = 25;
@@ -236,11 +236,16 @@ struct TNcursesBackend::TState {
   bool HasCr = false, Cr = false;
   bool ShowOnly = false;  // civis only hides: showing again needs no shape
   bool AutoMargin = false, EatNewline = false;
-  std::string Cup, Cub1, Ich1, Sgr0, Op, Civis, Cnorm, Cvvis;
-  // Plain colours, a normal cursor, mouse and paste modes off: made at the
-  // start, so that leaving needs no memory.
+  std::string Cup, Cub1, Sgr0, Op, Civis, Cnorm, Cvvis, Smkx;
+  // Inserting characters (one, a count, or insert mode) and lines (one, a
+  // count): the ways to fill the bottom right cell without scrolling.
+  std::string Ich1, Ich, Smir, Rmir, Il1, Il;
+  // Mouse and paste modes off, plain colours, a normal cursor, the keypad
+  // local and the normal screen: made at the start, so that leaving needs
+  // no memory.
   std::string LeaveModes;
-  // The full screen again after a suspension, and the mouse and paste modes.
+  // The full screen again after a suspension, the keypad, and the mouse and
+  // paste modes.
   std::string EnterModes;
   // Per classic attribute: the parameters of its look (Ansi), or else the
   // whole sequence that sets it from any state.
@@ -296,6 +301,7 @@ struct TNcursesBackend::TState {
     DirtyLo.resize(static_cast<std::size_t>(rows));
     DirtyHi.resize(static_cast<std::size_t>(rows));
     Forget();
+    SetLeave();
   }
 
   // What the terminal shows and how it is set are unknown: the next update
@@ -307,14 +313,15 @@ struct TNcursesBackend::TState {
     std::fill(DirtyHi.begin(), DirtyHi.end(), Cols);
   }
 
-  // Plain colours and a normal cursor for whatever runs next; ncurses does
-  // not know what was drawn, so it would not reset them.
+  // What is held back is dropped: the terminal is being given back.
   void Leave() noexcept {
     Deferred = false;
     Out.clear();
-    WriteAll(STDOUT_FILENO, LeaveModes.data(), LeaveModes.size());
     Forget();
   }
+
+  // gLeave for this size. The handlers read it: no signal while it changes.
+  void SetLeave();
 
   void LoadCapabilities();
   static void MonoLook(int f, int b, bool canDim, bool canUnderline, TLook& look);
@@ -351,6 +358,8 @@ struct TNcursesBackend::TState {
   // either end, output in another character set than UTF-8.
   int RewriteLen(int y, int from, int to, int attr, int limit) const;
   int EmitCell(int x, int y);
+  void EmitCorner(int at, int cells);
+  void AppendRow(std::size_t row);
   bool CollectRuns();
   int PlanCost(const int* order, int n) const;
   int Greedy(int hold, int* order) const;
@@ -482,6 +491,18 @@ void AppendRelative(std::string& out, int n, char final) {
 
 }  // namespace
 
+void TNcursesBackend::TState::SetLeave() {
+  std::string leave = "\x18";
+  if (!Cup.empty()) leave += Param(Cup, Rows - 1, 0);
+  leave += LeaveModes;
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &old);
+  gLeaveLen = std::min(leave.size(), sizeof gLeave);
+  std::memcpy(gLeave, leave.data(), gLeaveLen);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
 // Without colours, what the classic colours say is told with attributes.
 // Grey is the surface of windows, dialogs and menus, cyan that of clusters
 // and lists, black the terminal's own: they stay plain. Blue marks fields,
@@ -575,6 +596,12 @@ void TNcursesBackend::TState::LoadCapabilities() {
   Cup = Capability("cup");
   Cub1 = Capability("cub1");
   Ich1 = Capability("ich1");
+  Ich = Capability("ich");
+  Smir = Capability("smir");
+  Rmir = Capability("rmir");
+  if (Smir.empty() || Rmir.empty()) Smir.clear();
+  Il1 = Capability("il1");
+  Il = Capability("il");
   Sgr0 = Capability("sgr0");
   Op = Capability("op");
   Civis = Capability("civis");
@@ -939,23 +966,8 @@ int TNcursesBackend::TState::EmitCell(int x, int y) {
   const int cells = want.IsWide() && at + 1 < Cols ? 2 : 1;
   const int last = at + cells - 1;
   if (y == Rows - 1 && last == Cols - 1 && AutoMargin && !EatNewline) {
-    // Writing the last cell would scroll the screen: write it one to the
-    // left and push it into place by inserting the cell before. A wide
-    // character there stays unsent.
-    if (Ich1.empty() || at == 0 || cells == 2) return last;
-    const TCell& before = Want[row + static_cast<std::size_t>(at - 1)];
-    if (before.IsWide() || before.IsTrail()) return last;
-    MoveTo(at - 1, y);
-    SetAttr(want.Attr);
-    AppendGlyph(want);
-    OutX = at;
-    MoveTo(at - 1, y);
-    Out += Ich1;
-    SetAttr(before.Attr);
-    AppendGlyph(before);
-    Shown[row + static_cast<std::size_t>(at - 1)] = before;
-    Shown[row + static_cast<std::size_t>(at)] = want;
-    OutX = -1;
+    // Writing the last cell would scroll the screen.
+    EmitCorner(at, cells);
     return last;
   }
   MoveTo(at, y);
@@ -967,6 +979,73 @@ int TNcursesBackend::TState::EmitCell(int x, int y) {
   // At the right margin the cursor waits to wrap: no place to move from.
   OutX = last + 1 < Cols ? last + 1 : -1;
   return last;
+}
+
+// The bottom right character (from column at, cells wide), where writing
+// it would scroll: written further left and pushed into place by
+// inserting what goes before it, or written a row higher, the row then
+// pushed down by inserting a line above it, and that row drawn again.
+// Nothing is sent where the terminal has no way to insert.
+void TNcursesBackend::TState::EmitCorner(int at, int cells) {
+  const int y = Rows - 1;
+  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(Cols);
+  const auto cell = [&](int x) -> TCell& { return Want[row + static_cast<std::size_t>(x)]; };
+  // The character before: one cell, or a wide one's two.
+  int from = at - 1;
+  if (from > 0 && cell(from).IsTrail() && cell(from - 1).IsWide()) --from;
+  const bool insertChar = !Ich1.empty() || !Ich.empty() || !Smir.empty();
+  if (from >= 0 && !cell(from).IsTrail() && insertChar) {
+    const int before = at - from;
+    const TCell& want = cell(at);
+    const TCell& head = cell(from);
+    MoveTo(from, y);
+    SetAttr(want.Attr);
+    AppendGlyph(want);
+    OutX = from + cells;
+    MoveTo(from, y);
+    SetAttr(head.Attr);
+    if (!Ich1.empty() || !Ich.empty()) {
+      if (!Ich1.empty())
+        for (int i = 0; i < before; ++i) Out += Ich1;
+      else
+        Out += Param(Ich, before);
+      AppendGlyph(head);
+    } else {
+      Out += Smir;
+      AppendGlyph(head);
+      Out += Rmir;
+    }
+    std::copy_n(Want.begin() + static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(from)),
+                Cols - from, Shown.begin() + static_cast<std::ptrdiff_t>(row + from));
+    OutX = -1;
+    return;
+  }
+  if (Rows < 2 || (Il1.empty() && Il.empty())) return;
+  // The last row goes out whole one row up: its last cell wraps the cursor
+  // down without scrolling. A line inserted there pushes it into place.
+  const std::size_t above = row - static_cast<std::size_t>(Cols);
+  MoveTo(0, y - 1);
+  AppendRow(row);
+  OutX = OutY = -1;
+  MoveTo(0, y - 1);
+  Out += !Il1.empty() ? Il1 : Param(Il, 1);
+  // The row above is blank now, in whatever colour the terminal chose.
+  AppendRow(above);
+  OutX = OutY = -1;
+  std::copy_n(Want.begin() + static_cast<std::ptrdiff_t>(above), 2 * Cols,
+              Shown.begin() + static_cast<std::ptrdiff_t>(above));
+}
+
+// The cells of Want from index row on, one row's worth, at the pen.
+void TNcursesBackend::TState::AppendRow(std::size_t row) {
+  for (int x = 0; x < Cols; ++x) {
+    const TCell& c = Want[row + static_cast<std::size_t>(x)];
+    if (c.IsTrail() && x > 0 && Want[row + static_cast<std::size_t>(x - 1)].IsWide()) continue;
+    // A wide character cut by the margin, or a trail alone, shows blank.
+    const bool whole = !(c.IsWide() && x + 1 >= Cols) && !c.IsTrail();
+    SetAttr(c.Attr);
+    AppendGlyph(whole ? c : TCell{' ', static_cast<std::uint8_t>(c.Attr)});
+  }
 }
 
 // The runs of changed cells, in the order of the screen. A short gap of
@@ -1194,6 +1273,11 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   if (!info.Error.empty()) throw TTermError(info.Error);
   if (tcgetattr(STDIN_FILENO, &gOrigTermios) != 0)
     throw TTermError(std::string("cannot read the terminal settings: ") + std::strerror(errno));
+  // Before ncurses, which would try to make its own screens of that size.
+  if (struct winsize ws; ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
+    const std::string error = SizeError("the terminal", {ws.ws_col, ws.ws_row});
+    if (!error.empty()) throw TTermError(error);
+  }
 
   // The locale says what the terminal shows and sends: UTF-8, or another
   // character set, in which what it lacks is drawn otherwise.
@@ -1233,14 +1317,15 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);  // keypad transmit mode; the keys are decoded here
-  // ncurses sets up and restores the terminal; drawing is done here, so no
-  // colour pairs are needed.
+  // ncurses sets the terminal up; drawing and giving it back are done here,
+  // so no colour pairs are needed.
   try {
     S->LoadCapabilities();
-    S->LeaveModes = S->Rmacs + S->Sgr0 + S->Op + S->Cnorm + kModesOff;
+    S->LeaveModes = kModesOff + info.Leave;
     // Some terminals draw lines only once asked to be ready for it.
     if (!S->Utf8) S->Enacs = Capability("enacs");
-    S->EnterModes = Capability("smcup") + kModesOn + S->Enacs;
+    S->Smkx = Capability("smkx");
+    S->EnterModes = Capability("smcup") + S->Smkx + kModesOn + S->Enacs;
     // The terminal's suspend character suspends, unless the terminal itself
     // would not have: keys make no signals, or SIGTSTP is ignored.
     const cc_t suspend = gOrigTermios.c_cc[VSUSP];
@@ -1249,7 +1334,10 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
     // As in other curses programs: over a slow connection the Esc of an Alt
     // key can come long before its letter.
     Decoder.SetEscDelay(TInputDecoder::EscDelayFrom(std::getenv("ESCDELAY")));
-    S->Resize(std::max(COLS, 1), std::max(LINES, 1));
+    const TTermSize size{std::max(COLS, 1), std::max(LINES, 1)};
+    if (const std::string error = SizeError("the terminal", size); !error.empty())
+      throw TTermError(error);
+    S->Resize(size.Width, size.Height);
     S->Out.reserve(16384);
   } catch (...) {
     Restore();
@@ -1378,7 +1466,7 @@ bool TNcursesBackend::HandleWakeups(TInput& input, TStop stop) {
 }
 
 void TNcursesBackend::Suspend(bool group) {
-  GiveBack(true);
+  GiveBack();
   struct sigaction dfl, ours;
   std::memset(&dfl, 0, sizeof dfl);
   dfl.sa_handler = SIG_DFL;
@@ -1402,10 +1490,10 @@ void TNcursesBackend::ReEnter(bool suspended) {
   } else {
     // Continued without having been suspended here: the screen stays, the
     // modes are set again in case they were changed meanwhile.
+    WriteAll(STDOUT_FILENO, S->Smkx.data(), S->Smkx.size());
     WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
     WriteAll(STDOUT_FILENO, S->Enacs.data(), S->Enacs.size());
   }
-  keypad(stdscr, TRUE);
   // Whatever the terminal shows now is unknown: the next update repaints all.
   S->Forget();
 }
@@ -1413,9 +1501,13 @@ void TNcursesBackend::ReEnter(bool suspended) {
 void TNcursesBackend::UpdateSize() {
   struct winsize ws;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
-  if (ws.ws_col != S->Cols || ws.ws_row != S->Rows) resizeterm(ws.ws_row, ws.ws_col);
-  const int cols = std::max(COLS, 1), rows = std::max(LINES, 1);
-  if (cols != S->Cols || rows != S->Rows) S->Resize(cols, rows);
+  if (ws.ws_col == S->Cols && ws.ws_row == S->Rows) return;
+  // Beyond any screen: the program ends with the message.
+  if (const std::string error = SizeError("the terminal", {ws.ws_col, ws.ws_row}); !error.empty())
+    throw TTermError(error);
+  // ncurses is not told: it draws nothing, and its resizing needs memory
+  // it does not check for.
+  S->Resize(ws.ws_col, ws.ws_row);
 }
 
 void TNcursesBackend::TerminalGone() {
@@ -1425,15 +1517,9 @@ void TNcursesBackend::TerminalGone() {
   throw TTermError("the terminal was closed");
 }
 
-void TNcursesBackend::GiveBack(bool curses) noexcept {
+void TNcursesBackend::GiveBack() noexcept {
   S->Leave();
-  if (curses) {
-    curs_set(1);
-    keypad(stdscr, FALSE);
-    endwin();
-  } else {
-    WriteAll(STDOUT_FILENO, gLeave, gLeaveLen);
-  }
+  WriteAll(STDOUT_FILENO, gLeave, gLeaveLen);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &gOrigTermios);
   gActive = 0;
 }
@@ -1442,18 +1528,13 @@ void TNcursesBackend::Restore() noexcept {
   if (!Active) return;
   Active = false;
   // Nothing here needs memory or throws: this is also the way out when
-  // memory has run out. ncurses does not survive a lack of memory (its data
-  // may be broken already, and freeing needs memory it does not check for):
-  // then the sequences of the signal handlers give the terminal back, and
-  // its screen stays until the process ends.
-  void* volatile spare = std::malloc(kSpareBytes);
-  const bool ample = spare != nullptr;
-  std::free(spare);
-  GiveBack(ample);
+  // memory has run out. So ncurses is left out: its endwin and delscreen
+  // need memory they do not check for, which may run out between any
+  // probe here and them. The sequences made at the start give the
+  // terminal back, and ncurses' screen stays until the process ends.
+  GiveBack();
   S->UninstallSignals();
   S->CloseFiles();
-  if (ample) delscreen(S->Screen);
-  S->Screen = nullptr;
   gInstance = nullptr;
 }
 

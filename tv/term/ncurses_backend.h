@@ -40,9 +40,9 @@ class TNcursesBackend : public TBackend {
   // Acts on the signals told through the self-pipe, and on a stop; true
   // when input tells the framework (a new size, or everything to repaint).
   bool HandleWakeups(TInput& input, TStop stop);
-  // Gives the terminal back as it was found; with curses false, without
-  // ncurses and without memory.
-  void GiveBack(bool curses) noexcept;
+  // Gives the terminal back as it was found, without ncurses and without
+  // memory.
+  void GiveBack() noexcept;
   void Suspend(bool group);
   // Takes the terminal again; suspended: it had been given back.
   void ReEnter(bool suspended);

@@ -27,6 +27,14 @@ std::string Capability(const char* name) {
 TTermInfo ProbeTerminal(const char* term) {
   TTermInfo info;
   const std::string name = term;
+  // Longer names ncurses does not look up at all, and reports as a missing
+  // database; the value itself is too long to show.
+  if (name.size() > kMaxTermName) {
+    info.Error = "TERM is too long (" + std::to_string(name.size()) +
+                 " bytes; the name of a terminal type has at most " + std::to_string(kMaxTermName) +
+                 ")";
+    return info;
+  }
   int status = 0;
   // With a status pointer, setupterm reports instead of printing and exiting.
   if (setupterm(term, 1, &status) != OK) {

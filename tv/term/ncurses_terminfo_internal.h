@@ -3,6 +3,7 @@
 // defines a macro for every capability name.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tv::term::detail {
@@ -15,6 +16,9 @@ struct TTermInfo {
   // signal handler or without memory.
   std::string Leave;
 };
+
+// The longest TERM that ncurses looks up, in bytes.
+constexpr std::size_t kMaxTermName = 512;
 
 // Looks TERM up without writing anything to the terminal.
 TTermInfo ProbeTerminal(const char* term);

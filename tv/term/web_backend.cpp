@@ -12,11 +12,15 @@ TWebBackend::TWebBackend(std::unique_ptr<TWebPage> page)
   Page->Write(TAnsiWriter::Enter);
 }
 
-TWebBackend::~TWebBackend() { Restore(); }
-
+// A page hidden or not laid out yet has no size: one cell, until it has.
+// One beyond any screen is refused.
 TTermSize TWebBackend::Valid(TTermSize size) {
+  const std::string error = SizeError("the page's terminal", size);
+  if (!error.empty()) throw TTermError(error);
   return {std::max(size.Width, 1), std::max(size.Height, 1)};
 }
+
+TWebBackend::~TWebBackend() { Restore(); }
 
 void TWebBackend::Draw(int x, int y, const TCell* cells, int count) {
   // Clipped to the emulator, which may have shrunk before the framework
@@ -48,6 +52,7 @@ bool TWebBackend::ReadEvent(TInput& input, int timeoutMs) {
   bool waited = false;
   for (;;) {
     if (Decoder.Next(input)) return true;
+    // A size beyond any screen ends the program with the message.
     const TTermSize size = Valid(Page->Size());
     if (size.Width != Current.Width || size.Height != Current.Height) {
       // The emulator keeps what it showed; the framework sends every cell

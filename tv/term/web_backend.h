@@ -38,6 +38,9 @@ class TWebPage {
 class TWebBackend : public TBackend {
  public:
   // Takes the page over: the emulator switches to the program's screen.
+  // Throws TTermError, the page untouched, when its size is beyond any
+  // screen's (MaxColumns, MaxRows, MaxCells); ReadEvent throws it for such
+  // a new size.
   explicit TWebBackend(std::unique_ptr<TWebPage> page);
   ~TWebBackend() override;
   TWebBackend(const TWebBackend&) = delete;

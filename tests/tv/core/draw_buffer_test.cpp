@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <string>
 
+#include "tests/support/headless_env.h"
 #include "tests/tv/core/view_fixture.h"
 #include "tv/term/cell.h"
 
@@ -149,6 +151,81 @@ TEST(TDrawBuffer, EndsAtTheLastCellAndCopiesOnlyWhatItHolds) {
   assigned->MoveChar(0, '#', 0x30, 8);
   *assigned = *partial;
   EXPECT_EQ(Picture(*assigned, 0, 5), " ab  |07 1F 1F 07 07 ");
+}
+
+// Rows wider than the cells the buffer holds itself move to the heap as
+// they are reached: what was written stays, the gaps read as blanks, a wide
+// character may straddle the old end, and copies hold the whole row.
+TEST(TDrawBuffer, GrowsToTheWidestRowKeepingWhatItHolds) {
+  constexpr int kIn = TDrawBuffer::InlineWidth, kLast = TDrawBuffer::MaxWidth - 1;
+  const TCell source[3] = {{'p', 0x4F}, {'q', 0x4F}, {'r', 0x4F}};
+  const struct {
+    int From, Count;
+    std::string Picture;
+  } want[] = {
+      {0, 4, " ab |07 1F 1F 07 "},
+      {kIn - 2, 4, " 東+ |07 1F 1F 07 "},
+      {kIn + 100, 6, " pqrA |07 4F 4F 4F 2E 07 "},
+      {kIn + 2000, 4, " ##b|07 30 30 17 "},
+      {kLast - 1, 2, " z|07 07 "},
+  };
+  TDirtyBuffer b;
+  b->MoveStr(1, "ab", 0x1F);
+  b->MoveStr(kIn - 1, "東", 0x1F);
+  b->MoveBuf(kIn + 101, source, 0, 3);
+  b->MoveCStr(kIn + 104, "~A~", 0x2E17);
+  b->MoveChar(kIn + 2001, '#', 0x30, 2);
+  b->MoveStr(kIn + 2003, "b", 0x17);
+  b->PutChar(kLast, 'z');
+  const TDrawBuffer copy(*b);
+  TDirtyBuffer small, regrown;
+  small->MoveStr(0, "s", 0x07);
+  *small = *b;
+  regrown->MoveChar(0, '#', 0x30, kLast + 1);
+  *regrown = copy;
+  for (const auto& w : want) {
+    SCOPED_TRACE(w.From);
+    EXPECT_EQ(Picture(*b, w.From, w.Count), w.Picture);
+    EXPECT_EQ(Picture(copy, w.From, w.Count), w.Picture);
+    EXPECT_EQ(Picture(*small, w.From, w.Count), w.Picture);
+    EXPECT_EQ(Picture(*regrown, w.From, w.Count), w.Picture);
+  }
+  // A row a screen wide, written at once, reads back whole.
+  TDrawBuffer row;
+  row.MoveChar(0, U'░', 0x17, TDrawBuffer::MaxWidth);
+  const TCell* cells = row.Cells(TDrawBuffer::MaxWidth);
+  EXPECT_EQ(cells[kLast].Char(), U'░');
+  EXPECT_EQ(cells[kLast].Attr, 0x17);
+}
+
+// A row of up to InlineWidth cells, the common case, never touches the
+// heap, whatever width a write is allowed (MoveStr's default is MaxWidth);
+// the first cell beyond takes one allocation.
+TEST(TDrawBuffer, RowsUpToItsOwnCellsNeedNoAllocation) {
+  constexpr int kIn = TDrawBuffer::InlineWidth;
+  const TCell source[4] = {{'a', 0x07}, {'b', 0x07}, {'c', 0x07}, {'d', 0x07}};
+  if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not counted here";
+  const std::uint64_t before = tvtest::AllocCount();
+  {
+    TDrawBuffer b;
+    b.MoveStr(0, "Łódź 東京", 0x1F);
+    b.MoveStr(kIn - 3, "abc", 0x1F);
+    b.MoveStr(kIn - 8, "abcdefgh", 0);
+    b.MoveCStr(kIn - 5, "~A~lt-X", 0x2070);
+    b.MoveCStr(kIn - 8, "~Ä~ndern", 0x2070);
+    b.MoveChar(0, U'░', 0x17, kIn);
+    b.MoveBuf(kIn - 4, source, 0, 4);
+    b.PutChar(kIn - 1, 'z');
+    b.PutAttribute(kIn - 1, 0x70);
+    const TDrawBuffer copy(b);
+    EXPECT_EQ(copy.Cells(kIn)[kIn - 1].Char(), U'z');
+  }
+  EXPECT_EQ(tvtest::AllocCount() - before, 0u);
+  {
+    TDrawBuffer b;
+    b.MoveChar(0, ' ', 0x07, kIn + 1);
+    EXPECT_EQ(tvtest::AllocCount() - before, 1u);
+  }
 }
 
 // A view that writes part of a buffer and then the whole width shows what

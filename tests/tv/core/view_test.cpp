@@ -6,6 +6,8 @@
 #include <string>
 
 #include "tests/tv/core/view_fixture.h"
+#include "tv/core/screen.h"
+#include "tv/term/headless.h"
 
 namespace {
 
@@ -358,6 +360,29 @@ TEST(TScreenOutput, SendsOnlyTheCellsThatChanged) {
   v->DrawView();
   env.Flush();
   EXPECT_EQ(env.Term().CellsDrawn, before + 2 * 3);
+}
+
+// A size beyond the screen's limits (which backends refuse) is cut to them
+// rather than allocated: the columns to the widest, then the rows to the
+// cells there may be.
+TEST(TScreenOutput, KeepsItsSizeWithinTheLimits) {
+  term::THeadlessBackend backend(10, 10);
+  TScreen screen(backend);
+  const struct {
+    int W, H, WantW, WantH;
+  } cases[] = {
+      {5000, 25, 5000, 25},
+      {0, -3, 1, 1},
+      {100000, 2, term::MaxColumns, 2},
+      {term::MaxColumns, term::MaxRows, term::MaxColumns,
+       static_cast<int>(term::MaxCells / term::MaxColumns)},
+      {1, 1 << 30, 1, term::MaxRows},
+  };
+  for (const auto& c : cases) {
+    screen.Resize(c.W, c.H);
+    EXPECT_EQ(screen.Width(), c.WantW) << c.W << "x" << c.H;
+    EXPECT_EQ(screen.Height(), c.WantH) << c.W << "x" << c.H;
+  }
 }
 
 }  // namespace
