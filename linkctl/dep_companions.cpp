@@ -41,9 +41,13 @@ void TDepLabel::HandleEvent(TEvent& event) {
   // so nothing the link does to it touches the dialog's delivery. Not again
   // while passing one on: a link that is the label's own dialog, or that
   // leads back to the label, would hand it straight back, without end.
-  if (!Forwarding) {
-    const TFlagGuard guard(Forwarding);
-    Message(Link, evBroadcast, cmLinkState, event.InfoPtr);
+  // The link's answer may destroy the label (or the source, whose record
+  // is then gone): nothing of either is touched afterwards.
+  const TLinkInfo* info = LinkState(event);
+  if (!Forwarding && info != nullptr) {
+    const TFlagGuard guard(*this, Forwarding);
+    SendLinkState(Link, *info);
+    if (!guard.Alive()) return;
   }
   Draw();
 }
@@ -62,8 +66,13 @@ void TDepHistory::HandleEvent(TEvent& event) {
   if (!Disabled(Link)) THistory::HandleEvent(event);
   if (!IsLinkStateEvent(event)) return;
   // The very record of the dialog's delivery: the line must leave it
-  // uncleared, as the dependent input line does.
-  if (Link != nullptr) Link->HandleEvent(event);
+  // uncleared, as the dependent input line does. Its answer may destroy
+  // the icon.
+  if (Link != nullptr) {
+    const TViewWatch self(this);
+    Link->HandleEvent(event);
+    if (self.View() == nullptr) return;
+  }
   Draw();
 }
 
