@@ -74,8 +74,8 @@ TEST(HistoryOnClose, TheFocusedLinesTextIsKeptWhicheverWayTheDialogCloses) {
     env.Run();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(env.Quit());
-    ASSERT_EQ(HistoryCount(1), 1);
-    EXPECT_EQ(HistoryStr(1, 0), "abc");
+    EXPECT_EQ(HistoryCount(1), 1);
+    EXPECT_EQ(HistoryStr(1, 0), "abc");  // empty when there is no entry
   }
 }
 
