@@ -32,6 +32,7 @@ PPalette TDepLabel::GetPalette() const {
 void TDepLabel::HandleEvent(TEvent& event) {
   // Before anything looks at the link: it may be freed next.
   ForgetRemoved(event, Link);
+  LinkWatch.Follow();
   // The label sees nothing while its link is disabled: no click or hot key
   // can focus it, and Light keeps its last value.
   if (!Disabled(Link)) TLabel::HandleEvent(event);
@@ -62,6 +63,7 @@ void TDepHistory::Draw() {
 
 void TDepHistory::HandleEvent(TEvent& event) {
   ForgetRemoved(event, Link);
+  LinkWatch.Follow();
   // While the line is disabled no list opens and nothing is recorded.
   if (!Disabled(Link)) THistory::HandleEvent(event);
   if (!IsLinkStateEvent(event)) return;

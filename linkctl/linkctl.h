@@ -175,6 +175,34 @@ class TLinkWatch : public TViewWatch {
   PView& Link;
 };
 
+/// A companion's watch on its Link, a field that anyone may write: Follow()
+/// watches whatever Link holds now, and once that view is destroyed Link
+/// becomes nil, if it still points there. A companion out of the tree of
+/// its link hears no cmViewRemoved, and would otherwise keep a freed one.
+template <class T>
+class TCompanionWatch : public TViewWatch {
+ public:
+  /// Watches what `link` points to from now on.
+  explicit TCompanionWatch(T*& link) : Link(link) { Follow(); }
+  /// Watches the view Link holds now, if it changed.
+  void Follow() {
+    if (Link != Held) {
+      Held = Link;
+      Watch(Link);
+    }
+  }
+
+ protected:
+  void Destroyed() override {
+    if (Link == Held) Link = nullptr;
+    Held = nullptr;
+  }
+
+ private:
+  T*& Link;
+  const T* Held = nullptr;
+};
+
 class TLinkCheckBoxes;
 class TLinkRadioButtons;
 class TLinkInputLine;
@@ -613,6 +641,7 @@ class TDepLabel : public TLabel {
 
  private:
   bool Forwarding = false;
+  TCompanionWatch<TView> LinkWatch{Link};
 };
 
 // A history icon that shows three blanks and ignores the user while its
@@ -625,6 +654,9 @@ class TDepHistory : public THistory {
   // The icon's handling only while the link is enabled; then hands the very
   // cmLinkState record to the link and redraws.
   void HandleEvent(TEvent& event) override;
+
+ private:
+  TCompanionWatch<TInputLine> LinkWatch{Link};
 };
 
 }  // namespace tv
