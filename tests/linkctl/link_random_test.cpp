@@ -12,8 +12,8 @@
 namespace {
 
 TEST(TLinkRandom, EveryStepLeavesFollowersInStepWithTheirSources) {
-  constexpr int kSteps = 1500;
-  for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+  constexpr int kSteps = 4000;
+  for (std::uint32_t seed = 1; seed <= 16; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);

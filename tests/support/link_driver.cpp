@@ -43,7 +43,7 @@ class TLinkDriver::TMeddler : public TView {
 
 namespace {
 
-constexpr std::size_t kMaxViews = 40;
+constexpr std::size_t kMaxViews = 32;
 
 const TLinkInfo* InfoOf(const TView* v) {
   if (const auto* s = dynamic_cast<const TLinkCheckBoxes*>(v)) return &s->Info;
@@ -68,6 +68,28 @@ bool Expected(const TView* follower, const TView* source, std::int32_t match, bo
 }
 
 std::string Name(const TView* v) { return typeid(*v).name(); }
+
+// The source a follower follows, or null.
+PView SourceOf(const TView* v) {
+  if (const auto* f = dynamic_cast<const TDepInputLine*>(v)) return f->Source;
+  if (const auto* f = dynamic_cast<const TDepButton*>(v)) return f->Source;
+  if (const auto* f = dynamic_cast<const TDepCheckBoxes*>(v)) return f->Source;
+  if (const auto* f = dynamic_cast<const TDepRadioButtons*>(v)) return f->Source;
+  if (const auto* g = dynamic_cast<const TLinkGate*>(v)) return g->Source1;
+  return nullptr;
+}
+
+// A transfer into v: a word for clusters, a text for lines.
+void Transfer(PView v, std::uint8_t b) {
+  char rec[16] = {};
+  if (dynamic_cast<PInputLine>(v) != nullptr) {
+    for (int i = 0; i < b % 4; ++i) rec[i] = static_cast<char>('a' + i);
+  } else {
+    const std::uint16_t word = b % 5;
+    std::memcpy(rec, &word, sizeof word);
+  }
+  if (v->DataSize() <= sizeof rec) v->SetData(rec);
+}
 
 }  // namespace
 
@@ -188,7 +210,13 @@ void TLinkDriver::Build(std::uint8_t kind, std::uint8_t a, std::uint8_t b) {
       v = new TMeddler(*this);
       break;
   }
-  Adopt(v, b >> 2);
+  // Mostly beside the source, where its announcements reach.
+  if (source != nullptr && source->Owner != nullptr && (b & 3) != 3) {
+    Views.push_back(std::make_unique<TTracked>(v));
+    source->Owner->Insert(v);
+  } else {
+    Adopt(v, b >> 2);
+  }
 }
 
 void TLinkDriver::Key(std::uint8_t a, std::uint8_t b) {
@@ -218,7 +246,7 @@ std::string TLinkDriver::Step(std::uint8_t op, std::uint8_t a, std::uint8_t b) {
 }
 
 void TLinkDriver::Act(std::uint8_t op, std::uint8_t a, std::uint8_t b) {
-  switch (op % 10) {
+  switch (op % 11) {
     case 0:
     case 1:
       if (Views.size() < kMaxViews) Build(a ^ b, a, b);
@@ -232,17 +260,8 @@ void TLinkDriver::Act(std::uint8_t op, std::uint8_t a, std::uint8_t b) {
     case 4:
       delete Pick(a);
       break;
-    case 5:  // a transfer: a word for clusters, a text for lines
-      if (PView v = Pick(a)) {
-        char rec[16] = {};
-        if (dynamic_cast<PInputLine>(v) != nullptr) {
-          for (int i = 0; i < b % 4; ++i) rec[i] = static_cast<char>('a' + i);
-        } else {
-          const std::uint16_t word = b % 5;
-          std::memcpy(rec, &word, sizeof word);
-        }
-        if (v->DataSize() <= sizeof rec) v->SetData(rec);
-      }
+    case 5:
+      if (PView v = Pick(a)) Transfer(v, b);
       break;
     case 6:
       Key(a, b);
@@ -254,10 +273,22 @@ void TLinkDriver::Act(std::uint8_t op, std::uint8_t a, std::uint8_t b) {
     case 8:
       if (PView v = Pick(a); v != nullptr && v->Owner != nullptr) v->Owner->BringToFront(v);
       break;
+    case 9:  // out of its group and back, with a transfer meanwhile (to its source)
+      if (PView v = Pick(a); v != nullptr && v->Owner != nullptr) {
+        PGroup owner = v->Owner;
+        const TViewWatch watch(v), ownerWatch(owner);
+        owner->Remove(v);
+        PView source = SourceOf(v);
+        if (source == nullptr || (b & 1)) source = Pick(b);
+        if (source != nullptr) Transfer(source, a);
+        if (watch.View() != nullptr && ownerWatch.View() != nullptr && v->Owner == nullptr)
+          owner->Insert(v);
+      }
+      break;
     default:  // arms a meddler with the next step's act
       if (auto* m = dynamic_cast<TMeddler*>(Pick(a))) {
         m->Armed = true;
-        m->Op = static_cast<std::uint8_t>(b % 9);  // not arming another
+        m->Op = static_cast<std::uint8_t>(b % 10);  // not arming another
         m->A = static_cast<std::uint8_t>(a * 7 + b);
         m->B = static_cast<std::uint8_t>(b * 5 + a);
       }
