@@ -17,6 +17,7 @@
 ///         TStaticText::HandleEvent(event);
 ///         if (Link.Follow(event)) DrawView();  // the outcome changed
 ///       }
+///       void Inserted() override { Link.Ask(*this); }  // put back: catch up
 ///       TLinkFollower Link;
 ///     };
 ///
