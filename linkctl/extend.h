@@ -109,11 +109,13 @@ inline void AskLinkSource(PView source, PView asker) {
   Message(source, evBroadcast, cmLinkQuery, asker);
 }
 
-/// A source's answer to a query: info straight to the asker, and the query
-/// cleared, so that the asker's Message returns the source.
+/// A source's answer to a query: the query cleared, so that the asker's
+/// Message returns the source, and info straight to the asker. Cleared
+/// first: what the asker does with the answer may destroy the source.
 inline void ReplyToLinkQuery(TView& self, const TLinkInfo& info, TEvent& event) {
-  SendLinkState(static_cast<PView>(event.InfoPtr), info);
+  const auto asker = static_cast<PView>(event.InfoPtr);
   self.ClearEvent(event);
+  SendLinkState(asker, info);
 }
 
 /// A source's step after its inherited handler, for every event: on a
