@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
-#include <memory>
 #include <new>
 
 namespace tv {
@@ -335,11 +334,18 @@ bool TGroup::Deliver(TEvent& event, TPhase phase) {
   // reorder or destroy views, and places would then skip or repeat some.
   const std::size_t n = Views.size();
   PView few[32];
-  std::unique_ptr<PView[]> many;
   PView* list = few;
   if (n > std::size(few)) {
-    many.reset(new (std::nothrow) PView[n]);
-    list = many.get();
+    // Larger lists in buffers kept for each depth of nesting, so that a
+    // delivery allocates only when it is the largest one yet at its depth.
+    try {
+      if (Spare.size() <= Depth) Spare.resize(Depth + 1);
+      std::vector<PView>& buffer = Spare[Depth];
+      if (buffer.size() < n) buffer.resize(n);
+      list = buffer.data();
+    } catch (const std::bad_alloc&) {
+      list = nullptr;
+    }
   }
   const TViewWatch self(this);
   if (list == nullptr) {
@@ -357,9 +363,13 @@ bool TGroup::Deliver(TEvent& event, TPhase phase) {
   for (std::size_t i = 0; i < n; ++i) list[i] = Views[n - 1 - i];
   TDelivery delivery{Deliveries, list, n};
   Deliveries = &delivery;
+  ++Depth;
   struct TPop {
     TDelivery& D;
-    ~TPop() { Deliveries = D.Outer; }
+    ~TPop() {
+      Deliveries = D.Outer;
+      --Depth;
+    }
   } pop{delivery};
   for (std::size_t i = 0; i < n; ++i) {
     PView p = list[i];

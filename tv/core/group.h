@@ -142,6 +142,11 @@ class TGroup : public TView {
   };
   static inline TDelivery* Deliveries = nullptr;
   static void ForgetDelivered(const TView* p);
+  // The rounds under way, and the lists of the rounds longer than a few
+  // views, one per depth, kept for the next rounds at that depth (their
+  // place moves when this grows; the lists inside stay where they are).
+  static inline std::size_t Depth = 0;
+  static inline std::vector<std::vector<PView>> Spare;
   void FocusView(PView p, bool enable);
   std::vector<PView> Views;
 
