@@ -385,8 +385,8 @@ class TLinkGate : public TInputLine {
 // it (taken out and put back, it catches up with what the source did
 // meanwhile). The low 16 bits of Match are the condition's argument. A
 // Source that leaves the tree (cmViewRemoved) or is destroyed is forgotten:
-// Source becomes nil and the state stays as it is. Source, Match and the polarity are read-only after
-// construction; Active is the cached outcome.
+// Source becomes nil and the state stays as it is. Source, Match and the polarity are read-only
+// after construction; Active is the cached outcome.
 //
 // Palettes are constant, one per look, so a pointer that GetPalette handed
 // out keeps the entries it had, whatever other controls are asked later.

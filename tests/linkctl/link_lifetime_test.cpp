@@ -223,8 +223,7 @@ std::vector<TFollowerCase> FollowerCases() {
        [](PView v) { return static_cast<PDepInputLine>(v)->Active; }, SourceOf<TDepInputLine>},
       {"TDepButton",
        [r](PLinkCheckBoxes s) {
-         return new TDepButton(r, "b", cmOK, bfNormal, TMatch::AnyOf({0}), TEnabled::WhileHolds,
-                               s);
+         return new TDepButton(r, "b", cmOK, bfNormal, TMatch::AnyOf({0}), TEnabled::WhileHolds, s);
        },
        [](PView v) { return static_cast<PDepButton>(v)->Active; }, SourceOf<TDepButton>},
       {"TDepCheckBoxes",
@@ -238,7 +237,8 @@ std::vector<TFollowerCase> FollowerCases() {
          return new TDepRadioButtons(r, Items({"x"}), TMatch::AnyOf({0}), TItems{0},
                                      TEnabled::WhileHolds, s);
        },
-       [](PView v) { return static_cast<PDepRadioButtons>(v)->Active; }, SourceOf<TDepRadioButtons>},
+       [](PView v) { return static_cast<PDepRadioButtons>(v)->Active; },
+       SourceOf<TDepRadioButtons>},
       {"TChainInputLine",
        [r](PLinkCheckBoxes s) {
          return new TChainInputLine(r, 8, TMatch::AnyOf({0}), TEnabled::WhileHolds, s);
@@ -249,13 +249,15 @@ std::vector<TFollowerCase> FollowerCases() {
          return new TChainCheckBoxes(r, Items({"x"}), TMatch::AnyOf({0}), TItems{0},
                                      TEnabled::WhileHolds, s);
        },
-       [](PView v) { return static_cast<PChainCheckBoxes>(v)->Active; }, SourceOf<TChainCheckBoxes>},
+       [](PView v) { return static_cast<PChainCheckBoxes>(v)->Active; },
+       SourceOf<TChainCheckBoxes>},
       {"TChainRadioButtons",
        [r](PLinkCheckBoxes s) {
          return new TChainRadioButtons(r, Items({"x"}), TMatch::AnyOf({0}), TItems{0},
                                        TEnabled::WhileHolds, s);
        },
-       [](PView v) { return static_cast<PChainRadioButtons>(v)->Active; }, SourceOf<TChainRadioButtons>},
+       [](PView v) { return static_cast<PChainRadioButtons>(v)->Active; },
+       SourceOf<TChainRadioButtons>},
       {"TLinkGate",
        [](PLinkCheckBoxes s) { return new TLinkGate(TLinkOp::Or, TMatch::AnyOf({0}), s, s); },
        [](PView v) { return static_cast<PLinkGate>(v)->Result; },
@@ -329,16 +331,16 @@ TEST(TGateNil, ResultIsTheOpOnTwoHoldingStatesFromTheStart) {
     TLinkOp Op;
     bool Result;
   };
-  for (const TCase& c : {TCase{TLinkOp::And, true}, TCase{TLinkOp::Or, true},
-                         TCase{TLinkOp::Xor, false}}) {
+  for (const TCase& c :
+       {TCase{TLinkOp::And, true}, TCase{TLinkOp::Or, true}, TCase{TLinkOp::Xor, false}}) {
     SCOPED_TRACE(static_cast<int>(c.Op));
     TLinkGate gate(c.Op, TMatch::Holds(), nullptr, nullptr);
     EXPECT_TRUE(gate.State1);
     EXPECT_TRUE(gate.State2);
     EXPECT_EQ(gate.Result, c.Result);
     // A follower built on it sees the same.
-    TDepButton button(TRect(0, 0, 5, 2), "b", cmOK, bfNormal, TMatch::Holds(),
-                      TEnabled::WhileHolds, &gate);
+    TDepButton button(TRect(0, 0, 5, 2), "b", cmOK, bfNormal, TMatch::Holds(), TEnabled::WhileHolds,
+                      &gate);
     EXPECT_EQ(button.Active, c.Result);
   }
 }
