@@ -73,6 +73,25 @@ TEST_F(TPicked, AChosenEntryIsAnnouncedByEveryKindOfLinkedLine) {
   }
 }
 
+// The line goes while its list is open: the chosen entry goes nowhere.
+TEST_F(TPicked, ALineDestroyedWhileItsListIsOpenGetsNothing) {
+  HistoryAdd(2, "picked");
+  auto* line = Add(new TLinkInputLine(TRect(1, 1, 20, 2), 20));
+  auto* icon = Add(new TDepHistory(TRect(20, 1, 23, 2), line, 2));
+  Check([line] { line->Focus(); });
+  Key(kbDown);
+  bool gone = false;
+  // Runs inside the window's modal run, before the Enter that chooses.
+  Check([&] {
+    delete line;
+    gone = icon->Link == nullptr;
+  });
+  Key(kbEnter);
+  Run();
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(icon->Link, nullptr);
+}
+
 // ---- Views destroyed during an announcement -----------------------------------
 
 // A line that, on the first cmLinkState of Trigger it is handed, destroys
@@ -194,6 +213,22 @@ TEST_F(TDestroyed, AGateOrItsSourceDestroyedByTheGatesFollowerIsLeftAlone) {
     }
     while (Group.Count() > 0) delete Group.First();
   }
+}
+
+// A companion in one group, its link in another that destroys it: no
+// cmViewRemoved reaches the companion, which forgets the link all the same.
+TEST_F(TDestroyed, ACompanionForgetsALinkDestroyedInAnotherTree) {
+  TGroup elsewhere(TRect(0, 0, 40, 10));
+  auto* line = new TInputLine(TRect(0, 0, 10, 1), 8);
+  elsewhere.Insert(line);
+  auto* label = Add(new TDepLabel(TRect(0, 5, 8, 6), "~L~abel", line));
+  auto* icon = Add(new TDepHistory(TRect(10, 5, 13, 6), line, 3));
+  auto* source = Add(new TLinkCheckBoxes(TRect(0, 0, 10, 1), Items({"a"})));
+  delete line;
+  EXPECT_EQ(label->Link, nullptr);
+  EXPECT_EQ(icon->Link, nullptr);
+  SetWord(*source, 1);  // both hear it and forward nothing
+  while (Group.Count() > 0) delete Group.First();
 }
 
 // ---- Taken out and put back ---------------------------------------------------

@@ -262,7 +262,8 @@ std::uint16_t TGroup::ExecView(PView p) {
   const std::uint16_t saveOptions = p->Options;
   PGroup saveOwner = p->Owner;
   PView saveTopView = TheTopView;
-  PView saveCurrent = Current;
+  // The run may destroy the view that was current, or take it elsewhere.
+  const TViewWatch saveCurrent(Current);
   TCommandSet saveCommands;
   GetCommands(saveCommands);
   TheTopView = p;
@@ -274,7 +275,9 @@ std::uint16_t TGroup::ExecView(PView p) {
   SetCurrent(p, TSelectMode::Enter);
   const std::uint16_t result = p->Execute();
   if (saveOwner == nullptr) Remove(p);
-  SetCurrent(saveCurrent, TSelectMode::Leave);
+  PView back = const_cast<PView>(saveCurrent.View());
+  if (back != nullptr && back->Owner != this) back = nullptr;
+  SetCurrent(back, TSelectMode::Leave);
   p->SetState(sfModal, false);
   p->Options = saveOptions;
   TheTopView = saveTopView;
