@@ -69,7 +69,9 @@ class TGroup : public TView {
   void ResetCurrent();
 
   // Inserts p (unless it has an owner), runs it modally until EndModal,
-  // takes it out again and returns the command that ended the run.
+  // takes it out again and returns the command that ended the run. The view
+  // current before becomes current again, unless the run destroyed it or
+  // took it out of this group.
   std::uint16_t ExecView(PView p);
   std::uint16_t Execute() override;
   void EndModal(std::uint16_t command) override;
