@@ -74,10 +74,21 @@ void FinishChainEvent(TChain& self, TEvent& event) {
 }
 
 // After the dependent's SetData: announced whether it changed or not.
+// Recorded first: a follower may destroy the control in its answer.
 template <class TChain>
 void AnnounceData(TChain& self) {
-  AnnounceLink(self, self.Info);
   RecordState(self);
+  AnnounceLink(self, self.Info);
+}
+
+// On insertion: the source is asked again (an answer that switches the
+// control is announced by the change test), then what it holds now is
+// announced to its new group, unless the answer destroyed it.
+template <class TChain, class TDep>
+void RejoinChain(TChain& self) {
+  const TViewWatch watch(&self);
+  self.TDep::Inserted();
+  if (watch.View() != nullptr) AnnounceData(self);
 }
 
 }  // namespace
@@ -121,9 +132,18 @@ void TChainInputLine::HandleEvent(TEvent& event) {
 
 void TChainInputLine::SetData(void* rec) {
   TDepInputLine::SetData(rec);
-  AnnounceLink(*this, Info);
   LastText.Assign(Data);
   LastDisabled = GetState(sfDisabled);
+  AnnounceLink(*this, Info);
+}
+
+void TChainInputLine::Inserted() {
+  const TViewWatch watch(this);
+  TDepInputLine::Inserted();
+  if (watch.View() == nullptr) return;
+  LastText.Assign(Data);
+  LastDisabled = GetState(sfDisabled);
+  AnnounceLink(*this, Info);
 }
 
 TChainCheckBoxes::TChainCheckBoxes(const TRect& bounds, PSItem strings, TMatch match, TItems items,
@@ -147,6 +167,8 @@ void TChainCheckBoxes::SetData(void* rec) {
   AnnounceData(*this);
 }
 
+void TChainCheckBoxes::Inserted() { RejoinChain<TChainCheckBoxes, TDepCheckBoxes>(*this); }
+
 TChainRadioButtons::TChainRadioButtons(const TRect& bounds, PSItem strings, TMatch match,
                                        TItems items, TEnabled when, PView source)
     : TDepRadioButtons(bounds, strings, match, items, when, source) {
@@ -166,8 +188,12 @@ void TChainRadioButtons::HandleEvent(TEvent& event) {
 // The dependent radio buttons ask their source again first; the answer may
 // switch items, which the change test inside it announces already.
 void TChainRadioButtons::SetData(void* rec) {
+  const TViewWatch watch(this);
   TDepRadioButtons::SetData(rec);
-  AnnounceData(*this);
+  // The answer to the query may have destroyed it.
+  if (watch.View() != nullptr) AnnounceData(*this);
 }
+
+void TChainRadioButtons::Inserted() { RejoinChain<TChainRadioButtons, TDepRadioButtons>(*this); }
 
 }  // namespace tv

@@ -40,6 +40,7 @@ TDepCheckBoxes::TDepCheckBoxes(const TRect& bounds, PSItem strings, std::int32_t
   Source = source;
   ItemMask = itemMask;
   Match = match;
+  SourceWatch.Update();
   StartFollowing(*this);
 }
 
@@ -53,12 +54,15 @@ void TDepCheckBoxes::HandleEvent(TEvent& event) {
   if (FollowLinkSource(event, Source.Ref(), Match, Active)) SwitchItems(*this);
 }
 
+void TDepCheckBoxes::Inserted() { AskLinkSource(Source, this); }
+
 TDepRadioButtons::TDepRadioButtons(const TRect& bounds, PSItem strings, std::int32_t match,
                                    std::int32_t itemMask, PView source)
     : TRadioButtons(bounds, strings) {
   Source = source;
   ItemMask = itemMask;
   Match = match;
+  SourceWatch.Update();
   StartFollowing(*this);
 }
 
@@ -77,5 +81,7 @@ void TDepRadioButtons::SetData(void* rec) {
   TRadioButtons::SetData(rec);
   AskLinkSource(Source, this);
 }
+
+void TDepRadioButtons::Inserted() { AskLinkSource(Source, this); }
 
 }  // namespace tv

@@ -32,6 +32,7 @@ PPalette TDepLabel::GetPalette() const {
 void TDepLabel::HandleEvent(TEvent& event) {
   // Before anything looks at the link: it may be freed next.
   ForgetRemoved(event, Link);
+  LinkWatch.Follow();
   // The label sees nothing while its link is disabled: no click or hot key
   // can focus it, and Light keeps its last value.
   if (!Disabled(Link)) TLabel::HandleEvent(event);
@@ -41,9 +42,13 @@ void TDepLabel::HandleEvent(TEvent& event) {
   // so nothing the link does to it touches the dialog's delivery. Not again
   // while passing one on: a link that is the label's own dialog, or that
   // leads back to the label, would hand it straight back, without end.
-  if (!Forwarding) {
-    const TFlagGuard guard(Forwarding);
-    Message(Link, evBroadcast, cmLinkState, event.InfoPtr);
+  // The link's answer may destroy the label (or the source, whose record
+  // is then gone): nothing of either is touched afterwards.
+  const TLinkInfo* info = LinkState(event);
+  if (!Forwarding && info != nullptr) {
+    const TFlagGuard guard(*this, Forwarding);
+    SendLinkState(Link, *info);
+    if (!guard.Alive()) return;
   }
   Draw();
 }
@@ -58,12 +63,18 @@ void TDepHistory::Draw() {
 
 void TDepHistory::HandleEvent(TEvent& event) {
   ForgetRemoved(event, Link);
+  LinkWatch.Follow();
   // While the line is disabled no list opens and nothing is recorded.
   if (!Disabled(Link)) THistory::HandleEvent(event);
   if (!IsLinkStateEvent(event)) return;
   // The very record of the dialog's delivery: the line must leave it
-  // uncleared, as the dependent input line does.
-  if (Link != nullptr) Link->HandleEvent(event);
+  // uncleared, as the dependent input line does. Its answer may destroy
+  // the icon.
+  if (Link != nullptr) {
+    const TViewWatch self(this);
+    Link->HandleEvent(event);
+    if (self.View() == nullptr) return;
+  }
   Draw();
 }
 

@@ -29,6 +29,7 @@ TDepInputLine::TDepInputLine(const TRect& bounds, int maxLen, std::int32_t match
   Source = source;
   Match = match;
   Sense = sense;
+  SourceWatch.Update();
   Active = Match > 0;
   SetState(sfDisabled, LineDisabled(Active, Sense));
   // Last: the reply runs HandleEvent on this fully set up control.
@@ -52,6 +53,8 @@ void TDepInputLine::HandleEvent(TEvent& event) {
   Draw();
 }
 
+void TDepInputLine::Inserted() { AskLinkSource(Source, this); }
+
 TDepButton::TDepButton(const TRect& bounds, std::string_view title, std::uint16_t command,
                        std::uint8_t flags, std::int32_t match, std::int32_t sense, PView source)
     : TButton(bounds, title, command, flags) {
@@ -59,6 +62,7 @@ TDepButton::TDepButton(const TRect& bounds, std::string_view title, std::uint16_
   Source = source;
   Match = match;
   Sense = sense;
+  SourceWatch.Update();
   Active = Match > 0;
   // Replaces whatever the button took from the command set.
   SetState(sfDisabled, !Active);
@@ -91,5 +95,7 @@ void TDepButton::HandleEvent(TEvent& event) {
   SetState(sfDisabled, !Active);
   Draw();
 }
+
+void TDepButton::Inserted() { AskLinkSource(Source, this); }
 
 }  // namespace tv

@@ -17,6 +17,7 @@
 ///         TStaticText::HandleEvent(event);
 ///         if (Link.Follow(event)) DrawView();  // the outcome changed
 ///       }
+///       void Inserted() override { Link.Ask(*this); }  // put back: catch up
 ///       TLinkFollower Link;
 ///     };
 ///
@@ -88,10 +89,11 @@ inline bool IsLinkQuery(const TEvent& event) {
   return event.What == evBroadcast && event.Command == cmLinkQuery;
 }
 
-/// Sends cmLinkState with info to receiver (nothing when it is nil).
-inline void SendLinkState(PView receiver, const TLinkInfo& info) {
-  Message(receiver, evBroadcast, cmLinkState, &info);
-}
+/// Sends cmLinkState with info to receiver (nothing when it is nil). Should
+/// info's source be destroyed while the event is delivered (a follower
+/// deleted it), the event's InfoPtr is null from then on: the receivers
+/// after that point find no record, and none reads the freed one.
+void SendLinkState(PView receiver, const TLinkInfo& info);
 
 /// A source's announcement: info to everybody in its owner (nobody while it
 /// has none). The followers' reactions are complete when it returns.
@@ -101,24 +103,28 @@ inline void AnnounceLink(const TView& self, const TLinkInfo& info) {
 
 /// Asks source for its state (nothing when it is nil); the asker goes as a
 /// PView so the source can hand the reply straight back to it. A follower
-/// does this as the very last step of its constructor: the reply arrives
-/// in its HandleEvent before the call returns.
+/// does this as the very last step of its constructor, and again in its
+/// Inserted(): the reply arrives in its HandleEvent before the call returns.
 inline void AskLinkSource(PView source, PView asker) {
   Message(source, evBroadcast, cmLinkQuery, asker);
 }
 
-/// A source's answer to a query: info straight to the asker, and the query
-/// cleared, so that the asker's Message returns the source.
+/// A source's answer to a query: the query cleared, so that the asker's
+/// Message returns the source, and info straight to the asker. Cleared
+/// first: what the asker does with the answer may destroy the source.
 inline void ReplyToLinkQuery(TView& self, const TLinkInfo& info, TEvent& event) {
-  SendLinkState(static_cast<PView>(event.InfoPtr), info);
+  const auto asker = static_cast<PView>(event.InfoPtr);
   self.ClearEvent(event);
+  SendLinkState(asker, info);
 }
 
 /// A source's step after its inherited handler, for every event: on a
 /// query, reply to the asker and clear the event; otherwise, when `changed`
 /// (its state differs from the one last recorded), announce it to the
 /// owner. `record` (called with no arguments) records the current state
-/// first in both cases, so a query also counts as an announcement.
+/// first in both cases, so a query also counts as an announcement. Nothing
+/// touches `self` after the announcement, which a follower may answer by
+/// destroying it.
 template <class TRecord>
 void FinishSourceEvent(TView& self, const TLinkInfo& info, TEvent& event, bool changed,
                        TRecord&& record) {
@@ -149,7 +155,10 @@ inline bool FollowLinkSource(const TEvent& event, PView& source, std::int32_t ma
 
 /// What a follower keeps for the one source it follows, and the steps of the
 /// follower's side of the protocol. The source and the match are fixed at
-/// construction; Active() is the cached outcome.
+/// construction; Active() is the cached outcome. The source becomes nil
+/// when it leaves the tree or is destroyed. A follower asks again from its
+/// Inserted() (`void Inserted() override { Link.Ask(*this); }`), so that
+/// one taken out of its dialog and put back catches up.
 class TLinkFollower {
  public:
   /// Follows `source` (nil: nothing) with the condition's argument `match`.
@@ -158,6 +167,8 @@ class TLinkFollower {
   /// The same with a classic integer match.
   TLinkFollower(PView source, std::int32_t match)
       : SourceView(source), MatchValue(match), Outcome(match > 0) {}
+  TLinkFollower(const TLinkFollower&) = delete;
+  TLinkFollower& operator=(const TLinkFollower&) = delete;
 
   /// The followed source; nil when there is none or it has left the tree.
   PView Source() const { return SourceView; }
@@ -181,6 +192,7 @@ class TLinkFollower {
   PView SourceView;
   std::int32_t MatchValue;
   bool Outcome;
+  TLinkWatch SourceWatch{SourceView};
 };
 
 }  // namespace tv

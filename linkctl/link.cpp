@@ -39,6 +39,34 @@ const TLinkTag TLinkRadioButtons::Tag{"TLinkRadioButtons", RadioButtonsHold};
 const TLinkTag TLinkInputLine::Tag{"TLinkInputLine", InputLineHolds};
 const TLinkTag TLinkGate::Tag{"TLinkGate", GateHolds};
 
+namespace {
+
+// Empties an event's record when the record's source is destroyed.
+class TRecordWatch : public TViewWatch {
+ public:
+  TRecordWatch(const TView* source, void*& record) : TViewWatch(source), Record(record) {}
+
+ protected:
+  void Destroyed() override { Record = nullptr; }
+
+ private:
+  void*& Record;
+};
+
+}  // namespace
+
+void SendLinkState(PView receiver, const TLinkInfo& info) {
+  if (receiver == nullptr) return;
+  TEvent event;
+  event.What = evBroadcast;
+  event.Command = cmLinkState;
+  event.InfoPtr = const_cast<TLinkInfo*>(&info);
+  // The record lies inside its source; whoever is reached after the source
+  // was destroyed finds no record rather than a freed one.
+  const TRecordWatch watch(info.Source, event.InfoPtr);
+  receiver->HandleEvent(event);
+}
+
 void EvaluateLink(const TLinkInfo& info, std::uint16_t match, bool& outcome) {
   if (info.Kind == nullptr || info.Kind->Condition == nullptr || info.Source == nullptr) return;
   outcome = info.Kind->Condition(*info.Source, match);

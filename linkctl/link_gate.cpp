@@ -15,11 +15,16 @@ TLinkGate::TLinkGate(std::int32_t op, std::int32_t aux, PView source1, PView sou
   Info.Source = this;
   Source1 = source1;
   Source2 = source2;
+  Watch1.Update();
+  Watch2.Update();
   Op = op;
   Aux = aux;
   State1 = true;
   State2 = true;
+  // Combined before any source answers, so that a nil source counts as a
+  // condition that holds for every Op (XOR of two nil sources: false).
   Result = true;
+  Combine();
   // The replies arrive inside these calls; the announcements they cause go
   // nowhere, since the gate has no owner yet.
   AskLinkSource(Source1, this);
@@ -31,13 +36,40 @@ TLinkGate::TLinkGate(std::int32_t op, std::int32_t aux, PView source1, PView sou
 TLinkGate::TLinkGate(TLinkOp op, TMatch match, PView source1, PView source2)
     : TLinkGate(static_cast<std::int32_t>(op), match.Value(), source1, source2) {}
 
+void TLinkGate::Combine() {
+  switch (Op & 0xFFFF) {
+    case 1:
+      Result = State1 && State2;
+      break;
+    case 2:
+      Result = State1 || State2;
+      break;
+    case 3:
+      Result = State1 != State2;
+      break;
+    default:
+      break;
+  }
+}
+
 void TLinkGate::Announce() {
   // Without an owner nobody hears it, and nothing counts as announced.
   if (Owner == nullptr || Announcing) return;
   if (AnnounceChangesOnly && Result == Announced) return;
   Announced = Result;
-  const TFlagGuard guard(Announcing);
+  // A follower may destroy the gate while it hears this: the guard then
+  // leaves the flag alone.
+  const TFlagGuard guard(*this, Announcing);
   AnnounceLink(*this, Info);
+}
+
+// Each answer recombines and announces to the new group. Followers that
+// were built meanwhile asked the gate itself, so without sources there is
+// nothing new to tell.
+void TLinkGate::Inserted() {
+  const TViewWatch self(this);
+  AskLinkSource(Source1, this);
+  if (self.View() != nullptr) AskLinkSource(Source2, this);
 }
 
 std::size_t TLinkGate::DataSize() { return 0; }
@@ -59,19 +91,7 @@ void TLinkGate::HandleEvent(TEvent& event) {
     const std::uint16_t match = LinkMatch(Aux);
     if (info->Source == Source1) EvaluateLink(*info, match, State1);
     if (info->Source == Source2) EvaluateLink(*info, match, State2);
-    switch (Op & 0xFFFF) {
-      case 1:
-        Result = State1 && State2;
-        break;
-      case 2:
-        Result = State1 || State2;
-        break;
-      case 3:
-        Result = State1 != State2;
-        break;
-      default:
-        break;
-    }
+    Combine();
     // Announced changed or not (unless AnnounceChangesOnly), and while the
     // source's announcement is still being delivered: followers of the gate
     // are updated within it. An announcement that reaches the gate inside
@@ -79,6 +99,7 @@ void TLinkGate::HandleEvent(TEvent& event) {
     // ends. The incoming event stays uncleared for the other views.
     Announce();
   }
+  // The event only: the announcement above may have destroyed the gate.
   if (IsLinkQuery(event)) {
     // Answered with the current Result; the sources are not asked again.
     ReplyToLinkQuery(*this, Info, event);

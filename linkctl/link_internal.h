@@ -7,17 +7,23 @@
 
 namespace tv {
 
-// Sets a flag for the lifetime of the guard and clears it on the way out,
-// also when a follower throws, or the guarded control would stay mute for
-// good. The gate and the label use it to end cycles of links.
+// Sets a flag of `owner` for the lifetime of the guard and clears it on the
+// way out, also when a follower throws, or the guarded control would stay
+// mute for good; unless a follower destroyed owner meanwhile. The gate and
+// the label use it to end cycles of links.
 class TFlagGuard {
  public:
-  explicit TFlagGuard(bool& flag) : Flag(flag) { Flag = true; }
-  ~TFlagGuard() { Flag = false; }
+  TFlagGuard(const TView& owner, bool& flag) : Owner(&owner), Flag(flag) { Flag = true; }
+  ~TFlagGuard() {
+    if (Alive()) Flag = false;
+  }
   TFlagGuard(const TFlagGuard&) = delete;
   TFlagGuard& operator=(const TFlagGuard&) = delete;
+  // False once owner has been destroyed: nothing of it may be touched.
+  bool Alive() const { return Owner.View() != nullptr; }
 
  private:
+  TViewWatch Owner;
   bool& Flag;
 };
 

@@ -16,12 +16,19 @@ void TLinkCheckBoxes::HandleEvent(TEvent& event) {
   FinishSourceEvent(*this, Info, event, Value != LastValue, [this] { LastValue = Value; });
 }
 
+// Recorded before it is announced: a follower may destroy the source in
+// its answer, and nothing of it is touched after that.
 void TLinkCheckBoxes::SetData(void* rec) {
   TCheckBoxes::SetData(rec);
   // Announced even when nothing changed: a transfer may follow changes that
   // no event showed.
-  SendLinkState(Owner, Info);
   LastValue = Value;
+  AnnounceLink(*this, Info);
+}
+
+void TLinkCheckBoxes::Inserted() {
+  LastValue = Value;
+  AnnounceLink(*this, Info);
 }
 
 TLinkRadioButtons::TLinkRadioButtons(const TRect& bounds, PSItem strings)
@@ -37,8 +44,13 @@ void TLinkRadioButtons::HandleEvent(TEvent& event) {
 
 void TLinkRadioButtons::SetData(void* rec) {
   TRadioButtons::SetData(rec);
-  SendLinkState(Owner, Info);
   LastValue = Value;
+  AnnounceLink(*this, Info);
+}
+
+void TLinkRadioButtons::Inserted() {
+  LastValue = Value;
+  AnnounceLink(*this, Info);
 }
 
 TLinkInputLine::TLinkInputLine(const TRect& bounds, int maxLen) : TInputLine(bounds, maxLen) {
@@ -57,8 +69,13 @@ void TLinkInputLine::HandleEvent(TEvent& event) {
 
 void TLinkInputLine::SetData(void* rec) {
   TInputLine::SetData(rec);
-  SendLinkState(Owner, Info);
   LastText.Assign(Data);
+  AnnounceLink(*this, Info);
+}
+
+void TLinkInputLine::Inserted() {
+  LastText.Assign(Data);
+  AnnounceLink(*this, Info);
 }
 
 }  // namespace tv

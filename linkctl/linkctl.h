@@ -156,6 +156,53 @@ enum class TWhileDisabled : std::uint8_t {
   ValueCounts,
 };
 
+/// A follower's pointer to the view it follows, kept honest: when that view
+/// is destroyed, wherever either of them stands (in the dialog, taken out of
+/// it, in another group), the pointer becomes nil, as when the view leaves
+/// the tree. The follower's controls hold one for each source.
+class TLinkWatch : public TViewWatch {
+ public:
+  /// Watches the view `link` points to from now on; Update() follows a
+  /// new value.
+  explicit TLinkWatch(PView& link) : Link(link) { Update(); }
+  /// Watches the view `link` points to now.
+  void Update() { Watch(Link); }
+
+ protected:
+  void Destroyed() override { Link = nullptr; }
+
+ private:
+  PView& Link;
+};
+
+/// A companion's watch on its Link, a field that anyone may write: Follow()
+/// watches whatever Link holds now, and once that view is destroyed Link
+/// becomes nil, if it still points there. A companion out of the tree of
+/// its link hears no cmViewRemoved, and would otherwise keep a freed one.
+template <class T>
+class TCompanionWatch : public TViewWatch {
+ public:
+  /// Watches what `link` points to from now on.
+  explicit TCompanionWatch(T*& link) : Link(link) { Follow(); }
+  /// Watches the view Link holds now, if it changed.
+  void Follow() {
+    if (Link != Held) {
+      Held = Link;
+      Watch(Link);
+    }
+  }
+
+ protected:
+  void Destroyed() override {
+    if (Link == Held) Link = nullptr;
+    Held = nullptr;
+  }
+
+ private:
+  T*& Link;
+  const T* Held = nullptr;
+};
+
 class TLinkCheckBoxes;
 class TLinkRadioButtons;
 class TLinkInputLine;
@@ -227,6 +274,8 @@ class TLinkCheckBoxes : public TCheckBoxes {
   // The cluster's SetData, then an announcement whenever there is an owner.
   void SetData(void* rec) override;
   using TView::SetData;
+  // Announces: followers in the new group learn the value it holds now.
+  void Inserted() override;
 };
 
 // Radio buttons whose Value others follow (condition: Value = match).
@@ -243,6 +292,8 @@ class TLinkRadioButtons : public TRadioButtons {
   // The radio buttons' SetData, then an announcement whenever there is an owner.
   void SetData(void* rec) override;
   using TView::SetData;
+  // Announces: followers in the new group learn the value it holds now.
+  void Inserted() override;
 };
 
 // An input line whose text others follow (condition: the text is not empty).
@@ -263,6 +314,8 @@ class TLinkInputLine : public TInputLine {
   // The line's SetData, then an announcement whenever there is an owner.
   void SetData(void* rec) override;
   using TView::SetData;
+  // Announces: followers in the new group learn the text it holds now.
+  void Inserted() override;
 };
 
 // ---- Gate ----------------------------------------------------------------
@@ -273,6 +326,9 @@ class TLinkInputLine : public TInputLine {
 // either source. Both sources are evaluated with the low 16 bits of Aux as
 // match, so a gate can test any mask or item whatever its combination code.
 // Its links (Source1, Source2, Op, Aux) are read-only after construction.
+// Result is always Op applied to State1 and State2, from construction on;
+// a nil source is a condition that holds (its State stays true), so with
+// two nil sources AND and OR hold and XOR does not.
 class TLinkGate : public TInputLine {
  public:
   // No bounds: the gate takes no cell. Asks source1, then source2.
@@ -303,14 +359,21 @@ class TLinkGate : public TInputLine {
   void HandleEvent(TEvent& event) override;
   void SetData(void* rec) override;  // nothing
   using TView::SetData;
+  // Asks both sources again: what they hold now is combined and announced
+  // in the new group.
+  void Inserted() override;
 
  private:
+  // Result from State1 and State2 by Op.
+  void Combine();
   // Sends Info to the owner unless the gate is already announcing (a cycle
   // of links led back to it) or, with AnnounceChangesOnly, Result is the
   // one last announced.
   void Announce();
   bool Announcing = false;  // its own announcement is being delivered
   bool Announced = true;    // the Result last announced to an owner
+  TLinkWatch Watch1{Source1.Ref()};
+  TLinkWatch Watch2{Source2.Ref()};
 };
 
 // ---- Dependent controls --------------------------------------------------
@@ -318,10 +381,12 @@ class TLinkGate : public TInputLine {
 // state comes from Match > 0; the query it sends as the last step of its
 // constructor corrects that before the constructor returns. Afterwards only
 // an announcement of its own Source whose outcome differs from Active moves
-// it. The low 16 bits of Match are the condition's argument. A Source that
-// leaves the tree (cmViewRemoved) is forgotten: Source becomes nil and the
-// state stays as it is. Source, Match and the polarity are read-only after
-// construction; Active is the cached outcome.
+// it, and the answer to the query it sends again whenever a group inserts
+// it (taken out and put back, it catches up with what the source did
+// meanwhile). The low 16 bits of Match are the condition's argument. A
+// Source that leaves the tree (cmViewRemoved) or is destroyed is forgotten:
+// Source becomes nil and the state stays as it is. Source, Match and the polarity are read-only
+// after construction; Active is the cached outcome.
 //
 // Palettes are constant, one per look, so a pointer that GetPalette handed
 // out keeps the entries it had, whatever other controls are asked later.
@@ -347,6 +412,11 @@ class TDepInputLine : public TInputLine {
   PPalette GetPalette() const override;
   // The input line's handling, then the link.
   void HandleEvent(TEvent& event) override;
+  // Asks the source again.
+  void Inserted() override;
+
+ private:
+  TLinkWatch SourceWatch{Source.Ref()};
 };
 
 // A button enabled or disabled as a whole. Active is whether it is meant to
@@ -370,6 +440,11 @@ class TDepButton : public TButton {
   // The button sees events only while Active, so neither a click, its hot
   // key, cmDefault nor cmCommandSetChanged can work an inactive button.
   void HandleEvent(TEvent& event) override;
+  // Asks the source again.
+  void Inserted() override;
+
+ private:
+  TLinkWatch SourceWatch{Source.Ref()};
 };
 
 // Check boxes whose items in |ItemMask| follow the condition: enabled while
@@ -394,6 +469,11 @@ class TDepCheckBoxes : public TCheckBoxes {
   // The cluster's handling, then the link: on a change of the outcome the
   // governed items switch and the cluster redraws.
   void HandleEvent(TEvent& event) override;
+  // Asks the source again.
+  void Inserted() override;
+
+ private:
+  TLinkWatch SourceWatch{Source.Ref()};
 };
 
 // Radio buttons with items governed as for TDepCheckBoxes.
@@ -416,6 +496,11 @@ class TDepRadioButtons : public TRadioButtons {
   // The radio buttons' SetData, then the source is asked again.
   void SetData(void* rec) override;
   using TView::SetData;
+  // Asks the source again.
+  void Inserted() override;
+
+ private:
+  TLinkWatch SourceWatch{Source.Ref()};
 };
 
 // ---- Chain controls ------------------------------------------------------
@@ -462,6 +547,8 @@ class TChainInputLine : public TDepInputLine {
   /// The line's SetData, then an announcement whenever there is an owner.
   void SetData(void* rec) override;
   using TView::SetData;
+  /// Asks its source again, then announces what it holds now.
+  void Inserted() override;
 };
 
 /// Dependent check boxes whose Value others follow (condition: Value AND
@@ -491,6 +578,8 @@ class TChainCheckBoxes : public TDepCheckBoxes {
   /// The cluster's SetData, then an announcement whenever there is an owner.
   void SetData(void* rec) override;
   using TView::SetData;
+  /// Asks its source again, then announces what it holds now.
+  void Inserted() override;
 };
 
 /// Dependent radio buttons whose Value others follow (condition: Value =
@@ -521,6 +610,8 @@ class TChainRadioButtons : public TDepRadioButtons {
   /// then an announcement whenever there is an owner.
   void SetData(void* rec) override;
   using TView::SetData;
+  /// Asks its source again, then announces what it holds now.
+  void Inserted() override;
 };
 
 // ---- Companions ----------------------------------------------------------
@@ -550,6 +641,7 @@ class TDepLabel : public TLabel {
 
  private:
   bool Forwarding = false;
+  TCompanionWatch<TView> LinkWatch{Link};
 };
 
 // A history icon that shows three blanks and ignores the user while its
@@ -562,6 +654,9 @@ class TDepHistory : public THistory {
   // The icon's handling only while the link is enabled; then hands the very
   // cmLinkState record to the link and redraws.
   void HandleEvent(TEvent& event) override;
+
+ private:
+  TCompanionWatch<TInputLine> LinkWatch{Link};
 };
 
 }  // namespace tv

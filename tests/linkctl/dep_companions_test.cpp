@@ -143,6 +143,8 @@ TEST_F(TCompanions, OneAnnouncementReachesTheLineThriceAndChangesItOnce) {
   // all the same, and the line stays as it was.
   auto* stranger = Add(new TLinkCheckBoxes(TRect(1, 10, 18, 11), Items({"x"})));
   Line->ResetCounts();
+  Label->SeenDisabled = {false};  // the stranger announced itself when inserted
+  History->SeenDisabled = {false};
   SetWord(*stranger, 1);
   EXPECT_EQ(Line->DisabledSets + Line->Draws, 0);
   EXPECT_EQ(Label->SeenDisabled, (std::vector<bool>{false, false}));

@@ -31,6 +31,8 @@ class TLinkRecorder : public TView {
   void HandleEvent(TEvent& event) override {
     if (event.What != evBroadcast || event.Command != cmLinkState) return;
     const auto* info = static_cast<const TLinkInfo*>(event.InfoPtr);
+    // Null once the source was destroyed during the delivery.
+    if (info == nullptr) return;
     Infos.push_back(info);
     Sources.push_back(info->Source);
     if (OnState) OnState(*info);

@@ -121,6 +121,7 @@ TEST_F(TGateGroup, AnnouncesAfterEveryAnnouncementOfItsSourcesAndPassesThemOn) {
   auto* other = Add(new TLinkCheckBoxes(TRect(0, 3, 10, 4), Items({"c"})));
   auto* gate = Add(new TLinkGate(4, 1, A, B));  // combines nothing, announces still
   auto* front = Add(new TLinkRecorder);
+  back->Clear();  // the insertions of other and of the gate were announced
   SetWord(*A, 1);
   SetWord(*A, 1);      // unchanged
   SetWord(*B, 0);      // unchanged outcome

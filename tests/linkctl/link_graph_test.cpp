@@ -358,8 +358,7 @@ TEST_F(TChangesOnly, AGateAnnouncesEveryTimeByDefaultAndOnlyChangesWhenAsked) {
 }
 
 // A change that nobody heard, because the gate had no owner yet, counts as
-// not announced: the next announcement of a source brings it out even when
-// it changes nothing more.
+// not announced; a follower built before it asks again when it is inserted.
 TEST_F(TChangesOnly, AChangeMadeWithoutAnOwnerIsAnnouncedLater) {
   auto* gate = new TLinkGate(2, 1, A, B);
   gate->AnnounceChangesOnly = true;
@@ -369,8 +368,9 @@ TEST_F(TChangesOnly, AChangeMadeWithoutAnOwnerIsAnnouncedLater) {
   Message(gate, evBroadcast, cmLinkState, &A->Info);  // heard alone, told nobody
   EXPECT_TRUE(gate->Result);
   Add(gate);
+  EXPECT_TRUE(line->GetState(sfDisabled));  // out of the group, it heard nothing
   Add(line);
-  EXPECT_TRUE(line->GetState(sfDisabled));
+  EXPECT_FALSE(line->GetState(sfDisabled));
   SetWord(*A, 1);
   EXPECT_FALSE(line->GetState(sfDisabled));
 }

@@ -161,11 +161,13 @@ void THistory::HandleEvent(TEvent& event) {
     if (viewer != nullptr && viewer->Range > 1 && HistoryStr(HistoryId, 0) == Link->Data) {
       viewer->FocusItemNum(1);
     }
-    if (Owner->ExecView(window) == cmOK) {
-      // What may enter a line, as far as whole clusters fit.
-      Link->SetText(window->GetSelection());
-    }
+    // The line may have left the dialog during the run (Link is then nil).
+    const bool chosen = Owner->ExecView(window) == cmOK && Link != nullptr;
+    // What may enter a line, as far as whole clusters fit.
+    if (chosen) Link->SetText(window->GetSelection());
     delete window;
+    // Last: what the line's handler sets off may destroy this icon.
+    if (chosen) Message(Link, evBroadcast, cmHistoryChosen, this);
   } else if (event.What == evBroadcast && Link != nullptr) {
     if ((event.Command == cmReleasedFocus && event.InfoPtr == Link) ||
         event.Command == cmRecordHistory) {

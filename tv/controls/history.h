@@ -24,6 +24,12 @@ std::string_view HistoryStr(std::uint8_t id, int index);
 void ClearHistory();           // empties every list
 extern int HistoryMaxEntries;  // entries kept per list; 64 unless changed
 
+// Sent by a history icon straight to its line (InfoPtr: the icon) after it
+// put a text chosen from the list there, so that the line's own handler
+// learns of the change as it learns of a typed one: a line that tells
+// others of its text does so now.
+constexpr std::uint16_t cmHistoryChosen = 63;
+
 class THistory;
 class THistoryWindow;
 // Pointers to the classes below.
@@ -40,8 +46,9 @@ class THistory : public TView {
 
   void Draw() override;  // the icon: entry 1 the arrow, entry 2 the sides
   PPalette GetPalette() const override;
-  // A click, or Down while the link is focused, opens the list; the link's
-  // cmReleasedFocus and cmRecordHistory store its text.
+  // A click, or Down while the link is focused, opens the list; an entry
+  // chosen there goes into the link, which then hears cmHistoryChosen. The
+  // link's cmReleasedFocus and cmRecordHistory store its text.
   void HandleEvent(TEvent& event) override;
   // Builds the window that shows the list.
   virtual PHistoryWindow InitHistoryWindow(const TRect& bounds);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <new>
 
 namespace tv {
@@ -137,6 +138,9 @@ bool TGroup::Insert(PView p) { return InsertBefore(p, First()); }
 bool TGroup::InsertBefore(PView p, PView target) {
   if (p == nullptr || p->Owner != nullptr || (target != nullptr && target->Owner != this))
     return false;
+  // A group inside itself would make every walk up the owners endless.
+  for (const TView* g = this; g != nullptr; g = g->Owner)
+    if (g == p) return false;
   if (p->Options & ofCentered) {
     TRect r = p->GetBounds();
     p->CenterIn(r, Size);
@@ -167,6 +171,7 @@ bool TGroup::InsertBefore(PView p, PView target) {
   const bool active = (State & sfActive) != 0;
   if (((p->State & sfActive) != 0) != active) p->SetState(sfActive, active);
   if (saveState & sfVisible) p->Show();
+  p->Inserted();
   return true;
 }
 
@@ -174,6 +179,9 @@ void TGroup::Remove(PView p) {
   if (p == nullptr || p->Owner != this) return;
   const std::uint16_t saveState = p->State;
   p->Hide();
+  // Hiding moves the focus off a selectable view only; the modal view of
+  // ExecView, made unselectable, would leave with it.
+  if (Current == p) SetCurrent(nullptr, TSelectMode::Normal);
   const std::size_t i = IndexOf(p);
   if (i < Views.size()) {
     Views.erase(Views.begin() + static_cast<std::ptrdiff_t>(i));
@@ -182,7 +190,6 @@ void TGroup::Remove(PView p) {
     else
       Renumber(i);
   }
-  if (Current == p) Current = nullptr;
   p->Owner = nullptr;
   if (saveState & sfVisible) p->State |= sfVisible;
   // A pointer to p may be held anywhere in the tree, not only in this group.
@@ -255,7 +262,8 @@ std::uint16_t TGroup::ExecView(PView p) {
   const std::uint16_t saveOptions = p->Options;
   PGroup saveOwner = p->Owner;
   PView saveTopView = TheTopView;
-  PView saveCurrent = Current;
+  // The run may destroy the view that was current, or take it elsewhere.
+  const TViewWatch saveCurrent(Current);
   TCommandSet saveCommands;
   GetCommands(saveCommands);
   TheTopView = p;
@@ -267,7 +275,9 @@ std::uint16_t TGroup::ExecView(PView p) {
   SetCurrent(p, TSelectMode::Enter);
   const std::uint16_t result = p->Execute();
   if (saveOwner == nullptr) Remove(p);
-  SetCurrent(saveCurrent, TSelectMode::Leave);
+  PView back = const_cast<PView>(saveCurrent.View());
+  if (back != nullptr && back->Owner != this) back = nullptr;
+  SetCurrent(back, TSelectMode::Leave);
   p->SetState(sfModal, false);
   // Only what the run changed: a dialog the user moved during it is no
   // longer centred, and stays so.
@@ -319,25 +329,79 @@ void TGroup::DoHandleEvent(PView p, TEvent& event) {
   if (event.What & p->EventMask) p->HandleEvent(event);
 }
 
+void TGroup::ForgetDelivered(const TView* p) {
+  for (TDelivery* d = Deliveries; d != nullptr; d = d->Outer)
+    for (std::size_t i = 0; i < d->Count; ++i)
+      if (d->Views[i] == p) d->Views[i] = nullptr;
+}
+
+bool TGroup::Deliver(TEvent& event, TPhase phase) {
+  // The views present now, front first: handlers may insert, remove,
+  // reorder or destroy views, and places would then skip or repeat some.
+  const std::size_t n = Views.size();
+  PView few[32];
+  PView* list = few;
+  if (n > std::size(few)) {
+    // Larger lists in buffers kept for each depth of nesting, so that a
+    // delivery allocates only when it is the largest one yet at its depth.
+    try {
+      if (Spare.size() <= Depth) Spare.resize(Depth + 1);
+      std::vector<PView>& buffer = Spare[Depth];
+      if (buffer.size() < n) buffer.resize(n);
+      list = buffer.data();
+    } catch (const std::bad_alloc&) {
+      list = nullptr;
+    }
+  }
+  const TViewWatch self(this);
+  if (list == nullptr) {
+    // No memory for the list: by place as the views stand, which still
+    // reaches each view present, though one may then be reached twice.
+    for (std::size_t i = Views.size(); i-- > 0;) {
+      if (i >= Views.size()) continue;
+      Phase = phase;
+      DoHandleEvent(Views[i], event);
+      if (self.View() == nullptr) return false;
+      if (event.What == evNothing) break;
+    }
+    return true;
+  }
+  for (std::size_t i = 0; i < n; ++i) list[i] = Views[n - 1 - i];
+  TDelivery delivery{Deliveries, list, n};
+  Deliveries = &delivery;
+  ++Depth;
+  struct TPop {
+    TDelivery& D;
+    ~TPop() {
+      Deliveries = D.Outer;
+      --Depth;
+    }
+  } pop{delivery};
+  for (std::size_t i = 0; i < n; ++i) {
+    PView p = list[i];
+    // Destroyed ones are null here; a removed one has another owner or none.
+    if (p == nullptr || p->Owner != this) continue;
+    list[i] = nullptr;
+    Phase = phase;
+    DoHandleEvent(p, event);
+    if (self.View() == nullptr) return false;
+    if (event.What == evNothing) break;
+  }
+  return true;
+}
+
 void TGroup::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   if (event.What == evNothing) return;
-  // Indexes rather than iterators: handlers may insert or remove views.
-  auto forEach = [&](TPhase phase) {
-    Phase = phase;
-    for (std::size_t i = Views.size(); i-- > 0;) {
-      if (i >= Views.size()) continue;
-      DoHandleEvent(Views[i], event);
-      if (event.What == evNothing) break;
-    }
-  };
   if (event.What & (evKeyboard | evCommand)) {
-    forEach(phPreProcess);
+    if (!Deliver(event, phPreProcess)) return;
     if (event.What != evNothing) {
+      const TViewWatch self(this);
       Phase = phFocused;
       DoHandleEvent(Current, event);
+      if (self.View() == nullptr) return;
     }
-    if (event.What != evNothing) forEach(phPostProcess);
+    if (event.What != evNothing && !Deliver(event, phPostProcess)) return;
     Phase = phFocused;
   } else if (event.What & evMouse) {
     Phase = phFocused;
@@ -345,7 +409,7 @@ void TGroup::HandleEvent(TEvent& event) {
   } else {
     // A broadcast may be sent from inside another phase of this group.
     const TPhase saved = Phase;
-    forEach(phFocused);
+    if (!Deliver(event, phFocused)) return;
     Phase = saved;
   }
 }

@@ -37,15 +37,20 @@ class TGroup : public TView {
 
   // Puts p in front of all others; ofCenterX/ofCenterY centre it here. The
   // group owns p from here on; if there is no memory to hold it, p is
-  // destroyed and std::bad_alloc passed on. Returns true when p went in. A
-  // null p, or one that already has an owner, is refused: false, and p is
-  // left as it was, still its group's or still the caller's to delete.
+  // destroyed and std::bad_alloc passed on. Returns true when p went in,
+  // after p's Inserted(). A null p, one that already has an owner, and this
+  // group itself or any group holding it (which would make the tree a
+  // cycle) are refused: false, and p is left as it was, still its group's
+  // or still the caller's to delete.
   bool Insert(PView p);
   // Puts p directly in front of target (target null: behind all others).
   // Refused as Insert is, and also when target is not a subview here.
   bool InsertBefore(PView p, PView target);
   // Takes p out again without destroying it, then broadcasts cmViewRemoved
   // with p to the topmost group of the tree (p itself no longer hears it).
+  // A current p gives up the selection and the focus first, while it and
+  // its siblings are still together: a line leaving a closing dialog
+  // announces cmReleasedFocus to its history icon.
   void Remove(PView p);
   // Moves p in front of all others and redraws.
   void BringToFront(PView p);
@@ -64,7 +69,9 @@ class TGroup : public TView {
   void ResetCurrent();
 
   // Inserts p (unless it has an owner), runs it modally until EndModal,
-  // takes it out again and returns the command that ended the run.
+  // takes it out again and returns the command that ended the run. The view
+  // current before becomes current again, unless the run destroyed it or
+  // took it out of this group.
   std::uint16_t ExecView(PView p);
   std::uint16_t Execute() override;
   void EndModal(std::uint16_t command) override;
@@ -75,7 +82,12 @@ class TGroup : public TView {
   // Focused events (keys, commands) in three rounds: the subviews with
   // ofPreProcess, the current one, those with ofPostProcess; mouse events
   // to the front-most visible subview under the pointer; broadcasts to
-  // every subview in front-to-back order. Disabled views hear broadcasts only.
+  // every subview in front-to-back order. Disabled views hear broadcasts
+  // only. A round goes to the subviews present when it starts, each at
+  // most once, and to each only while it is still here when its turn
+  // comes: a view that a handler inserts misses it, one that a handler
+  // removes or destroys is passed by, and the others hear it whatever the
+  // handlers do to the order. A group that a handler destroys stops there.
   void HandleEvent(TEvent& event) override;
   // The subviews, back to front.
   void Draw() override;
@@ -119,6 +131,24 @@ class TGroup : public TView {
   // The view SelectNext and FocusNext move to, or null.
   PView FindNext(bool forwards) const;
   void DoHandleEvent(PView p, TEvent& event);
+  // One round of HandleEvent in phase, front to back, until the event is
+  // cleared. False when a handler destroyed this group.
+  bool Deliver(TEvent& event, TPhase phase);
+  // The rounds under way, innermost first, each with the views it has
+  // still to reach: ~TView takes a view out of them, so that no round
+  // reaches a destroyed view.
+  struct TDelivery {
+    TDelivery* Outer;
+    PView* Views;
+    std::size_t Count;
+  };
+  static inline TDelivery* Deliveries = nullptr;
+  static void ForgetDelivered(const TView* p);
+  // The rounds under way, and the lists of the rounds longer than a few
+  // views, one per depth, kept for the next rounds at that depth (their
+  // place moves when this grows; the lists inside stay where they are).
+  static inline std::size_t Depth = 0;
+  static inline std::vector<std::vector<PView>> Spare;
   void FocusView(PView p, bool enable);
   std::vector<PView> Views;
 

@@ -107,6 +107,34 @@ TView::TView(const TRect& bounds) { SetBounds(bounds); }
 
 TView::~TView() {
   if (Owner != nullptr) Owner->Remove(this);
+  // After the removal, whose broadcast may still look at the view: from
+  // here on nobody may.
+  TGroup::ForgetDelivered(this);
+  while (TViewWatch* w = Watches) {
+    Watches = w->Next;
+    if (Watches != nullptr) Watches->Prev = nullptr;
+    w->Watched = nullptr;
+    w->Prev = w->Next = nullptr;
+    w->Destroyed();
+  }
+}
+
+void TViewWatch::Watch(const TView* view) {
+  if (Watched == view) return;
+  if (Watched != nullptr) {
+    if (Prev != nullptr)
+      Prev->Next = Next;
+    else
+      Watched->Watches = Next;
+    if (Next != nullptr) Next->Prev = Prev;
+    Prev = Next = nullptr;
+  }
+  Watched = view;
+  if (view != nullptr) {
+    Next = view->Watches;
+    if (Next != nullptr) Next->Prev = this;
+    view->Watches = this;
+  }
 }
 
 void TView::HandleEvent(TEvent& event) {

@@ -176,6 +176,37 @@ inline TDrawBuffer::~TDrawBuffer() {
   if (Far != nullptr) ::operator delete(Far);
 }
 
+// Watches one view across calls that may destroy it: once the view's
+// destructor has run, View() is null and Destroyed() has been called. For a
+// caller that must not touch the view, or a record inside it, afterwards.
+// Held on the stack around such a call, or as a member that follows a view
+// for longer; either way it costs the view no more than a pointer.
+class TViewWatch {
+ public:
+  TViewWatch() = default;
+  // Watches view (null: none).
+  explicit TViewWatch(const TView* view) { Watch(view); }
+  virtual ~TViewWatch() { Watch(nullptr); }
+  TViewWatch(const TViewWatch&) = delete;
+  TViewWatch& operator=(const TViewWatch&) = delete;
+
+  // Stops watching the view watched so far and watches view instead.
+  void Watch(const TView* view);
+  // The watched view; null when there is none or it has been destroyed.
+  const TView* View() const { return Watched; }
+
+ protected:
+  // Called by the view's destructor, with View() already null; a derived
+  // watch forgets what it kept of the view here.
+  virtual void Destroyed() {}
+
+ private:
+  friend class TView;
+  const TView* Watched = nullptr;
+  TViewWatch* Prev = nullptr;  // the view's list of watches, newest first
+  TViewWatch* Next = nullptr;
+};
+
 // The base of everything on the screen: a rectangle in its owner's
 // coordinates that draws itself, handles events and has state flags.
 class TView {
@@ -240,6 +271,10 @@ class TView {
   virtual void PutEvent(TEvent& event);
   // A hook for derived classes; the framework itself never calls it.
   virtual void Awaken() {}
+  // Called by a group once the view is in it (Owner set, shown again if it
+  // was visible): a view that depends on its new siblings catches up here.
+  // The base does nothing.
+  virtual void Inserted() {}
   // The view as a group, or null: TGroup answers itself. Walking the focus
   // chain asks this for every link on every key, which a type test makes
   // a search of the class hierarchy.
@@ -366,6 +401,9 @@ class TView {
   // The owner's count of changes when it last found nothing in front of this
   // view (see TGroup::Uncovered); 0: not known.
   mutable std::uint64_t UncoveredAt = 0;
+  friend class TViewWatch;
+  // The watches on this view, newest first.
+  mutable TViewWatch* Watches = nullptr;
 };
 
 // Calls receiver's HandleEvent with a fresh event; returns the event's

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: MIT
+// What a round of delivery reaches while its handlers change the group:
+// views inserted, removed, moved or destroyed during a broadcast or a
+// pre- or post-process round; groups refused inside themselves; the focus
+// of a view removed from its group; watches and the insertion hook.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tv/controls/history.h"
+#include "tv/controls/input_line.h"
+#include "tv/core/group.h"
+#include "tv/core/window.h"
+
+namespace {
+
+using namespace tv;
+
+using TLog = std::vector<std::string>;
+
+// Logs the events it is handed (not the group's own cmViewRemoved) and then
+// does what the case asks, once.
+class TActor : public TView {
+ public:
+  TActor(TLog& log, std::string name, std::uint16_t options = 0)
+      : TView(TRect(0, 0, 1, 1)), Log(log), Name(std::move(name)) {
+    EventMask = evBroadcast | evKeyDown | evCommand;
+    Options |= options;
+  }
+  void HandleEvent(TEvent& event) override {
+    if (event.What == evBroadcast && event.Command == cmViewRemoved) return;
+    Log.push_back(Name);
+    if (auto act = std::move(Act)) {
+      Act = nullptr;
+      act(event);
+    }
+  }
+  TLog& Log;
+  std::string Name;
+  std::function<void(TEvent&)> Act;
+};
+
+struct TDelivery : ::testing::Test {
+  TDelivery() { Group.State |= sfSelected; }
+  TLog Log;
+  TGroup Group{TRect(0, 0, 10, 10)};
+  // a is inserted first (behind all), e last (in front): delivered e..a.
+  std::vector<TActor*> Make(std::uint16_t options = 0) {
+    std::vector<TActor*> v;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+      v.push_back(new TActor(Log, name, options));
+      Group.Insert(v.back());
+    }
+    return v;
+  }
+};
+
+TEST_F(TDelivery, EachViewPresentAtTheStartAndStillThereHearsABroadcastOnceInOrder) {
+  struct TCase {
+    const char* Name;
+    // What d does while it hears the broadcast; v[0] is a, v[4] is e.
+    std::function<void(TGroup& g, std::vector<TActor*>& v, TLog& log)> Act;
+    TLog Expected;
+  };
+  const TCase cases[] = {
+      {"nothing", [](TGroup&, std::vector<TActor*>&, TLog&) {}, {"e", "d", "c", "b", "a"}},
+      // Places behind d shift down: by place, d would hear it again.
+      {"removes b, behind it",
+       [](TGroup& g, std::vector<TActor*>& v, TLog&) { g.Remove(v[1]); },
+       {"e", "d", "c", "a"}},
+      {"removes e, already reached",
+       [](TGroup& g, std::vector<TActor*>& v, TLog&) { g.Remove(v[4]); },
+       {"e", "d", "c", "b", "a"}},
+      {"deletes b and c, behind it",
+       [](TGroup&, std::vector<TActor*>& v, TLog&) {
+         delete v[1];
+         delete v[2];
+         v[1] = v[2] = nullptr;
+       },
+       {"e", "d", "a"}},
+      // Places shift up: by place, c would be skipped.
+      {"inserts a view behind all",
+       [](TGroup& g, std::vector<TActor*>&, TLog& log) {
+         g.InsertBefore(new TActor(log, "new"), nullptr);
+       },
+       {"e", "d", "c", "b", "a"}},
+      {"inserts a view in front of all",
+       [](TGroup& g, std::vector<TActor*>&, TLog& log) { g.Insert(new TActor(log, "new")); },
+       {"e", "d", "c", "b", "a"}},
+      {"brings b to the front",
+       [](TGroup& g, std::vector<TActor*>& v, TLog&) { g.BringToFront(v[1]); },
+       {"e", "d", "c", "b", "a"}},
+      {"brings e to the back by removing and inserting it behind all",
+       [](TGroup& g, std::vector<TActor*>& v, TLog&) {
+         g.Remove(v[4]);
+         g.InsertBefore(v[4], nullptr);
+       },
+       {"e", "d", "c", "b", "a"}},
+      // Taken out and put back before its turn: present then, heard once.
+      {"takes c out and puts it back",
+       [](TGroup& g, std::vector<TActor*>& v, TLog&) {
+         g.Remove(v[2]);
+         g.Insert(v[2]);
+       },
+       {"e", "d", "c", "b", "a"}},
+      {"deletes itself",
+       [](TGroup&, std::vector<TActor*>& v, TLog&) {
+         delete v[3];
+         v[3] = nullptr;
+       },
+       {"e", "d", "c", "b", "a"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Log.clear();
+    std::vector<TActor*> v = Make();
+    TGroup& g = Group;
+    TLog& log = Log;
+    v[3]->Act = [&](TEvent&) { c.Act(g, v, log); };
+    Message(&Group, evBroadcast, 1000, nullptr);
+    EXPECT_EQ(Log, c.Expected);
+    // Every view still here hears the next one exactly once.
+    Log.clear();
+    Message(&Group, evBroadcast, 1000, nullptr);
+    EXPECT_EQ(Log.size(), Group.Count());
+    for (TActor* a : v)
+      if (a != nullptr && a->Owner == nullptr) delete a;
+    while (Group.Count() > 0) delete Group.First();
+  }
+}
+
+TEST_F(TDelivery, AClearedBroadcastStillStopsWhereverTheListChanged) {
+  std::vector<TActor*> v = Make();
+  v[3]->Act = [&](TEvent& event) {
+    Group.Remove(v[1]);
+    v[3]->ClearEvent(event);
+  };
+  EXPECT_EQ(Message(&Group, evBroadcast, 1000, nullptr), v[3]);
+  EXPECT_EQ(Log, (TLog{"e", "d"}));
+  delete v[1];
+}
+
+TEST_F(TDelivery, PreAndPostProcessRoundsKeepTheirViewsWhileTheListChanges) {
+  std::vector<TActor*> v = Make(ofPreProcess | ofPostProcess);
+  v[3]->Act = [&](TEvent&) { Group.Remove(v[1]); };
+  v[2]->Act = [&](TEvent&) { Group.InsertBefore(new TActor(Log, "new"), nullptr); };
+  TEvent key;
+  key.What = evKeyDown;
+  key.KeyCode = 'x';
+  Group.HandleEvent(key);
+  // No current view: the pre-process round, then the post-process round,
+  // which the new view (without ofPostProcess) does not take part in.
+  EXPECT_EQ(Log, (TLog{"e", "d", "c", "a", "e", "d", "c", "a"}));
+  delete v[1];
+}
+
+// A view's handler that destroys the group delivering to it: the round
+// ends there, and nothing of the freed group is touched (ASan).
+TEST(TDeliveryEnd, AGroupDestroyedByAHandlerStopsDelivering) {
+  TLog log;
+  auto* group = new TGroup(TRect(0, 0, 10, 10));
+  auto* behind = new TActor(log, "behind");
+  auto* killer = new TActor(log, "killer");
+  group->Insert(behind);
+  group->Insert(killer);
+  killer->Act = [&](TEvent&) { delete group; };
+  Message(group, evBroadcast, 1000, nullptr);
+  EXPECT_EQ(log, (TLog{"killer"}));
+}
+
+// ---- Membership ------------------------------------------------------------
+
+TEST(TGroupCycle, AGroupIsRefusedInsideItselfOrAnyOfItsSubgroups) {
+  TGroup top(TRect(0, 0, 20, 20));
+  auto* middle = new TGroup(TRect(0, 0, 10, 10));
+  auto* inner = new TGroup(TRect(0, 0, 5, 5));
+  top.Insert(middle);
+  middle->Insert(inner);
+  struct TCase {
+    const char* Name;
+    TGroup* Into;
+    TGroup* What;
+  };
+  const TCase cases[] = {
+      {"top into itself", &top, &top},
+      {"top into its child", middle, &top},
+      {"top into its grandchild", inner, &top},
+      {"an owned group into itself", inner, inner},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::size_t count = c.Into->Count();
+    EXPECT_FALSE(c.Into->Insert(c.What));
+    EXPECT_FALSE(c.Into->InsertBefore(c.What, nullptr));
+    EXPECT_EQ(c.Into->Count(), count);
+    EXPECT_EQ(top.Owner, nullptr);
+    // The owners end: these walks up the tree return.
+    EXPECT_FALSE(inner->Exposed());
+    EXPECT_EQ(inner->MakeGlobal(TPoint{0, 0}), (TPoint{0, 0}));
+  }
+  EXPECT_EQ(inner->Owner, middle);
+  EXPECT_EQ(middle->Owner, &top);
+}
+
+// Counts the calls of the insertion hook, and sees the group it is in.
+class THooked : public TView {
+ public:
+  THooked() : TView(TRect(0, 0, 1, 1)) {}
+  void Inserted() override { Owners.push_back(Owner); }
+  std::vector<PGroup> Owners;
+};
+
+TEST(TGroupInserted, TheHookRunsOncePerInsertionWithTheOwnerInPlace) {
+  TGroup a(TRect(0, 0, 10, 10)), b(TRect(0, 0, 10, 10));
+  auto* v = new THooked;
+  EXPECT_TRUE(a.Insert(v));
+  EXPECT_FALSE(b.Insert(v));  // refused: no call
+  a.Remove(v);
+  EXPECT_TRUE(b.InsertBefore(v, nullptr));
+  EXPECT_EQ(v->Owners, (std::vector<PGroup>{&a, &b}));
+}
+
+// ---- Focus on removal ------------------------------------------------------
+
+// A dialog run modally is made unselectable, so hiding it moves no focus:
+// its removal must, or the line in it keeps the focus into its destruction
+// and its history icon never hears cmReleasedFocus.
+TEST(TGroupRemoveFocus, ARemovedCurrentViewGivesUpTheFocusWhileItsSiblingsAreThere) {
+  ClearHistory();
+  TGroup desk(TRect(0, 0, 40, 20));
+  desk.State |= sfSelected;
+  desk.SetState(sfFocused, true);
+  auto* dialog = new TDialog(TRect(0, 0, 30, 8), "d");
+  auto* line = new TInputLine(TRect(1, 1, 20, 2), 20);
+  dialog->Insert(line);
+  dialog->Insert(new THistory(TRect(20, 1, 23, 2), line, 7));
+  desk.Insert(dialog);
+  dialog->Select();
+  line->Select();
+  ASSERT_TRUE(line->GetState(sfFocused));
+  line->SetText("typed");
+  dialog->Options &= static_cast<std::uint16_t>(~ofSelectable);  // as ExecView has it
+  desk.Remove(dialog);
+  EXPECT_FALSE(dialog->GetState(sfFocused));
+  EXPECT_FALSE(dialog->GetState(sfSelected));
+  EXPECT_FALSE(line->GetState(sfFocused));
+  EXPECT_EQ(desk.Current, nullptr);
+  delete dialog;
+  ASSERT_EQ(HistoryCount(7), 1);
+  EXPECT_EQ(HistoryStr(7, 0), "typed");
+}
+
+// ---- Watches -----------------------------------------------------------------
+
+class TCountingWatch : public TViewWatch {
+ public:
+  using TViewWatch::TViewWatch;
+  int Calls = 0;
+
+ protected:
+  void Destroyed() override { ++Calls; }
+};
+
+TEST(TViewWatchTest, WatchesLearnOfTheDestructionAndOnlyOfTheirView) {
+  auto* a = new TView(TRect(0, 0, 1, 1));
+  auto* b = new TView(TRect(0, 0, 1, 1));
+  TCountingWatch first(a), second(a), other(b);
+  {
+    const TCountingWatch gone(a);  // unlinked again before a goes
+  }
+  TCountingWatch moved(a);
+  moved.Watch(b);
+  delete a;
+  EXPECT_EQ(first.View(), nullptr);
+  EXPECT_EQ(second.View(), nullptr);
+  EXPECT_EQ(first.Calls + second.Calls, 2);
+  EXPECT_EQ(other.View(), b);
+  EXPECT_EQ(moved.View(), b);
+  EXPECT_EQ(moved.Calls, 0);
+  delete b;
+  EXPECT_EQ(other.Calls, 1);
+  EXPECT_EQ(moved.Calls, 1);
+}
+
+}  // namespace
