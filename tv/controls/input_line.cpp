@@ -273,9 +273,10 @@ void TInputLine::Replace(int at, int removed, std::string_view add) {
   std::memmove(Data + at + size, Data + at + removed, static_cast<std::size_t>(Len - at - removed) + 1);
   std::memcpy(Data + at, add.data(), add.size());
   Len += size - removed;
-  // The first column shown keeps its text; inside what was replaced, it
-  // goes to the start of that, never into the bytes of what came instead.
-  if (FirstPos >= at + removed)
+  // The first column shown keeps its text; inside what was replaced, or
+  // just after it, it goes to the start of what came instead (which shows
+  // then), never into its bytes.
+  if (FirstPos > at + removed)
     FirstPos += size - removed;
   else if (FirstPos > at)
     FirstPos = at;

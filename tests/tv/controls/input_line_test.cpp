@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/support/input_line_walk.h"
 #include "tests/tv/controls/controls_fixture.h"
 #include "tv/controls/button.h"
 #include "tv/term/unicode.h"
@@ -302,6 +304,80 @@ TEST(TInputLine, EditsMixedTextByGraphemeClusters) {
   TInputLine line(TRect(0, 0, 12, 1), 4);
   line.SetText("ab" + e);
   EXPECT_EQ(std::string(line.Data), "ab");
+}
+
+// Edits that join clusters or move the text under a position: every
+// position must still stand on a cluster boundary of valid UTF-8, so that
+// nothing is drawn or typed inside a character. Lines of 16 (14 columns of
+// text) unless said.
+TEST(TInputLine, EditsLeaveEveryPositionOnAClusterBoundary) {
+  const std::string abc = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+  const std::string de = "\U0001F1E9\U0001F1EA", d = "\U0001F1E9", e = "\U0001F1EA";
+  const std::string man = "\U0001F468", woman = "\U0001F469", zwj = "\u200D";
+  struct TCase {
+    const char* Name;
+    int Width;
+    std::string Initial;
+    TKeys Keys;
+    std::string Text;
+    int Cur, First;
+  };
+  const TKey home{kbHome}, end{kbEnd}, left{kbLeft}, right{kbRight}, back{kbBack}, del{kbDel},
+      sRight{kbRight, kShift}, ctrlY{kbCtrlY};
+  const TKeys select15 = TKeys{home} + TKeys(15, sRight);
+  const TCase cases[] = {
+      // The selection starts left of the first column shown: the first
+      // column shown was inside what the character replaced.
+      {"a wide character typed over a selection begun left of the view", 16, abc,
+       select15 + Typed("\u6771"), "\u6771" + abc.substr(15), 3, 0},
+      {"then a letter typed where the view starts", 16, abc,
+       select15 + Typed("\u6771") + TKeys{home} + Typed("Z"), "Z\u6771" + abc.substr(15), 1, 0},
+      {"a selection begun left of the view deleted", 16, abc, select15 + TKeys{del}, abc.substr(15),
+       0, 0},
+      // The caret at the first column shown: an accent typed there joins
+      // the letter hidden before it, which must then show.
+      {"an accent typed at the first column shown", 6, "abcdefghij",
+       TKeys{end, left, left, left, left, left, left} + Typed("\u0301"), "abcd\u0301efghij", 6, 3},
+      // Taking out what stood between two characters joins them.
+      {"Backspace between two regional indicators", 16, d + "x" + e,
+       TKeys{home, right, right, back}, de, 8, 0},
+      {"Del between a joiner and an emoji", 16, man + zwj + "x" + woman,
+       TKeys{home, right, del}, man + zwj + woman, 11, 0},
+      {"Backspace between a Hangul consonant and vowel", 16, "\u1100x\u1161",
+       TKeys{home, right, right, back}, "\u1100\u1161", 6, 0},
+      // A regional indicator typed before flags pairs with the first: every
+      // flag after it is paired anew, the view's first column among them.
+      {"a regional indicator typed before scrolled flags", 6, de + de + de + de + de,
+       TKeys{end, left, left} + Typed(d), de + de + de + d + de + de, 32, 24},
+      {"Ctrl-Y on a scrolled line", 6, abc, TKeys{end, ctrlY} + Typed("x"), "x", 1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, c.Width, 1), 60);
+    line.SetState(sfSelected, true);
+    line.SetState(sfFocused, true);
+    line.SetText(c.Initial);
+    for (const TKey& k : c.Keys) {
+      Press(line, k);
+      EXPECT_EQ(tvtest::InputLineFault(line), "");
+    }
+    EXPECT_EQ(std::string(line.Data), c.Text);
+    EXPECT_EQ(line.CurPos, c.Cur);
+    EXPECT_EQ(line.FirstPos, c.First);
+  }
+}
+
+// Keys, clicks, selections, pastes and texts set from outside, at any
+// scrolled position, in lines of any width and length: after every step the
+// text is valid UTF-8 without controls and every position is on one of its
+// cluster boundaries, the cursor in view. The same walk is fuzzed.
+TEST(TInputLine, RandomEditsKeepTheTextAndItsPositionsWhole) {
+  std::mt19937 rng(20270103);
+  for (int walk = 0; walk < 1000; ++walk) {
+    std::vector<std::uint8_t> bytes(600);
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(rng());
+    ASSERT_EQ(tvtest::WalkInputLine(bytes.data(), bytes.size()), "") << "walk " << walk;
+  }
 }
 
 TEST(TInputLine, TakesItsEditingKeysAndLeavesEverythingElse) {
