@@ -3,7 +3,8 @@
 // comes out is well formed, that the bytes held back stay few, that the
 // decoder always settles, and that where the reads happen to cut the bytes
 // makes no difference: the same bytes in one read or in many give the same
-// input (the same text, where a cluster cut by a read comes in two keys).
+// input (the same text, where a cluster cut by a read comes in two keys, and
+// one too long for a key is dropped in one read but not when cut).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -76,9 +77,28 @@ std::vector<TTyped> Joined(const std::vector<TInput>& ins) {
     }
     out.push_back({in, text ? std::string(in.Text.View()) : std::string()});
   }
-  for (TTyped& t : out)
+  // A cluster too long for a key is dropped whole when it comes in one
+  // read; cut by the reads, it comes in pieces that each fit. Taken out of
+  // both, the rest must be the same.
+  std::vector<TTyped> kept;
+  for (TTyped& t : out) {
+    const bool text = !t.Text.empty();
+    std::string rest;
+    for (std::size_t i = 0; i < t.Text.size();) {
+      const std::size_t next = tv::term::NextCluster(t.Text, i);
+      if (next - i <= tv::TKeyText::Capacity) rest.append(t.Text, i, next - i);
+      i = next;
+    }
+    if (text && rest.empty()) continue;
+    if (rest != t.Text) {
+      const auto b = static_cast<std::uint8_t>(rest[0]);
+      t.In.KeyCode = t.In.CharCode = rest.size() == 1 && b >= 0x20 && b < 0x7F ? b : 0;
+      t.Text = rest;
+    }
     if (t.Text.size() > 1) t.In.KeyCode = t.In.CharCode = 0;
-  return out;
+    kept.push_back(t);
+  }
+  return kept;
 }
 
 void CheckInput(const TInput& in) {

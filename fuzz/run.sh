@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and fuzzes them for SECONDS (default 60)
-# of wall time, both targets at once, each with FUZZ_WORKERS processes.
+# of wall time, all targets at once, each with FUZZ_WORKERS processes.
 # Fails on any finding: a crash, a failed check, a leak, undefined behaviour,
 # an input that hangs or eats memory.
 #
@@ -23,6 +23,7 @@ per=$((cores / 2))
 [ "$per" -le 4 ] || per=4
 workers=${FUZZ_WORKERS:-$per}
 targets=(decoder_fuzz dialog_fuzz)
+targets+=(input_line_fuzz)
 
 cxx=${FUZZ_CXX:-$(command -v clang++ || command -v clang++-14 || true)}
 if [ -z "$cxx" ]; then
@@ -41,6 +42,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # Longer inputs make longer walks through the dialog; the decoder is fast
 # enough for whole screens of bytes.
 declare -A maxLen=([decoder_fuzz]=4096 [dialog_fuzz]=512)
+maxLen[input_line_fuzz]=2048
 limits=(-timeout=20 -rss_limit_mb=2048)
 
 # The lines of a target's log that say what went wrong, and on which input.

@@ -367,6 +367,41 @@ TEST(TInputLine, EditsLeaveEveryPositionOnAClusterBoundary) {
   }
 }
 
+// A cluster longer than a key of old carried (an emoji family with skin
+// tones, a letter with a stack of accents) is typed in one key: it goes in
+// whole where it fits and is refused whole where it does not, leaving the
+// character before the caret as it was.
+TEST(TInputLine, ALongClusterGoesInWholeOrNotAtAll) {
+  const std::string family =
+      "\U0001F468\U0001F3FD\u200D\U0001F469\U0001F3FD\u200D\U0001F467\U0001F3FD\u200D"
+      "\U0001F466\U0001F3FD";
+  std::string stack = "a";
+  for (char32_t cp = 0x301; cp < 0x301 + 25; ++cp) term::AppendUtf8(stack, cp);
+  struct TCase {
+    const char* Name;
+    int MaxLen;
+    std::string Typed;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {"a family where it fits", 60, family, "abcx" + family},
+      {"a family where it does not", 44, family, "abcx"},
+      {"a stack of accents where it fits", 60, stack, "abcx" + stack},
+      {"a stack of accents where it does not", 50, stack, "abcx"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), c.MaxLen);
+    line.SetState(sfSelected, true);
+    line.SetText("abcx");
+    Press(line, {kbEnd});
+    Press(line, {0, 0, c.Typed});
+    EXPECT_EQ(std::string(line.Data), c.Text);
+    EXPECT_EQ(line.CurPos, static_cast<int>(c.Text.size()));
+    EXPECT_EQ(tvtest::InputLineFault(line), "");
+  }
+}
+
 // Keys, clicks, selections, pastes and texts set from outside, at any
 // scrolled position, in lines of any width and length: after every step the
 // text is valid UTF-8 without controls and every position is on one of its
