@@ -66,6 +66,20 @@ std::vector<TTyped> Joined(const std::vector<TInput>& ins) {
   std::vector<TTyped> out;
   for (const TInput& in : ins) {
     const bool text = in.What == TInput::Kind::Key && !in.Text.Empty();
+    // Esc and a letter with its accents is the letter typed with Alt; cut
+    // after the letter, it is the letter's Alt code and the accents alone.
+    if (text && !out.empty() && out.back().Text.empty() && out.back().In.What == in.What &&
+        (out.back().In.Shift & tv::kbAltShift) != 0 && out.back().In.TimeMs == in.TimeMs &&
+        in.Paste == tv::TPaste::None) {
+      char letter = tv::GetAltChar(out.back().In.KeyCode);
+      // The code names the capital; Shift says it was one.
+      if ((out.back().In.Shift & tv::kbShift) == 0 && letter >= 'A' && letter <= 'Z')
+        letter = static_cast<char>(letter - 'A' + 'a');
+      if (letter != 0 && Continues(std::string(1, letter), in.Text.View())) {
+        out.back().Text = std::string(1, letter);
+        out.back().In.Shift = tv::kbAltShift;
+      }
+    }
     if (text && !out.empty() && !out.back().Text.empty() &&
         (out.back().In.Shift == in.Shift || Continues(out.back().Text, in.Text.View())) &&
         out.back().In.TimeMs == in.TimeMs && in.Paste != tv::TPaste::First &&
