@@ -160,15 +160,19 @@ void TInputLine::Draw() {
     const int r = std::min(Columns(text, FirstPos, SelEnd, room), room);
     if (l < r) b.MoveChar(1 + l, 0, static_cast<std::uint8_t>(GetColor(3)), r - l);
   }
+  // The caret's columns; at the end of the text (as while pasting) they are
+  // also all the text shown has.
+  const int caret = Columns(text, FirstPos, CurPos, std::max(room, shown));
   const auto arrows = static_cast<std::uint8_t>(GetColor(4));
   if (FirstPos > 0) b.MoveChar(0, U'◄', arrows, 1);
-  if (FirstPos < Len && Columns(text, FirstPos, Len, shown) > shown && Size.X > 1)
+  if (FirstPos < Len && (CurPos == Len ? caret : Columns(text, FirstPos, Len, shown)) > shown &&
+      Size.X > 1)
     b.MoveChar(Size.X - 1, U'►', arrows, 1);
   WriteLine(0, 0, Size.X, Size.Y, b);
   // The caret's cell, where the terminal's cursor goes (and an input method
   // shows what it composes). A line of one column has no cell after its
   // left margin: the caret shares that one.
-  SetCursor(std::min(Columns(text, FirstPos, CurPos, room) + 1, std::max(Size.X - 1, 0)), 0);
+  SetCursor(std::min(caret + 1, std::max(Size.X - 1, 0)), 0);
 }
 
 void TInputLine::SelectAll(bool enable) {
@@ -258,7 +262,9 @@ void TInputLine::Scroll() {
     FirstPos = next;
   }
   if (FirstPos == 0) return;
-  int rest = Columns(text, FirstPos, Len, last);
+  // At the end of the text (as while pasting) the columns after FirstPos
+  // are the cursor's.
+  int rest = CurPos == Len && width <= near ? width : Columns(text, FirstPos, Len, last);
   while (FirstPos > 0 && rest <= last) {
     const int prev = Prev(text, FirstPos);
     const int w = Columns(text, prev, FirstPos);
