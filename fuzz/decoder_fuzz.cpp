@@ -78,6 +78,17 @@ std::vector<TTyped> Joined(const std::vector<TInput>& ins) {
       if (letter != 0 && Continues(std::string(1, letter), in.Text.View())) {
         out.back().Text = std::string(1, letter);
         out.back().In.Shift = tv::kbAltShift;
+        out.back().In.KeyCode = out.back().In.CharCode = 0;
+        // As text it runs on from text typed with Alt before it.
+        if (out.size() > 1) {
+          TTyped& before = out[out.size() - 2];
+          if (!before.Text.empty() && before.In.Shift == tv::kbAltShift &&
+              before.In.TimeMs == in.TimeMs && before.In.Paste == tv::TPaste::None) {
+            before.Text += out.back().Text;
+            before.In.KeyCode = before.In.CharCode = 0;
+            out.pop_back();
+          }
+        }
       }
     }
     if (text && !out.empty() && !out.back().Text.empty() &&
