@@ -23,39 +23,18 @@ using namespace tv;
 // indicators, Hangul jamo, a prepended mark, a zero-width space, and what
 // must never enter the text (controls, invalid UTF-8, a C1 control). The
 // last two are longer than any key of old carried.
-const std::string kPieces[] = {
-    "a",
-    "Z",
-    " ",
-    "\u00e9",
-    "e",
-    "\u0301",
-    "\u0308",
-    "\u6771",
-    "\u4eac",
-    "\u3000",
-    "\U0001F44D",
-    "\U0001F3FD",
-    "\u200D",
-    "\U0001F468",
-    "\U0001F469",
-    "\U0001F1E9",
-    "\U0001F1EA",
-    "\u1100",
-    "\u1161",
-    "\u11A8",
-    "\u0600",
-    "\u200B",
-    "\t",
-    "\n",
-    "\x01",
-    "\xe6\x9d",
-    "\x7f",
-    "\xc2\x9b",
+const std::string kFamily =
     "\U0001F468\U0001F3FD\u200D\U0001F469\U0001F3FD\u200D\U0001F467\U0001F3FD\u200D"
-    "\U0001F466\U0001F3FD",
+    "\U0001F466\U0001F3FD";
+const std::string kStack =
     "a\u0301\u0302\u0303\u0304\u0305\u0306\u0307\u0308\u0309\u030A\u030B\u030C\u030D\u030E"
-    "\u030F\u0310\u0311\u0312\u0313\u0314\u0315\u0316\u0317\u0318\u0319",
+    "\u030F\u0310\u0311\u0312\u0313\u0314\u0315\u0316\u0317\u0318\u0319";
+const std::string kPieces[] = {
+    "a",      "Z",          " ",          "\u00e9",     "e",          "\u0301",
+    "\u0308", "\u6771",     "\u4eac",     "\u3000",     "\U0001F44D", "\U0001F3FD",
+    "\u200D", "\U0001F468", "\U0001F469", "\U0001F1E9", "\U0001F1EA", "\u1100",
+    "\u1161", "\u11A8",     "\u0600",     "\u200B",     "\t",         "\n",
+    "\x01",   "\xe6\x9d",   "\x7f",       "\xc2\x9b",   kFamily,      kStack,
 };
 constexpr std::size_t kPieceCount = std::size(kPieces);
 
@@ -140,8 +119,8 @@ class TWalk {
       case 4:
       case 5:
       case 6: {
-        static const std::uint16_t kMoves[] = {kbLeft, kbRight, kbHome, kbEnd, kbCtrlLeft,
-                                               kbCtrlRight};
+        static const std::uint16_t kMoves[] = {kbLeft, kbRight,    kbHome,
+                                               kbEnd,  kbCtrlLeft, kbCtrlRight};
         const std::uint16_t code = kMoves[(op >> 4) % std::size(kMoves)];
         const bool shift = (op & 0x80) != 0;
         Log(std::string(shift ? "shift " : "") + "move " + std::to_string(code >> 8));

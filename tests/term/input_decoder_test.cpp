@@ -494,7 +494,9 @@ TEST(TInputDecoder, ALongClusterComesWholeOrNotAtAll) {
       {safe, Char(safe)},
       {"\x1b" + stack, Char(stack, kbAltShift)},
       // Not the Alt code of the letter and its accent on its own.
-      {"\x1b" "e\u0301x", Char("e\u0301", kbAltShift) + Key('x')},
+      {"\x1b"
+       "e\u0301x",
+       Char("e\u0301", kbAltShift) + Key('x')},
       {"x" + zalgo + "y", Key('x') + Key('y')},
       {"\x1b[200~x" + family + zalgo + "y\x1b[201~",
        Pasted("x", true) + Pasted(family) + Pasted("y")},

@@ -276,7 +276,8 @@ void TInputLine::Scroll() {
 
 void TInputLine::Replace(int at, int removed, std::string_view add) {
   const int size = static_cast<int>(add.size());
-  std::memmove(Data + at + size, Data + at + removed, static_cast<std::size_t>(Len - at - removed) + 1);
+  std::memmove(Data + at + size, Data + at + removed,
+               static_cast<std::size_t>(Len - at - removed) + 1);
   if (!add.empty()) std::memcpy(Data + at, add.data(), add.size());
   Len += size - removed;
   // The first column shown keeps its text; inside what was replaced, or

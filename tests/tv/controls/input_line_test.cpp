@@ -341,8 +341,8 @@ TEST(TInputLine, EditsLeaveEveryPositionOnAClusterBoundary) {
       // Taking out what stood between two characters joins them.
       {"Backspace between two regional indicators", 16, d + "x" + e,
        TKeys{home, right, right, back}, de, 8, 0},
-      {"Del between a joiner and an emoji", 16, man + zwj + "x" + woman,
-       TKeys{home, right, del}, man + zwj + woman, 11, 0},
+      {"Del between a joiner and an emoji", 16, man + zwj + "x" + woman, TKeys{home, right, del},
+       man + zwj + woman, 11, 0},
       {"Backspace between a Hangul consonant and vowel", 16, "\u1100x\u1161",
        TKeys{home, right, right, back}, "\u1100\u1161", 6, 0},
       // A regional indicator typed before flags pairs with the first: every
