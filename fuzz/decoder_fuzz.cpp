@@ -82,7 +82,8 @@ std::vector<TTyped> Joined(const std::vector<TInput>& ins) {
         // As text it runs on from text typed with Alt before it.
         if (out.size() > 1) {
           TTyped& before = out[out.size() - 2];
-          if (!before.Text.empty() && before.In.Shift == tv::kbAltShift &&
+          if (!before.Text.empty() &&
+              (before.In.Shift == tv::kbAltShift || Continues(before.Text, out.back().Text)) &&
               before.In.TimeMs == in.TimeMs && before.In.Paste == tv::TPaste::None) {
             before.Text += out.back().Text;
             before.In.KeyCode = before.In.CharCode = 0;
