@@ -339,8 +339,9 @@ int WordRight(std::string_view text, int pos) {
 // overwriting replaces the cluster at the cursor, if there is one and the
 // text does not join the cluster before it (an accent after its letter). A
 // text that would make the line longer than MaxLen bytes is refused before
-// anything changes; false then.
-bool TInputLine::Insert(std::string_view typed, bool overwrite) {
+// anything changes; false then. So is, after a refusal, one that would join
+// the cluster before the cursor: it is the rest of the one refused.
+bool TInputLine::Insert(std::string_view typed, bool overwrite, bool afterRefusal) {
   // Tabs and line breaks (from a paste) are blanks on a single line.
   char buf[TKeyText::Capacity];
   std::size_t n = 0;
@@ -358,6 +359,7 @@ bool TInputLine::Insert(std::string_view typed, bool overwrite) {
                        : overwrite && at < Len && !term::Joins(before, add) ? Next(data, at) - at
                                                                             : 0;
   if (Len - replaced + static_cast<int>(size) > MaxLen) return false;
+  if (afterRefusal && selected == 0 && term::Joins(before, add)) return false;
   Replace(at, replaced, add);
   // The caret after what was typed, at the end of its cluster: what follows
   // may have joined it (a letter typed before a lone accent).
@@ -374,6 +376,9 @@ void TInputLine::HandleEvent(TEvent& event) {
   const bool pasted = event.What == evKeyDown && event.Paste != TPaste::None;
   if (!(pasted && event.Paste == TPaste::More && InPaste)) Sync();
   InPaste = false;
+  // Whatever comes between ends what a refused key left to refuse.
+  const bool afterRefusal = Refused;
+  Refused = false;
   struct TInside {
     bool& Flag;
     ~TInside() { Flag = false; }
@@ -461,7 +466,12 @@ void TInputLine::HandleEvent(TEvent& event) {
         ClearEvent(event);
         return;
       }
-      if (!Insert(event.Text.View(), (State & sfCursorIns) != 0) && pasted) PasteFull = true;
+      if (!Insert(event.Text.View(), (State & sfCursorIns) != 0, afterRefusal && !pasted)) {
+        if (pasted)
+          PasteFull = true;
+        else
+          Refused = true;
+      }
       break;
   }
   Scroll();

@@ -56,7 +56,7 @@ class TInputLine : public TView {
   bool Valid(std::uint16_t command) override;
 
  private:
-  bool Insert(std::string_view typed, bool overwrite);
+  bool Insert(std::string_view typed, bool overwrite, bool afterRefusal);
   // Replaces removed bytes at at with add, which fit.
   void Replace(int at, int removed, std::string_view add);
   void DeleteSelection();
@@ -72,6 +72,9 @@ class TInputLine : public TView {
   int Len = 0;
   // A paste reached MaxLen: the rest of it is dropped.
   bool PasteFull = false;
+  // The last key typed was refused: a key that would carry on its cluster
+  // (the rest of one that a read of the terminal cut) is refused too.
+  bool Refused = false;
   // The last key handled was one of a paste: the next one of the same paste
   // builds on Len as it was left.
   bool InPaste = false;

@@ -396,9 +396,45 @@ TEST(TInputLine, ALongClusterGoesInWholeOrNotAtAll) {
     line.SetText("abcx");
     Press(line, {kbEnd});
     Press(line, {0, 0, c.Typed});
+
     EXPECT_EQ(std::string(line.Data), c.Text);
     EXPECT_EQ(line.CurPos, static_cast<int>(c.Text.size()));
     EXPECT_EQ(tvtest::InputLineFault(line), "");
+  }
+}
+
+// A long cluster that a read of the terminal cut in two keys: where the
+// first is refused, the rest, which would carry on the character before the
+// caret, is refused too. A key between ends that: an accent typed then is
+// the user's own.
+TEST(TInputLine, TheRestOfARefusedClusterIsRefusedToo) {
+  const std::string family =
+      "\U0001F468\U0001F3FD\u200D\U0001F469\U0001F3FD\u200D\U0001F467\U0001F3FD\u200D"
+      "\U0001F466\U0001F3FD";
+  std::string stack = "a";
+  for (char32_t cp = 0x301; cp < 0x301 + 25; ++cp) term::AppendUtf8(stack, cp);
+  struct TCase {
+    const char* Name;
+    int MaxLen;
+    std::string First, Rest;  // the rest fits, the first does not
+  };
+  const TCase cases[] = {
+      {"a family cut before its last member", 20, family.substr(0, 30), family.substr(30)},
+      {"a stack of accents cut in the middle", 30, stack.substr(0, 31), stack.substr(31)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), c.MaxLen);
+    line.SetState(sfSelected, true);
+    line.SetText("abcx");
+    Press(line, {kbEnd});
+    Press(line, {0, 0, c.First});
+    Press(line, {0, 0, c.Rest});
+    EXPECT_EQ(std::string(line.Data), "abcx");
+    Press(line, {kbLeft});
+    Press(line, {kbRight});
+    Press(line, {0, 0, "\u0301"});
+    EXPECT_EQ(std::string(line.Data), "abcx\u0301");
   }
 }
 
