@@ -3,7 +3,8 @@
 // comes out is well formed, that the bytes held back stay few, that the
 // decoder always settles, and that where the reads happen to cut the bytes
 // makes no difference: the same bytes in one read or in many give the same
-// input (the same text, where a cluster cut by a read comes in two keys).
+// input (the same text, where a cluster cut by a read comes in two keys, and
+// one too long for a key is dropped in one read but not when cut).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,32 @@ std::vector<TTyped> Joined(const std::vector<TInput>& ins) {
   std::vector<TTyped> out;
   for (const TInput& in : ins) {
     const bool text = in.What == TInput::Kind::Key && !in.Text.Empty();
+    // Esc and a letter with its accents is the letter typed with Alt; cut
+    // after the letter, it is the letter's Alt code and the accents alone.
+    if (text && !out.empty() && out.back().Text.empty() && out.back().In.What == in.What &&
+        (out.back().In.Shift & tv::kbAltShift) != 0 && out.back().In.TimeMs == in.TimeMs &&
+        in.Paste == tv::TPaste::None) {
+      char letter = tv::GetAltChar(out.back().In.KeyCode);
+      // The code names the capital; Shift says it was one.
+      if ((out.back().In.Shift & tv::kbShift) == 0 && letter >= 'A' && letter <= 'Z')
+        letter = static_cast<char>(letter - 'A' + 'a');
+      if (letter != 0 && Continues(std::string(1, letter), in.Text.View())) {
+        out.back().Text = std::string(1, letter);
+        out.back().In.Shift = tv::kbAltShift;
+        out.back().In.KeyCode = out.back().In.CharCode = 0;
+        // As text it runs on from text typed with Alt before it.
+        if (out.size() > 1) {
+          TTyped& before = out[out.size() - 2];
+          if (!before.Text.empty() &&
+              (before.In.Shift == tv::kbAltShift || Continues(before.Text, out.back().Text)) &&
+              before.In.TimeMs == in.TimeMs && before.In.Paste == tv::TPaste::None) {
+            before.Text += out.back().Text;
+            before.In.KeyCode = before.In.CharCode = 0;
+            out.pop_back();
+          }
+        }
+      }
+    }
     if (text && !out.empty() && !out.back().Text.empty() &&
         (out.back().In.Shift == in.Shift || Continues(out.back().Text, in.Text.View())) &&
         out.back().In.TimeMs == in.TimeMs && in.Paste != tv::TPaste::First &&
@@ -76,9 +103,28 @@ std::vector<TTyped> Joined(const std::vector<TInput>& ins) {
     }
     out.push_back({in, text ? std::string(in.Text.View()) : std::string()});
   }
-  for (TTyped& t : out)
+  // A cluster too long for a key is dropped whole when it comes in one
+  // read; cut by the reads, it comes in pieces that each fit. Taken out of
+  // both, the rest must be the same.
+  std::vector<TTyped> kept;
+  for (TTyped& t : out) {
+    const bool text = !t.Text.empty();
+    std::string rest;
+    for (std::size_t i = 0; i < t.Text.size();) {
+      const std::size_t next = tv::term::NextCluster(t.Text, i);
+      if (next - i <= tv::TKeyText::Capacity) rest.append(t.Text, i, next - i);
+      i = next;
+    }
+    if (text && rest.empty()) continue;
+    if (rest != t.Text) {
+      const auto b = static_cast<std::uint8_t>(rest[0]);
+      t.In.KeyCode = t.In.CharCode = rest.size() == 1 && b >= 0x20 && b < 0x7F ? b : 0;
+      t.Text = rest;
+    }
     if (t.Text.size() > 1) t.In.KeyCode = t.In.CharCode = 0;
-  return out;
+    kept.push_back(t);
+  }
+  return kept;
 }
 
 void CheckInput(const TInput& in) {

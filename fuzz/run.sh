@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and fuzzes them for SECONDS (default 60)
-# of wall time, both targets at once, each with FUZZ_WORKERS processes.
+# of wall time, all targets at once, each with FUZZ_WORKERS processes.
 # Fails on any finding: a crash, a failed check, a leak, undefined behaviour,
 # an input that hangs or eats memory.
 #
@@ -16,14 +16,13 @@ seconds=${1:-60}
 build=${FUZZ_BUILD:-build-fuzz}
 cores=$(nproc 2>/dev/null || echo 2)
 jobs=${JOBS:-$cores}
-# Half the cores for each target, at most four: more workers mostly share
-# the same paths.
-per=$((cores / 2))
+targets=(decoder_fuzz dialog_fuzz links_fuzz input_line_fuzz)
+# An equal share of the cores for each target, at most four: more workers
+# mostly share the same paths.
+per=$((cores / ${#targets[@]}))
 [ "$per" -ge 1 ] || per=1
 [ "$per" -le 4 ] || per=4
 workers=${FUZZ_WORKERS:-$per}
-targets=(decoder_fuzz dialog_fuzz)
-targets+=(links_fuzz)
 
 cxx=${FUZZ_CXX:-$(command -v clang++ || command -v clang++-14 || true)}
 if [ -z "$cxx" ]; then
@@ -41,9 +40,8 @@ cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # Longer inputs make longer walks through the dialog; the decoder is fast
 # enough for whole screens of bytes.
-declare -A maxLen=([decoder_fuzz]=4096 [dialog_fuzz]=512)
-# Three bytes a step: a thousand steps.
-maxLen[links_fuzz]=3000
+# The links' driver takes three bytes a step: a thousand steps.
+declare -A maxLen=([decoder_fuzz]=4096 [dialog_fuzz]=512 [links_fuzz]=3000 [input_line_fuzz]=2048)
 limits=(-timeout=20 -rss_limit_mb=2048)
 
 # The lines of a target's log that say what went wrong, and on which input.

@@ -142,6 +142,69 @@ TEST_P(RealUnicode, ALineOfMixedTextKeepsTheLayoutTheCursorAndTheLinks) {
   EXPECT_EQ(tmux.BackgroundOf("Hallo"), kGreen);
 }
 
+// The dialog opened, and the row of its top line (where "Hallo" is).
+int OpenAtTopLine(TTmuxTerm& tmux) {
+  if (!tmux.WaitFor("Press F1 to test")) return -1;
+  tmux.Keys("F1");
+  if (!tmux.WaitFor("Ein Test")) return -1;
+  const auto cells = tmux.Cells();
+  for (std::size_t r = 0; r < cells.size(); ++r)
+    if (Joined(cells[r], 0, static_cast<int>(cells[r].size())).find("Hallo") != std::string::npos)
+      return static_cast<int>(r);
+  return -1;
+}
+
+// Waits until the top line's cells (margins included) show what is expected.
+bool WaitForLine(const TTmuxTerm& t, int y, const std::string& expected) {
+  for (int i = 0; i < 250; ++i) {
+    const auto cells = t.Cells();
+    if (y < static_cast<int>(cells.size()) &&
+        Joined(cells[static_cast<std::size_t>(y)], kLineX, kLineX + kLineRoom + 2) == expected)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// A wide character typed over a selection that begins left of the first
+// column shown takes that column's place; a click on its second cell and a
+// letter typed there leave it whole.
+TEST(RealUnicodeLine, TypingOverASelectionBegunLeftOfTheViewKeepsCharactersWhole) {
+  if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+  TTmuxTerm tmux(kBinary);
+  const int y = OpenAtTopLine(tmux);
+  ASSERT_GE(y, 0) << tmux.Capture();
+  tmux.Text("abcdefghijklmnopqrstuvwxyz0123456789ABCD");
+  tmux.Keys("Home");
+  for (int i = 0; i < 15; ++i) tmux.Keys("S-Right");
+  tmux.Text("\u6771");
+  EXPECT_TRUE(WaitForLine(tmux, y, " \u6771pqrstuvwxyz01\u25BA")) << tmux.Capture();
+  // The second cell of the wide character: the caret goes after it.
+  tmux.Click(kLineX + 2, y);
+  tmux.Text("Z");
+  tmux.Keys("Home");
+  EXPECT_TRUE(WaitForLine(tmux, y, " \u6771Zpqrstuvwxyz0\u25BA")) << tmux.Capture();
+  EXPECT_TRUE(WaitForCursor(tmux, kLineX + 1)) << tmux.Capture();
+}
+
+// A cluster longer than a key held of old, typed into a line without room
+// for it, is refused whole: nothing of it is glued to the letter before.
+TEST(RealUnicodeLine, ALongClusterThatDoesNotFitIsRefusedWhole) {
+  if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+  TTmuxTerm tmux(kBinary);
+  const int y = OpenAtTopLine(tmux);
+  ASSERT_GE(y, 0) << tmux.Capture();
+  // 45 of the line's 64 bytes: a family of 41 does not fit, its last 11
+  // bytes would.
+  const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHx";
+  tmux.Text(text);
+  tmux.Text(
+      "\U0001F468\U0001F3FD\u200D\U0001F469\U0001F3FD\u200D\U0001F467\U0001F3FD\u200D"
+      "\U0001F466\U0001F3FD");
+  tmux.Text("!");
+  EXPECT_TRUE(WaitForLine(tmux, y, "\u25C4" + (text + "!").substr(32) + "  ")) << tmux.Capture();
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, RealUnicode,
                          ::testing::Values(TWay{"TypedUtf8", false, false},
                                            TWay{"PastedUtf8", false, true},

@@ -11,6 +11,7 @@
 
 #include "tv/term/keys.h"
 #include "tv/term/printable.h"
+#include "tv/term/unicode.h"
 
 namespace {
 
@@ -450,16 +451,8 @@ TEST(TInputDecoder, InvalidUtf8IsDroppedWithoutLosingTheNextKey) {
 }
 
 // Every character comes as text, beyond the first plane too; what arrives
-// of one cluster at once is one key, and a cluster too long for one comes
-// in pieces of whole code points.
+// of one cluster at once is one key.
 TEST(TInputDecoder, EveryCharacterComesAsTextAClusterAsOneKey) {
-  const std::string family =
-      "\U0001F468\U0001F3FD\u200D\U0001F469\U0001F3FD\u200D\U0001F467\U0001F3FD\u200D"
-      "\U0001F466\U0001F3FD";
-  ASSERT_GT(family.size(), TKeyText::Capacity);
-  // As much of it as fits without cutting a code point.
-  std::size_t cut = TKeyText::Capacity;
-  while ((static_cast<unsigned char>(family[cut]) & 0xC0) == 0x80) --cut;
   const TCase cases[] = {
       {"\xe2\x82\xac", Char("€")},
       {"中b", Char("中") + Key('b')},
@@ -468,7 +461,6 @@ TEST(TInputDecoder, EveryCharacterComesAsTextAClusterAsOneKey) {
       {"e\u0301x", Char("e\u0301") + Key('x')},
       {"\U0001F44D\U0001F3FD", Char("\U0001F44D\U0001F3FD")},
       {"\x1b\u00e9", Char("é", kbAltShift)},
-      {family, Char(family.substr(0, cut)) + Char(family.substr(cut))},
       // The C1 controls are no text.
       {"\xc2\x9b"
        "a\xc2\x80",
@@ -477,6 +469,40 @@ TEST(TInputDecoder, EveryCharacterComesAsTextAClusterAsOneKey) {
   for (const TCase& c : cases) EXPECT_EQ(DecodeText(c.Bytes), c.Expected) << c.Bytes;
   // An accent that comes in a later read is a key of its own.
   EXPECT_EQ(Describe(Decode({"e", "\u0301"})), Key('e') + Char("\u0301"));
+}
+
+// A long cluster comes in one key, typed or pasted, up to what a key's text
+// holds; a longer one is dropped whole, never cut into keys that a line
+// would take one and refuse the other of.
+TEST(TInputDecoder, ALongClusterComesWholeOrNotAtAll) {
+  const std::string family =
+      "\U0001F468\U0001F3FD\u200D\U0001F469\U0001F3FD\u200D\U0001F467\U0001F3FD\u200D"
+      "\U0001F466\U0001F3FD";
+  std::string stack = "a";  // 51 bytes: a letter and 25 accents
+  for (char32_t cp = 0x301; cp < 0x301 + 25; ++cp) tv::term::AppendUtf8(stack, cp);
+  std::string safe = "a";  // 30 marks of 4 bytes, the most stream-safe text has
+  for (int i = 0; i < 30; ++i) tv::term::AppendUtf8(safe, 0x1D167);
+  std::string zalgo = "z";  // beyond what a key holds
+  for (int i = 0; i < 200; ++i) tv::term::AppendUtf8(zalgo, 0x300 + i % 0x30);
+  ASSERT_EQ(family.size(), 41u);
+  ASSERT_EQ(stack.size(), 51u);
+  ASSERT_EQ(safe.size(), 121u);
+  ASSERT_GT(zalgo.size(), TKeyText::Capacity);
+  const TCase cases[] = {
+      {"x" + family + "y", Key('x') + Char(family) + Key('y')},
+      {"x" + stack + "y", Key('x') + Char(stack) + Key('y')},
+      {safe, Char(safe)},
+      {"\x1b" + stack, Char(stack, kbAltShift)},
+      // Not the Alt code of the letter and its accent on its own.
+      {"\x1b"
+       "e\u0301x",
+       Char("e\u0301", kbAltShift) + Key('x')},
+      {"x" + zalgo + "y", Key('x') + Key('y')},
+      {"\x1b[200~x" + family + zalgo + "y\x1b[201~",
+       Pasted("x", true) + Pasted(family) + Pasted("y")},
+      {"\x1b[200~" + zalgo + "y\x1b[201~", Pasted("y", true)},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(DecodeText(c.Bytes), c.Expected) << c.Bytes;
 }
 
 TEST(TInputDecoder, SgrMouseTracksTheButtonsHeld) {

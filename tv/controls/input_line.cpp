@@ -2,6 +2,7 @@
 #include "tv/controls/input_line.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -62,37 +63,75 @@ PPalette TInputLine::GetPalette() const {
 
 namespace {
 
-std::string_view Text(const TInputLine& l) { return std::string_view(l.Data); }
-int TextLen(const TInputLine& l) { return static_cast<int>(std::strlen(l.Data)); }
-
 // Columns 0 and Size.X - 1 are margins for the arrows; the text and the
 // cursor stay on the columns between.
 int Room(const TView& v) { return std::max(v.Size.X - 2, 0); }
 
-// The columns of the text from byte from to byte to.
-int Columns(const TInputLine& l, int from, int to) {
-  if (to <= from) return 0;
-  return term::TextWidth(
-      Text(l).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+int Next(std::string_view text, int pos) {
+  return static_cast<int>(term::NextCluster(text, static_cast<std::size_t>(pos)));
 }
 
-int Next(const TInputLine& l, int pos) {
-  return static_cast<int>(term::NextCluster(Text(l), static_cast<std::size_t>(pos)));
+int Prev(std::string_view text, int pos) {
+  return static_cast<int>(term::PrevCluster(text, static_cast<std::size_t>(pos)));
 }
 
-int Prev(const TInputLine& l, int pos) {
-  return static_cast<int>(term::PrevCluster(Text(l), static_cast<std::size_t>(pos)));
+// The columns of the text from byte from to byte to, both on clusters. The
+// count stops once it is beyond limit: what lies past what can be shown is
+// not measured, so a key costs the same at any length of the line.
+int Columns(std::string_view text, int from, int to, int limit = INT_MAX) {
+  const auto ascii = [&](int i) {
+    return static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) < 0x80;
+  };
+  const int len = static_cast<int>(text.size());
+  int width = 0;
+  for (int i = from; i < to && width <= limit;) {
+    // The text has no controls: ASCII that no combining character follows
+    // takes one column.
+    if (ascii(i) && (i + 1 == len || ascii(i + 1))) {
+      ++width;
+      ++i;
+      continue;
+    }
+    const int next = Next(text, i);
+    width += term::ClusterWidth(
+        text.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(next - i)));
+    i = next;
+  }
+  return width;
+}
+
+// The cluster boundary at or before pos, and the one at or after it. An
+// edit can join a cluster to its neighbours (an accent typed after a
+// letter, a letter typed before a lone accent, a regional indicator put
+// before another, a character between two others taken out), so that a
+// position that was on a boundary lies inside one.
+int Floor(std::string_view text, int pos) {
+  const int len = static_cast<int>(text.size());
+  pos = std::clamp(pos, 0, len);
+  if (pos == 0 || pos == len) return pos;
+  const auto at = static_cast<std::size_t>(pos);
+  // ASCII after ASCII other than CR always starts a cluster.
+  if (static_cast<unsigned char>(text[at]) < 0x80 &&
+      static_cast<unsigned char>(text[at - 1]) < 0x80 && text[at - 1] != '\r')
+    return pos;
+  const int start = Prev(text, pos);
+  return Next(text, start) == pos ? pos : start;
+}
+
+int Ceil(std::string_view text, int pos) {
+  const int floor = Floor(text, pos);
+  return floor == std::clamp(pos, 0, static_cast<int>(text.size())) ? floor : Next(text, floor);
 }
 
 // The position nearest the cell column (0: the first cell after the left
-// margin) of the text shown from FirstPos: before a character clicked on,
+// margin) of the text shown from first: before a character clicked on,
 // after a wide one clicked on its second half; the end past the text.
-int PosAtColumn(const TInputLine& l, int column) {
-  const int len = TextLen(l);
-  int pos = l.FirstPos, col = 0;
+int PosAtColumn(std::string_view text, int first, int column) {
+  const int len = static_cast<int>(text.size());
+  int pos = first, col = 0;
   while (pos < len) {
-    const int next = Next(l, pos);
-    const int w = Columns(l, pos, next);
+    const int next = Next(text, pos);
+    const int w = Columns(text, pos, next);
     if (column < col + w) return column >= col + (w + 1) / 2 ? next : pos;
     col += w;
     pos = next;
@@ -103,39 +142,46 @@ int PosAtColumn(const TInputLine& l, int column) {
 }  // namespace
 
 void TInputLine::Draw() {
+  // Drawn from outside an event, Data may have been written directly.
+  if (!Handling) Sync();
+  const std::string_view text(Data, static_cast<std::size_t>(Len));
   const auto color = static_cast<std::uint8_t>(GetColor((State & sfFocused) ? 2 : 1));
-  const int len = TextLen(*this);
   const int room = Room(*this);
   TDrawBuffer b;
   b.MoveChar(0, ' ', color, Size.X);
   // A wide character that does not fit before the right margin is cut
   // there to a blank, never drawn half.
   int shown = 0;
-  if (FirstPos < len && room > 0)
-    shown = b.MoveStr(1, Text(*this).substr(static_cast<std::size_t>(FirstPos)), color, room);
+  if (FirstPos < Len && room > 0)
+    shown = b.MoveStr(1, text.substr(static_cast<std::size_t>(FirstPos)), color, room);
   // The selection only shows where the user is working.
   if (State & sfFocused) {
-    const int l = Columns(*this, FirstPos, std::max(SelStart, FirstPos));
-    const int r = std::min(Columns(*this, FirstPos, SelEnd), room);
+    const int l = Columns(text, FirstPos, std::max(SelStart, FirstPos), room);
+    const int r = std::min(Columns(text, FirstPos, SelEnd, room), room);
     if (l < r) b.MoveChar(1 + l, 0, static_cast<std::uint8_t>(GetColor(3)), r - l);
   }
+  // The caret's columns; at the end of the text (as while pasting) they are
+  // also all the text shown has.
+  const int caret = Columns(text, FirstPos, CurPos, std::max(room, shown));
   const auto arrows = static_cast<std::uint8_t>(GetColor(4));
   if (FirstPos > 0) b.MoveChar(0, U'◄', arrows, 1);
-  if (FirstPos < len && Columns(*this, FirstPos, len) > shown && Size.X > 1)
+  if (FirstPos < Len && (CurPos == Len ? caret : Columns(text, FirstPos, Len, shown)) > shown &&
+      Size.X > 1)
     b.MoveChar(Size.X - 1, U'►', arrows, 1);
   WriteLine(0, 0, Size.X, Size.Y, b);
   // The caret's cell, where the terminal's cursor goes (and an input method
   // shows what it composes). A line of one column has no cell after its
   // left margin: the caret shares that one.
-  SetCursor(std::min(Columns(*this, FirstPos, CurPos) + 1, std::max(Size.X - 1, 0)), 0);
+  SetCursor(std::min(caret + 1, std::max(Size.X - 1, 0)), 0);
 }
 
 void TInputLine::SelectAll(bool enable) {
+  if (!Handling) Measure();
   // The start of the text is shown, all of it marked for replacement.
   CurPos = 0;
   FirstPos = 0;
   SelStart = 0;
-  SelEnd = enable ? TextLen(*this) : 0;
+  SelEnd = enable ? Len : 0;
   DrawView();
 }
 
@@ -152,7 +198,7 @@ std::size_t TInputLine::DataSize() { return static_cast<std::size_t>(MaxLen) + 1
 void TInputLine::GetData(void* rec) {
   // The whole record is written, padded with NULs, so no stale byte is left.
   auto* out = static_cast<char*>(rec);
-  const std::size_t len = std::strlen(Data);
+  const std::size_t len = strnlen(Data, static_cast<std::size_t>(MaxLen));
   std::memcpy(out, Data, len);
   std::memset(out + len, 0, DataSize() - len);
 }
@@ -164,44 +210,97 @@ void TInputLine::SetData(void* rec) {
 }
 
 void TInputLine::SetText(std::string_view text) {
-  Data[Typeable(text, Data, static_cast<std::size_t>(MaxLen))] = '\0';
+  Len = static_cast<int>(Typeable(text, Data, static_cast<std::size_t>(MaxLen)));
+  Data[Len] = '\0';
   PasteFull = false;
+  InPaste = false;
   SelectAll(true);
 }
 
 bool TInputLine::Valid(std::uint16_t) { return true; }
 
+void TInputLine::Measure() {
+  Len = static_cast<int>(strnlen(Data, static_cast<std::size_t>(MaxLen)));
+  Data[Len] = '\0';
+}
+
+void TInputLine::Sync() {
+  Measure();
+  Scroll();
+}
+
+// Keeps the positions on clusters of the text, the cursor visible, and no
+// columns empty on the right while text is hidden on the left. Measures
+// from the cursor and the first column shown, never from the start.
+void TInputLine::Scroll() {
+  const std::string_view text(Data, static_cast<std::size_t>(Len));
+  const int last = std::max(Room(*this) - 1, 0);
+  CurPos = Ceil(text, CurPos);
+  SelStart = Floor(text, SelStart);
+  SelEnd = std::max(Ceil(text, SelEnd), SelStart);
+  FirstPos = Floor(text, std::min(FirstPos, CurPos));
+  // The cursor at most last columns after FirstPos. Near it, FirstPos steps
+  // on; far from it (after End, a click on a margin), the columns are
+  // counted back from the cursor.
+  const int near = 4 * (last + 1);
+  int width = Columns(text, FirstPos, CurPos, near);
+  if (width > near) {
+    int pos = CurPos;
+    width = 0;
+    while (pos > FirstPos) {
+      const int prev = Prev(text, pos);
+      const int w = Columns(text, prev, pos);
+      if (width + w > last) break;
+      width += w;
+      pos = prev;
+    }
+    FirstPos = pos;
+  }
+  while (FirstPos < CurPos && width > last) {
+    const int next = Next(text, FirstPos);
+    width -= Columns(text, FirstPos, next);
+    FirstPos = next;
+  }
+  if (FirstPos == 0) return;
+  // At the end of the text (as while pasting) the columns after FirstPos
+  // are the cursor's.
+  int rest = CurPos == Len && width <= near ? width : Columns(text, FirstPos, Len, last);
+  while (FirstPos > 0 && rest <= last) {
+    const int prev = Prev(text, FirstPos);
+    const int w = Columns(text, prev, FirstPos);
+    if (rest + w > last) break;
+    rest += w;
+    FirstPos = prev;
+  }
+}
+
+void TInputLine::Replace(int at, int removed, std::string_view add) {
+  const int size = static_cast<int>(add.size());
+  std::memmove(Data + at + size, Data + at + removed,
+               static_cast<std::size_t>(Len - at - removed) + 1);
+  if (!add.empty()) std::memcpy(Data + at, add.data(), add.size());
+  Len += size - removed;
+  // The first column shown keeps its text; inside what was replaced, or
+  // just after it, it goes to the start of what came instead (which shows
+  // then), never into its bytes.
+  if (FirstPos > at + removed)
+    FirstPos += size - removed;
+  else if (FirstPos > at)
+    FirstPos = at;
+}
+
+void TInputLine::DeleteSelection() {
+  if (SelStart >= SelEnd) return;
+  Replace(SelStart, SelEnd - SelStart, {});
+  CurPos = SelStart;
+  SelStart = SelEnd = 0;
+}
+
 namespace {
-
-// Keeps the cursor on the text and visible, and no columns empty on the
-// right while text is hidden on the left.
-void Scroll(TInputLine& l) {
-  const int len = TextLen(l);
-  const int last = std::max(Room(l) - 1, 0);
-  l.CurPos = std::clamp(l.CurPos, 0, len);
-  l.SelStart = std::clamp(l.SelStart, 0, len);
-  l.SelEnd = std::clamp(l.SelEnd, l.SelStart, len);
-  l.FirstPos = std::clamp(l.FirstPos, 0, l.CurPos);
-  while (l.FirstPos < l.CurPos && Columns(l, l.FirstPos, l.CurPos) > last)
-    l.FirstPos = Next(l, l.FirstPos);
-  while (l.FirstPos > 0 && Columns(l, Prev(l, l.FirstPos), len) <= last)
-    l.FirstPos = Prev(l, l.FirstPos);
-}
-
-void DeleteSelection(TInputLine& l) {
-  const int len = TextLen(l);
-  if (l.SelStart >= l.SelEnd) return;
-  std::memmove(l.Data + l.SelStart, l.Data + l.SelEnd,
-               static_cast<std::size_t>(len - l.SelEnd) + 1);
-  l.CurPos = l.SelStart;
-  l.SelStart = l.SelEnd = 0;
-}
 
 // Moves the cursor; with extend the selection grows or shrinks from the
 // end the cursor is not on, else it goes.
 void MoveCursor(TInputLine& l, int to, bool extend) {
-  const int len = TextLen(l);
-  to = std::clamp(to, 0, len);
   if (extend) {
     int anchor = l.CurPos;
     if (l.SelStart < l.SelEnd) anchor = l.CurPos == l.SelStart ? l.SelEnd : l.SelStart;
@@ -214,25 +313,23 @@ void MoveCursor(TInputLine& l, int to, bool extend) {
 }
 
 // Whether the cluster that starts at pos is a blank between words.
-bool BlankAt(const TInputLine& l, int pos) {
-  const term::TUtf8Char c = term::DecodeUtf8(Text(l), static_cast<std::size_t>(pos));
+bool BlankAt(std::string_view text, int pos) {
+  const term::TUtf8Char c = term::DecodeUtf8(text, static_cast<std::size_t>(pos));
   return c.Valid && term::IsBlank(c.Cp);
 }
 
-// The start of the word before the cursor, or of the next word after it.
-int WordLeft(const TInputLine& l) {
-  int i = l.CurPos;
-  while (i > 0 && BlankAt(l, Prev(l, i))) i = Prev(l, i);
-  while (i > 0 && !BlankAt(l, Prev(l, i))) i = Prev(l, i);
-  return i;
+// The start of the word before pos, or of the next word after it.
+int WordLeft(std::string_view text, int pos) {
+  while (pos > 0 && BlankAt(text, Prev(text, pos))) pos = Prev(text, pos);
+  while (pos > 0 && !BlankAt(text, Prev(text, pos))) pos = Prev(text, pos);
+  return pos;
 }
 
-int WordRight(const TInputLine& l) {
-  const int len = TextLen(l);
-  int i = l.CurPos;
-  while (i < len && !BlankAt(l, i)) i = Next(l, i);
-  while (i < len && BlankAt(l, i)) i = Next(l, i);
-  return i;
+int WordRight(std::string_view text, int pos) {
+  const int len = static_cast<int>(text.size());
+  while (pos < len && !BlankAt(text, pos)) pos = Next(text, pos);
+  while (pos < len && BlankAt(text, pos)) pos = Next(text, pos);
+  return pos;
 }
 
 }  // namespace
@@ -242,8 +339,9 @@ int WordRight(const TInputLine& l) {
 // overwriting replaces the cluster at the cursor, if there is one and the
 // text does not join the cluster before it (an accent after its letter). A
 // text that would make the line longer than MaxLen bytes is refused before
-// anything changes; false then.
-bool TInputLine::Insert(std::string_view typed, bool overwrite) {
+// anything changes; false then. So is, after a refusal, one that would join
+// the cluster before the cursor: it is the rest of the one refused.
+bool TInputLine::Insert(std::string_view typed, bool overwrite, bool afterRefusal) {
   // Tabs and line breaks (from a paste) are blanks on a single line.
   char buf[TKeyText::Capacity];
   std::size_t n = 0;
@@ -253,20 +351,19 @@ bool TInputLine::Insert(std::string_view typed, bool overwrite) {
   const std::size_t size = Typeable(std::string_view(buf, n), text, sizeof text);
   if (size == 0) return true;
   const std::string_view add(text, size);
-  const int len = TextLen(*this);
+  const std::string_view data(Data, static_cast<std::size_t>(Len));
   const int selected = SelEnd - SelStart;
   const int at = selected > 0 ? SelStart : CurPos;
-  const std::string_view before = Text(*this).substr(0, static_cast<std::size_t>(at));
+  const std::string_view before = data.substr(0, static_cast<std::size_t>(at));
   const int replaced = selected > 0                                         ? selected
-                       : overwrite && at < len && !term::Joins(before, add) ? Next(*this, at) - at
+                       : overwrite && at < Len && !term::Joins(before, add) ? Next(data, at) - at
                                                                             : 0;
-  if (len - replaced + static_cast<int>(size) > MaxLen) return false;
-  std::memmove(Data + at + size, Data + at + replaced,
-               static_cast<std::size_t>(len - at - replaced) + 1);
-  std::memcpy(Data + at, add.data(), size);
+  if (Len - replaced + static_cast<int>(size) > MaxLen) return false;
+  if (afterRefusal && selected == 0 && term::Joins(before, add)) return false;
+  Replace(at, replaced, add);
   // The caret after what was typed, at the end of its cluster: what follows
   // may have joined it (a letter typed before a lone accent).
-  CurPos = Next(*this, Prev(*this, at + static_cast<int>(size)));
+  CurPos = Ceil(std::string_view(Data, static_cast<std::size_t>(Len)), at + static_cast<int>(size));
   SelStart = SelEnd = 0;
   return true;
 }
@@ -274,6 +371,20 @@ bool TInputLine::Insert(std::string_view typed, bool overwrite) {
 void TInputLine::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   if (!(State & sfSelected) || (State & sfDisabled)) return;
+  // A key of a paste after another builds on what the line left; anything
+  // else takes Data as it is now.
+  const bool pasted = event.What == evKeyDown && event.Paste != TPaste::None;
+  if (!(pasted && event.Paste == TPaste::More && InPaste)) Sync();
+  InPaste = false;
+  // Whatever comes between ends what a refused key left to refuse.
+  const bool afterRefusal = Refused;
+  Refused = false;
+  struct TInside {
+    bool& Flag;
+    ~TInside() { Flag = false; }
+  } inside{Handling};
+  Handling = true;
+  const std::string_view text(Data, static_cast<std::size_t>(Len));
   if (event.What == evMouseDown) {
     if (event.Double) {
       SelectAll(true);
@@ -287,15 +398,15 @@ void TInputLine::HandleEvent(TEvent& event) {
       // text shown on that side, and Scroll brings it into view: a drag held
       // there scrolls one character per report, on to either end.
       if (m.X < 1)
-        CurPos = Prev(*this, FirstPos);
+        CurPos = Prev(text, FirstPos);
       else if (m.X >= Size.X - 1)
-        CurPos = Next(*this, PosAtColumn(*this, std::max(Room(*this), 1) - 1));
+        CurPos = Next(text, PosAtColumn(text, FirstPos, std::max(Room(*this), 1) - 1));
       else
-        CurPos = PosAtColumn(*this, m.X - 1);
+        CurPos = PosAtColumn(text, FirstPos, m.X - 1);
       if (anchor < 0) anchor = CurPos;
       SelStart = std::min(anchor, CurPos);
       SelEnd = std::max(anchor, CurPos);
-      Scroll(*this);
+      Scroll();
       DrawView();
     } while (MouseEvent(event, evMouseMove | evMouseAuto));
     ClearEvent(event);
@@ -305,46 +416,42 @@ void TInputLine::HandleEvent(TEvent& event) {
   const bool extend = (event.KeyShift & kbShift) != 0;
   switch (event.KeyCode) {
     case kbLeft:
-      MoveCursor(*this, Prev(*this, CurPos), extend);
+      MoveCursor(*this, Prev(text, CurPos), extend);
       break;
     case kbRight:
-      MoveCursor(*this, Next(*this, CurPos), extend);
+      MoveCursor(*this, Next(text, CurPos), extend);
       break;
     case kbHome:
       MoveCursor(*this, 0, extend);
       break;
     case kbEnd:
-      MoveCursor(*this, TextLen(*this), extend);
+      MoveCursor(*this, Len, extend);
       break;
     case kbCtrlLeft:
-      MoveCursor(*this, WordLeft(*this), extend);
+      MoveCursor(*this, WordLeft(text, CurPos), extend);
       break;
     case kbCtrlRight:
-      MoveCursor(*this, WordRight(*this), extend);
+      MoveCursor(*this, WordRight(text, CurPos), extend);
       break;
     case kbBack:
-      if (SelStart < SelEnd) {
-        DeleteSelection(*this);
-      } else if (CurPos > 0) {
-        SelStart = Prev(*this, CurPos);
+      if (SelStart >= SelEnd && CurPos > 0) {
+        SelStart = Prev(text, CurPos);
         SelEnd = CurPos;
-        DeleteSelection(*this);
       }
+      DeleteSelection();
       break;
     case kbDel:
-      if (SelStart < SelEnd) {
-        DeleteSelection(*this);
-      } else if (CurPos < TextLen(*this)) {
+      if (SelStart >= SelEnd && CurPos < Len) {
         SelStart = CurPos;
-        SelEnd = Next(*this, CurPos);
-        DeleteSelection(*this);
+        SelEnd = Next(text, CurPos);
       }
+      DeleteSelection();
       break;
     case kbIns:
       SetState(sfCursorIns, !(State & sfCursorIns));
       break;
     case kbCtrlY:
-      Data[0] = '\0';
+      Replace(0, Len, {});
       CurPos = SelStart = SelEnd = 0;
       break;
     default:
@@ -353,16 +460,21 @@ void TInputLine::HandleEvent(TEvent& event) {
       if (event.Text.Empty() || (event.KeyShift & (kbCtrlShift | kbAltShift))) return;
       // A paste stops where the line is full: what would follow does not
       // fit either, or would stand apart from the text it belongs to.
+      InPaste = pasted;
       if (event.Paste == TPaste::First) PasteFull = false;
-      if (event.Paste != TPaste::None && PasteFull) {
+      if (pasted && PasteFull) {
         ClearEvent(event);
         return;
       }
-      if (!Insert(event.Text.View(), (State & sfCursorIns) != 0) && event.Paste != TPaste::None)
-        PasteFull = true;
+      if (!Insert(event.Text.View(), (State & sfCursorIns) != 0, afterRefusal && !pasted)) {
+        if (pasted)
+          PasteFull = true;
+        else
+          Refused = true;
+      }
       break;
   }
-  Scroll(*this);
+  Scroll();
   DrawView();
   ClearEvent(event);
 }

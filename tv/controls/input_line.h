@@ -25,7 +25,9 @@ class TInputLine : public TView {
 
   // NUL-terminated UTF-8 of at most MaxLen bytes, whole clusters only, never
   // a control character. The positions are byte offsets into it, each at
-  // the start or end of a cluster.
+  // the start or end of a cluster. Written directly (keeping to this), it is
+  // taken up by the next event or Draw; not between two keys of one paste,
+  // whose keys build on what the line left.
   char* Data;
   int MaxLen;        // bytes, as the record GetData and SetData copy is MaxLen + 1
   int CurPos = 0;    // the cursor
@@ -54,9 +56,30 @@ class TInputLine : public TView {
   bool Valid(std::uint16_t command) override;
 
  private:
-  bool Insert(std::string_view typed, bool overwrite);
+  bool Insert(std::string_view typed, bool overwrite, bool afterRefusal);
+  // Replaces removed bytes at at with add, which fit.
+  void Replace(int at, int removed, std::string_view add);
+  void DeleteSelection();
+  // Takes Data as it is now: its length (Measure), and the positions on
+  // its clusters with the cursor in view (Sync).
+  void Measure();
+  void Sync();
+  // The positions on the clusters of the text, the cursor in view.
+  void Scroll();
+
+  // The bytes of Data as the line last took them, so that a key of a long
+  // paste costs what it brings and what is shown, not the whole text.
+  int Len = 0;
   // A paste reached MaxLen: the rest of it is dropped.
   bool PasteFull = false;
+  // The last key typed was refused: a key that would carry on its cluster
+  // (the rest of one that a read of the terminal cut) is refused too.
+  bool Refused = false;
+  // The last key handled was one of a paste: the next one of the same paste
+  // builds on Len as it was left.
+  bool InPaste = false;
+  // Inside HandleEvent, where Len and the positions are the line's own.
+  bool Handling = false;
 };
 
 }  // namespace tv

@@ -42,20 +42,18 @@ void PushTyped(THeadlessBackend& t, std::string_view text, bool paste) {
     std::string_view piece = text.substr(i, next - i);
     if (paste && piece == "\r\n") piece = "\n";
     if (paste && piece == "\r") piece = "\n";
-    while (!piece.empty()) {
-      // A cluster too long for one key comes in pieces of whole code points.
-      std::size_t n = std::min(piece.size(), TKeyText::Capacity);
-      while (n < piece.size() && (static_cast<std::uint8_t>(piece[n]) & 0xC0) == 0x80) --n;
+    // A cluster comes whole in one key, as from the input decoder, which
+    // drops one too long for a key.
+    if (piece.size() <= TKeyText::Capacity) {
       TInput in;
       in.What = TInput::Kind::Key;
       const auto b = static_cast<std::uint8_t>(piece[0]);
-      in.KeyCode = n == 1 && b >= 0x20 && b < 0x7F ? b : 0;
+      in.KeyCode = piece.size() == 1 && b >= 0x20 && b < 0x7F ? b : 0;
       in.CharCode = static_cast<std::uint8_t>(in.KeyCode);
       in.Paste = mark;
-      in.Text.Assign(piece.substr(0, n));
+      in.Text.Assign(piece);
       t.Push(in);
       if (paste) mark = TPaste::More;
-      piece.remove_prefix(n);
     }
     i = next;
   }

@@ -359,6 +359,15 @@ std::size_t TInputDecoder::DecodeEsc(std::size_t at, bool final) {
   // ESC and one key: that key with Alt.
   if (c < 0x20 || c == 0x7F) return DecodeControl(c, true) + 1;
   if (c < 0x80) {
+    // A letter with accents is typed whole with Alt, as one beyond ASCII
+    // is, rather than as an Alt code and the accents on their own.
+    if (at + 2 < Buf.size() && static_cast<std::uint8_t>(Buf[at + 2]) >= 0x80) {
+      const std::size_t end = ClusterAt(at + 1);
+      if (end > at + 2) {
+        PushText(std::string_view(Buf).substr(at + 1, end - at - 1), kbAltShift);
+        return end - at;
+      }
+    }
     PushChar(c, kbAltShift);
     return 2;
   }
@@ -703,26 +712,24 @@ void TInputDecoder::PushChar(std::uint8_t ch, std::uint8_t shift) {
 }
 
 void TInputDecoder::PushText(std::string_view text, std::uint8_t shift) {
-  while (!text.empty()) {
-    // Whole code points in each piece.
-    std::size_t n = std::min(text.size(), TKeyText::Capacity);
-    while (n < text.size() && (static_cast<std::uint8_t>(text[n]) & 0xC0) == 0x80) --n;
-    TInput in;
-    in.What = TInput::Kind::Key;
-    const auto b = static_cast<std::uint8_t>(text[0]);
-    // One ASCII character has its classic code; the rest none.
-    in.KeyCode = n == 1 && b >= 0x20 && b < 0x7F ? b : 0;
-    in.CharCode = static_cast<std::uint8_t>(in.KeyCode);
-    in.Shift = shift;
-    in.Text.Assign(text.substr(0, n));
-    if (Pasting) {
-      in.Paste = NextPaste;
-      NextPaste = TPaste::More;
-    }
-    in.TimeMs = Now;
-    Out.push_back(in);
-    text.remove_prefix(n);
+  // A cluster cut in two keys would leave its first piece refused where it
+  // does not fit and the rest glued to the character before: it comes whole
+  // or not at all.
+  if (text.empty() || text.size() > TKeyText::Capacity) return;
+  TInput in;
+  in.What = TInput::Kind::Key;
+  const auto b = static_cast<std::uint8_t>(text[0]);
+  // One ASCII character has its classic code; the rest none.
+  in.KeyCode = text.size() == 1 && b >= 0x20 && b < 0x7F ? b : 0;
+  in.CharCode = static_cast<std::uint8_t>(in.KeyCode);
+  in.Shift = shift;
+  in.Text.Assign(text);
+  if (Pasting) {
+    in.Paste = NextPaste;
+    NextPaste = TPaste::More;
   }
+  in.TimeMs = Now;
+  Out.push_back(in);
 }
 
 }  // namespace tv::term

@@ -16,8 +16,9 @@ namespace tv::term {
 
 // Decodes keys, mouse reports (SGR and X10) and bracketed paste. Text comes
 // as UTF-8, each grapheme cluster that arrives whole in one key event (an
-// emoji with its modifier, a letter with its accents); invalid UTF-8 and
-// the C1 controls are dropped. A paste brings its text as it was pasted,
+// emoji with its modifier, a letter with its accents), never in pieces: one
+// longer than a key's text holds is dropped whole. Invalid UTF-8 and the C1
+// controls are dropped. A paste brings its text as it was pasted,
 // its tabs and line breaks included (as the texts "\t" and "\n"), other
 // controls left out.
 class TInputDecoder {
@@ -106,7 +107,8 @@ class TInputDecoder {
   void PushKey(std::uint16_t keyCode, std::uint8_t shift);
   // A printable ASCII character, an Alt code where it has one.
   void PushChar(std::uint8_t ch, std::uint8_t shift);
-  // What was typed, as key events of at most TKeyText::Capacity bytes each.
+  // What was typed, one cluster, as one key event; nothing when it is
+  // longer than TKeyText::Capacity.
   void PushText(std::string_view text, std::uint8_t shift);
   // The cluster that starts at Buf[at], as far as its bytes have come.
   std::size_t ClusterAt(std::size_t at) const;

@@ -164,13 +164,16 @@ constexpr std::uint16_t kbCtrlX = 0x2D18;
 constexpr std::uint16_t kbCtrlY = 0x1519;
 constexpr std::uint16_t kbCtrlZ = 0x2C1A;
 
-// The characters a key event types, as UTF-8: one grapheme cluster, or a
-// piece of one too long for it (the next events bring the rest). Empty for
-// keys that type nothing (Tab, F1, Alt-X...).
+// The characters a key event types, as UTF-8: one grapheme cluster, whole,
+// so that it goes into a text whole or not at all (as much of it as one
+// read of the terminal brought, when a read cuts it). Room for the longest
+// a person types: an emoji family with skin tones is 41 bytes, a letter
+// with 30 combining marks (the most Unicode's stream-safe text has) at most
+// 124. Empty for keys that type nothing (Tab, F1, Alt-X...).
 struct TKeyText {
-  static constexpr std::size_t Capacity = 31;  // the most bytes it holds
-  std::uint8_t Size = 0;                       // the bytes it holds
-  char Bytes[Capacity];                        // the first Size bytes are the text
+  static constexpr std::size_t Capacity = 255;  // the most bytes it holds
+  std::uint8_t Size = 0;                        // the bytes it holds
+  char Bytes[Capacity];                         // the first Size bytes are the text
 
   std::string_view View() const { return {Bytes, Size}; }  // the text
   bool Empty() const { return Size == 0; }                 // whether it types nothing

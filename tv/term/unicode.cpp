@@ -19,15 +19,30 @@ constexpr char32_t kDelGlyph = 0x2302;
 
 bool Ascii(unsigned char b) { return b < 0x80; }
 
-// A position where a cluster surely starts, at or before pos: after an
-// ASCII character other than CR that an ASCII character other than LF
-// follows (only a combining character, a joiner or a prepended mark could
-// join them, and none of those is ASCII), or the start of the text.
+// A position where a cluster surely starts, before pos (or the start of the
+// text): after an ASCII character other than CR that an ASCII character
+// other than LF follows (only a combining character, a joiner or a prepended
+// mark could join them, and none of those is ASCII), or after a plain code
+// point that one which continues no cluster follows (no rule joins those:
+// most letters and ideographs), so that text without ASCII is not walked
+// from its start.
 std::size_t SafeStart(std::string_view text, std::size_t pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   for (std::size_t i = std::min(pos, text.size()); i > 1; --i) {
-    const auto a = static_cast<unsigned char>(text[i - 2]);
-    const auto b = static_cast<unsigned char>(text[i - 1]);
-    if (Ascii(a) && Ascii(b) && a != '\r' && b != '\n') return i - 1;
+    const std::size_t p = i - 1;
+    const unsigned char b = byte(p);
+    if (Ascii(b) && Ascii(byte(p - 1))) {
+      if (byte(p - 1) != '\r' && b != '\n') return p;
+      continue;
+    }
+    if ((b & 0xC0) == 0x80) continue;  // inside a code point
+    const TUtf8Char after = DecodeUtf8(text, p);
+    if (!after.Valid || Continues(after.Cp)) continue;
+    // The code point that ends at p, if its bytes are one.
+    std::size_t lead = p - 1;
+    while (lead > 0 && p - lead < 4 && (byte(lead) & 0xC0) == 0x80) --lead;
+    const TUtf8Char before = DecodeUtf8(text, lead);
+    if (before.Valid && lead + before.Len == p && Plain(before.Cp)) return p;
   }
   return 0;
 }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/support/input_line_walk.h"
 #include "tests/tv/controls/controls_fixture.h"
 #include "tv/controls/button.h"
 #include "tv/term/unicode.h"
@@ -302,6 +304,151 @@ TEST(TInputLine, EditsMixedTextByGraphemeClusters) {
   TInputLine line(TRect(0, 0, 12, 1), 4);
   line.SetText("ab" + e);
   EXPECT_EQ(std::string(line.Data), "ab");
+}
+
+// Edits that join clusters or move the text under a position: every
+// position must still stand on a cluster boundary of valid UTF-8, so that
+// nothing is drawn or typed inside a character. Lines of 16 (14 columns of
+// text) unless said.
+TEST(TInputLine, EditsLeaveEveryPositionOnAClusterBoundary) {
+  const std::string abc = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+  const std::string de = "\U0001F1E9\U0001F1EA", d = "\U0001F1E9", e = "\U0001F1EA";
+  const std::string man = "\U0001F468", woman = "\U0001F469", zwj = "\u200D";
+  struct TCase {
+    const char* Name;
+    int Width;
+    std::string Initial;
+    TKeys Keys;
+    std::string Text;
+    int Cur, First;
+  };
+  const TKey home{kbHome}, end{kbEnd}, left{kbLeft}, right{kbRight}, back{kbBack}, del{kbDel},
+      sRight{kbRight, kShift}, ctrlY{kbCtrlY};
+  const TKeys select15 = TKeys{home} + TKeys(15, sRight);
+  const TCase cases[] = {
+      // The selection starts left of the first column shown: the first
+      // column shown was inside what the character replaced.
+      {"a wide character typed over a selection begun left of the view", 16, abc,
+       select15 + Typed("\u6771"), "\u6771" + abc.substr(15), 3, 0},
+      {"then a letter typed where the view starts", 16, abc,
+       select15 + Typed("\u6771") + TKeys{home} + Typed("Z"), "Z\u6771" + abc.substr(15), 1, 0},
+      {"a selection begun left of the view deleted", 16, abc, select15 + TKeys{del}, abc.substr(15),
+       0, 0},
+      // The caret at the first column shown: an accent typed there joins
+      // the letter hidden before it, which must then show.
+      {"an accent typed at the first column shown", 6, "abcdefghij",
+       TKeys{end, left, left, left, left, left, left} + Typed("\u0301"), "abcd\u0301efghij", 6, 3},
+      // Taking out what stood between two characters joins them.
+      {"Backspace between two regional indicators", 16, d + "x" + e,
+       TKeys{home, right, right, back}, de, 8, 0},
+      {"Del between a joiner and an emoji", 16, man + zwj + "x" + woman, TKeys{home, right, del},
+       man + zwj + woman, 11, 0},
+      {"Backspace between a Hangul consonant and vowel", 16, "\u1100x\u1161",
+       TKeys{home, right, right, back}, "\u1100\u1161", 6, 0},
+      // A regional indicator typed before flags pairs with the first: every
+      // flag after it is paired anew, the view's first column among them.
+      {"a regional indicator typed before scrolled flags", 6, de + de + de + de + de,
+       TKeys{end, left, left} + Typed(d), de + de + de + d + de + de, 32, 24},
+      {"Ctrl-Y on a scrolled line", 6, abc, TKeys{end, ctrlY} + Typed("x"), "x", 1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, c.Width, 1), 60);
+    line.SetState(sfSelected, true);
+    line.SetState(sfFocused, true);
+    line.SetText(c.Initial);
+    for (const TKey& k : c.Keys) {
+      Press(line, k);
+      EXPECT_EQ(tvtest::InputLineFault(line), "");
+    }
+    EXPECT_EQ(std::string(line.Data), c.Text);
+    EXPECT_EQ(line.CurPos, c.Cur);
+    EXPECT_EQ(line.FirstPos, c.First);
+  }
+}
+
+// A cluster longer than a key of old carried (an emoji family with skin
+// tones, a letter with a stack of accents) is typed in one key: it goes in
+// whole where it fits and is refused whole where it does not, leaving the
+// character before the caret as it was.
+TEST(TInputLine, ALongClusterGoesInWholeOrNotAtAll) {
+  const std::string family =
+      "\U0001F468\U0001F3FD\u200D\U0001F469\U0001F3FD\u200D\U0001F467\U0001F3FD\u200D"
+      "\U0001F466\U0001F3FD";
+  std::string stack = "a";
+  for (char32_t cp = 0x301; cp < 0x301 + 25; ++cp) term::AppendUtf8(stack, cp);
+  struct TCase {
+    const char* Name;
+    int MaxLen;
+    std::string Typed;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {"a family where it fits", 60, family, "abcx" + family},
+      {"a family where it does not", 44, family, "abcx"},
+      {"a stack of accents where it fits", 60, stack, "abcx" + stack},
+      {"a stack of accents where it does not", 50, stack, "abcx"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), c.MaxLen);
+    line.SetState(sfSelected, true);
+    line.SetText("abcx");
+    Press(line, {kbEnd});
+    Press(line, {0, 0, c.Typed});
+
+    EXPECT_EQ(std::string(line.Data), c.Text);
+    EXPECT_EQ(line.CurPos, static_cast<int>(c.Text.size()));
+    EXPECT_EQ(tvtest::InputLineFault(line), "");
+  }
+}
+
+// A long cluster that a read of the terminal cut in two keys: where the
+// first is refused, the rest, which would carry on the character before the
+// caret, is refused too. A key between ends that: an accent typed then is
+// the user's own.
+TEST(TInputLine, TheRestOfARefusedClusterIsRefusedToo) {
+  const std::string family =
+      "\U0001F468\U0001F3FD\u200D\U0001F469\U0001F3FD\u200D\U0001F467\U0001F3FD\u200D"
+      "\U0001F466\U0001F3FD";
+  std::string stack = "a";
+  for (char32_t cp = 0x301; cp < 0x301 + 25; ++cp) term::AppendUtf8(stack, cp);
+  struct TCase {
+    const char* Name;
+    int MaxLen;
+    std::string First, Rest;  // the rest fits, the first does not
+  };
+  const TCase cases[] = {
+      {"a family cut before its last member", 20, family.substr(0, 30), family.substr(30)},
+      {"a stack of accents cut in the middle", 30, stack.substr(0, 31), stack.substr(31)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), c.MaxLen);
+    line.SetState(sfSelected, true);
+    line.SetText("abcx");
+    Press(line, {kbEnd});
+    Press(line, {0, 0, c.First});
+    Press(line, {0, 0, c.Rest});
+    EXPECT_EQ(std::string(line.Data), "abcx");
+    Press(line, {kbLeft});
+    Press(line, {kbRight});
+    Press(line, {0, 0, "\u0301"});
+    EXPECT_EQ(std::string(line.Data), "abcx\u0301");
+  }
+}
+
+// Keys, clicks, selections, pastes and texts set from outside, at any
+// scrolled position, in lines of any width and length: after every step the
+// text is valid UTF-8 without controls and every position is on one of its
+// cluster boundaries, the cursor in view. The same walk is fuzzed.
+TEST(TInputLine, RandomEditsKeepTheTextAndItsPositionsWhole) {
+  std::mt19937 rng(20270103);
+  for (int walk = 0; walk < 1000; ++walk) {
+    std::vector<std::uint8_t> bytes(600);
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(rng());
+    ASSERT_EQ(tvtest::WalkInputLine(bytes.data(), bytes.size()), "") << "walk " << walk;
+  }
 }
 
 TEST(TInputLine, TakesItsEditingKeysAndLeavesEverythingElse) {
