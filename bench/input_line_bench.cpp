@@ -8,7 +8,8 @@
 // Three texts: ASCII words; mixed text (letters with accents, CJK, an emoji
 // with its modifier), which takes the general ways through the clusters and
 // their widths; and ASCII pasted in front of a text already there, so that
-// what follows the caret is carried along.
+// what follows the caret is carried along. And ASCII into a linked line,
+// which tests and copies its text at every key, with a line following it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "linkctl/linkctl.h"
 #include "tv/app/desktop.h"
 #include "tv/app/program.h"
 #include "tv/controls/input_line.h"
@@ -91,7 +93,8 @@ class TPasteTerm : public term::TBackend {
   std::uint32_t Clock = 1000;
 };
 
-void Paste(benchmark::State& state, std::string_view piece, std::string_view after) {
+void Paste(benchmark::State& state, std::string_view piece, std::string_view after,
+           bool linked = false) {
   const auto bytes = static_cast<std::size_t>(state.range(0));
   const std::string text = Repeated(piece, bytes);
   std::size_t keys = 0;
@@ -103,8 +106,15 @@ void Paste(benchmark::State& state, std::string_view piece, std::string_view aft
     {
       TApplication app;
       auto* dialog = new TDialog(TRect(5, 5, 75, 10), "Paste");
-      line = new TInputLine(TRect(2, 2, 62, 3), static_cast<int>(text.size() + after.size()));
-      dialog->Insert(line);
+      const auto maxLen = static_cast<int>(text.size() + after.size());
+      if (linked) {
+        line = new TLinkInputLine(TRect(2, 2, 62, 3), maxLen);
+        dialog->Insert(line);
+        dialog->Insert(new TDepInputLine(TRect(2, 3, 62, 4), 10, 0, 1, line));
+      } else {
+        line = new TInputLine(TRect(2, 2, 62, 3), maxLen);
+        dialog->Insert(line);
+      }
       TProgram::DeskTop->Insert(dialog);
       line->SetText(after);
       line->Focus();
@@ -134,6 +144,10 @@ void BM_PasteBeforeText(benchmark::State& state) {
   Paste(state, "lorem ipsum dolor sit amet, ", std::string(1000, 'z'));
 }
 
+void BM_PasteLinked(benchmark::State& state) {
+  Paste(state, "lorem ipsum dolor sit amet, ", "", true);
+}
+
 constexpr std::int64_t kKB = 1024;
 
 }  // namespace
@@ -153,6 +167,14 @@ BENCHMARK(BM_PasteMixed)
     ->Iterations(1)
     ->UseManualTime();
 BENCHMARK(BM_PasteBeforeText)
+    ->Arg(100 * kKB)
+    ->Arg(300 * kKB)
+    ->Arg(1024 * kKB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+
+BENCHMARK(BM_PasteLinked)
     ->Arg(100 * kKB)
     ->Arg(300 * kKB)
     ->Arg(1024 * kKB)

@@ -123,9 +123,9 @@ void TChainInputLine::SetWhileDisabled(TWhileDisabled mode) {
 void TChainInputLine::HandleEvent(TEvent& event) {
   TDepInputLine::HandleEvent(event);
   const bool disabled = GetState(sfDisabled);
-  const bool changed = disabled != LastDisabled || LastText.Differs(Data);
+  const bool changed = disabled != LastDisabled || LastText.Differs(*this);
   FinishSourceEvent(*this, Info, event, changed, [this, disabled] {
-    LastText.Assign(Data);
+    LastText.Assign(*this);
     LastDisabled = disabled;
   });
 }

@@ -89,6 +89,36 @@ void TLinkText::Assign(const char* text) {
   const std::size_t len = strnlen(text, Capacity);
   std::memcpy(Text.get(), text, len);
   Text[len] = '\0';
+  Size = len;
+}
+
+std::size_t TLinkText::KnownFrom(const TInputLine& line) const {
+  const int from = line.EditedFrom();
+  const int len = line.Length();
+  if (!Text || from == TInputLine::AnyEdit || len < 0 || static_cast<std::size_t>(len) > Capacity)
+    return std::string_view::npos;
+  const std::size_t at = from == TInputLine::NoEdit ? Size : static_cast<std::size_t>(from);
+  if (at > Size || at > static_cast<std::size_t>(len)) return std::string_view::npos;
+  return at;
+}
+
+bool TLinkText::Differs(const TInputLine& line) const {
+  const std::size_t from = KnownFrom(line);
+  if (from == std::string_view::npos) return Differs(line.Data);
+  const auto len = static_cast<std::size_t>(line.Length());
+  return len != Size || std::memcmp(line.Data + from, Text.get() + from, len - from) != 0;
+}
+
+void TLinkText::Assign(const TInputLine& line) {
+  const std::size_t from = KnownFrom(line);
+  if (from == std::string_view::npos) {
+    Assign(line.Data);
+    return;
+  }
+  const auto len = static_cast<std::size_t>(line.Length());
+  std::memcpy(Text.get() + from, line.Data + from, len - from);
+  Text[len] = '\0';
+  Size = len;
 }
 
 }  // namespace tv

@@ -64,7 +64,8 @@ void TLinkInputLine::HandleEvent(TEvent& event) {
   TInputLine::HandleEvent(event);
   // Whole strings compared (case and trailing blanks count). No copy is
   // made unless something changed.
-  FinishSourceEvent(*this, Info, event, LastText.Differs(Data), [this] { LastText.Assign(Data); });
+  FinishSourceEvent(*this, Info, event, LastText.Differs(*this),
+                    [this] { LastText.Assign(*this); });
 }
 
 void TLinkInputLine::SetData(void* rec) {

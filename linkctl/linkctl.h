@@ -248,10 +248,21 @@ class TLinkText {
   bool Differs(const char* text) const;
   /// Takes a copy of `text`, at most the reserved length of it.
   void Assign(const char* text);
+  /// Differs and Assign for the text of `line`, which the copy held before
+  /// its last event: where the line knows what that event changed (the keys
+  /// of a paste), only from there on, so that a long paste costs what each
+  /// key brings, not the whole text again.
+  bool Differs(const TInputLine& line) const;
+  /// See Differs(const TInputLine&).
+  void Assign(const TInputLine& line);
 
  private:
+  // Where line's last edit began, when the copy held the line's text
+  // before it and holds its bytes up to there; else npos.
+  std::size_t KnownFrom(const TInputLine& line) const;
   std::unique_ptr<char[]> Text;
   std::size_t Capacity = 0;
+  std::size_t Size = 0;  // the bytes of the copy
 };
 
 // ---- Sources -------------------------------------------------------------

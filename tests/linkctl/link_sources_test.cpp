@@ -141,6 +141,72 @@ TEST_F(TSources, TheLineAnnouncesEveryChangeOfItsWholeText) {
   }
 }
 
+// A paste's keys after its first are tested and copied only from where
+// each changed the line; the announcements and the copy must stay those of
+// the whole text, wherever the paste goes, for both kinds of linked line.
+TEST_F(TSources, EveryKeyOfAPasteIsAnnouncedAndRecordedWhereverItGoes) {
+  auto* chain = Add(new TChainInputLine(TRect(2, 11, 30, 12), 40, TMatch::AnyOf({0}),
+                                        TEnabled::WhileFails, Boxes));
+  struct TCase {
+    const char* Name;
+    std::string Start;
+    std::vector<std::uint16_t> Before;  // keys after the focus selected all
+    std::vector<std::string> Pasted;    // the paste's keys, a cluster each
+    std::string Text;
+    std::size_t Announcements;
+  };
+  const std::string full(38, 'q');
+  const TCase cases[] = {
+      {"into an empty line", "", {}, {"a", "b", "c"}, "abc", 3},
+      {"over the selection", "xyz", {}, {"a", "b"}, "ab", 2},
+      {"at the end", "xy", {kbEnd}, {"a", "b"}, "xyab", 2},
+      {"in front", "xy", {kbHome}, {"a", "b"}, "abxy", 2},
+      {"in the middle, mixed widths",
+       "xy",
+       {kbHome, kbRight},
+       {"\u00e9", "\u6771", "\U0001F44D\U0001F3FD"},
+       "x\u00e9\u6771\U0001F44D\U0001F3FDy",
+       3},
+      {"overwriting", "wxyz", {kbHome, kbIns}, {"a", "b"}, "abyz", 2},
+      {"overwriting with the same letters", "abz", {kbHome, kbIns}, {"a", "b"}, "abz", 0},
+      {"a line break as a blank", "", {}, {"a", "\n", "b"}, "a b", 3},
+      {"up to the line's end, the rest dropped",
+       full,
+       {kbEnd},
+       {"a", "b", "c", "d"},
+       full + "ab",
+       2},
+  };
+  for (PInputLine line : {static_cast<PInputLine>(Line), static_cast<PInputLine>(chain)}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(line == Line ? "linked line, " : "chain line, ") + c.Name);
+      Other->Focus();
+      SetText(*line, c.Start);
+      line->Focus();
+      line->SetState(sfCursorIns, false);  // inserting, whatever the case before left
+      for (std::uint16_t k : c.Before) Key(k);
+      Run();
+      Rec->Clear();
+      for (std::size_t i = 0; i < c.Pasted.size(); ++i) {
+        TEvent e;
+        const auto b = static_cast<std::uint8_t>(c.Pasted[i][0]);
+        e.SetKey(c.Pasted[i].size() == 1 && b >= 0x20 && b < 0x7F ? b : 0);
+        e.Text.Assign(c.Pasted[i]);
+        e.Paste = i == 0 ? TPaste::First : TPaste::More;
+        Dialog->HandleEvent(e);
+        const char* last = line == Line ? static_cast<const char*>(Line->LastText)
+                                        : static_cast<const char*>(chain->LastText);
+        EXPECT_STREQ(last, line->Data) << "after key " << i;
+      }
+      EXPECT_EQ(std::string(line->Data), c.Text);
+      EXPECT_EQ(Announced(line), c.Announcements);
+      if (line == Line) {
+        EXPECT_EQ(Rec->Sources.size(), c.Announcements);
+      }
+    }
+  }
+}
+
 TEST_F(TSources, SetDataAnnouncesEveryTimeWithAnOwnerAndNeverWithout) {
   TLinkCheckBoxes freeBoxes(TRect(0, 0, 10, 2), Items({"a", "b"}));
   TLinkRadioButtons freeRadios(TRect(0, 0, 10, 2), Items({"a", "b"}));

@@ -280,6 +280,7 @@ void TInputLine::Replace(int at, int removed, std::string_view add) {
                static_cast<std::size_t>(Len - at - removed) + 1);
   if (!add.empty()) std::memcpy(Data + at, add.data(), add.size());
   Len += size - removed;
+  if (Edited != AnyEdit) Edited = Edited == NoEdit ? at : std::min(Edited, at);
   // The first column shown keeps its text; inside what was replaced, or
   // just after it, it goes to the start of what came instead (which shows
   // then), never into its bytes.
@@ -369,12 +370,16 @@ bool TInputLine::Insert(std::string_view typed, bool overwrite, bool afterRefusa
 }
 
 void TInputLine::HandleEvent(TEvent& event) {
+  Edited = AnyEdit;
   TView::HandleEvent(event);
   if (!(State & sfSelected) || (State & sfDisabled)) return;
   // A key of a paste after another builds on what the line left; anything
   // else takes Data as it is now.
   const bool pasted = event.What == evKeyDown && event.Paste != TPaste::None;
-  if (!(pasted && event.Paste == TPaste::More && InPaste)) Sync();
+  if (pasted && event.Paste == TPaste::More && InPaste)
+    Edited = NoEdit;
+  else
+    Sync();
   InPaste = false;
   // Whatever comes between ends what a refused key left to refuse.
   const bool afterRefusal = Refused;

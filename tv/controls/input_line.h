@@ -55,6 +55,17 @@ class TInputLine : public TView {
   void SelectAll(bool enable);
   bool Valid(std::uint16_t command) override;
 
+  // What the last HandleEvent did to Data: EditedFrom() is the lowest byte
+  // it changed, NoEdit when it changed none, AnyEdit when that is not known.
+  // Only the keys of a paste after its first are followed so closely (as
+  // Length is then the line's own), so that a copy of the text can follow a
+  // long paste by what each key brings.
+  static constexpr int AnyEdit = -2;
+  static constexpr int NoEdit = -1;
+  int EditedFrom() const { return Edited; }
+  // The bytes of Data as the line last took them.
+  int Length() const { return Len; }
+
  private:
   bool Insert(std::string_view typed, bool overwrite, bool afterRefusal);
   // Replaces removed bytes at at with add, which fit.
@@ -80,6 +91,8 @@ class TInputLine : public TView {
   bool InPaste = false;
   // Inside HandleEvent, where Len and the positions are the line's own.
   bool Handling = false;
+  // See EditedFrom.
+  int Edited = AnyEdit;
 };
 
 }  // namespace tv
