@@ -106,13 +106,29 @@ TEST_F(ProgramInit, AnOwnMenuBarIsTheOneThatTakesTheKeys) {
   EXPECT_TRUE(quit);
 }
 
+// A headless terminal that says, once the program has destroyed it,
+// whether it was given back first.
+class TWatchedBackend : public THeadlessBackend {
+ public:
+  TWatchedBackend(int width, int height, bool& restored)
+      : THeadlessBackend(width, height), Given(restored) {}
+  void Restore() override {
+    THeadlessBackend::Restore();
+    Given = true;
+  }
+
+ private:
+  bool& Given;
+};
+
 TEST_F(ProgramInit, TheBackendGivenIsTheOneItRunsOn) {
   // One waits in UseBackend as well: the program given its own leaves it
   // for the next program.
   auto waiting = std::make_unique<THeadlessBackend>(30, 8);
   THeadlessBackend& next = *waiting;
   TProgram::UseBackend(std::move(waiting));
-  auto given = std::make_unique<THeadlessBackend>(50, 12);
+  bool restored = false;
+  auto given = std::make_unique<TWatchedBackend>(50, 12, restored);
   THeadlessBackend& t = *given;
   {
     TApplication app(std::move(given));
@@ -122,9 +138,10 @@ TEST_F(ProgramInit, TheBackendGivenIsTheOneItRunsOn) {
     app.Run();  // Alt-X quits: the standard status line reads the keys from t
     EXPECT_TRUE(t.ScriptDone());
     EXPECT_EQ(tvtest::RowText(t, 11, 0, 11), " Alt-X Exit");
-    EXPECT_FALSE(t.Restored());
+    EXPECT_FALSE(restored);
   }
-  EXPECT_TRUE(t.Restored());
+  // t is gone with the program.
+  EXPECT_TRUE(restored);
   EXPECT_EQ(TProgram::Application, nullptr);
   // The one waiting is taken by the next program built without one.
   TApplication second;
