@@ -55,13 +55,14 @@ class TInputLine : public TView {
   void SelectAll(bool enable);
   bool Valid(std::uint16_t command) override;
 
-  // What the last HandleEvent did to Data: EditedFrom() is the lowest byte
-  // it changed, NoEdit when it changed none, AnyEdit when that is not known.
-  // Only the keys of a paste after its first are followed so closely (as
-  // Length is then the line's own), so that a copy of the text can follow a
-  // long paste by what each key brings.
-  static constexpr int AnyEdit = -2;
+  // EditedFrom: the last HandleEvent changed no byte of Data.
   static constexpr int NoEdit = -1;
+  // EditedFrom: which bytes the last HandleEvent changed is not known.
+  static constexpr int AnyEdit = -2;
+  // The lowest byte of Data that the last HandleEvent changed, NoEdit or
+  // AnyEdit. Only the keys of a paste after its first are followed so
+  // closely (Length is then the line's own), so that a copy of the text can
+  // follow a long paste by what each key brings.
   int EditedFrom() const { return Edited; }
   // The bytes of Data as the line last took them.
   int Length() const { return Len; }
