@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace tv {
 
@@ -466,10 +468,41 @@ void TGroup::GetData(void* rec) {
 }
 
 void TGroup::SetData(void* rec) {
+  // A source's SetData announces, and a follower may then insert, remove or
+  // destroy views: each view present now takes its part of the record as
+  // laid out now, if it is still here when its turn comes.
   auto* p = static_cast<char*>(rec);
-  for (PView v : Views) {
-    v->SetData(p);
-    p += v->DataSize();
+  const std::size_t n = Views.size();
+  std::unique_ptr<TViewWatch[]> present;
+  std::vector<std::size_t> at;
+  try {
+    present.reset(new TViewWatch[n]);
+    at.resize(n + 1);
+  } catch (const std::bad_alloc&) {
+    present.reset();
+  }
+  const TViewWatch self(this);
+  if (!present) {
+    // No memory for the list: by place as the views stand, never beyond
+    // the record, though a view may then be missed or take another's part.
+    std::size_t size = 0, offset = 0;
+    for (PView v : Views) size += v->DataSize();
+    for (std::size_t i = 0; self.View() != nullptr && i < Views.size(); ++i) {
+      PView v = Views[i];
+      const std::size_t part = v->DataSize();
+      if (offset + part > size) break;
+      v->SetData(p + offset);
+      offset += part;
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    present[i].Watch(Views[i]);
+    at[i + 1] = at[i] + Views[i]->DataSize();
+  }
+  for (std::size_t i = 0; i < n && self.View() != nullptr; ++i) {
+    auto* v = const_cast<PView>(present[i].View());
+    if (v != nullptr && v->Owner == this) v->SetData(p + at[i]);
   }
 }
 

@@ -285,3 +285,71 @@ TEST(TViewWatchTest, WatchesLearnOfTheDestructionAndOnlyOfTheirView) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view with one byte of data, which records what SetData gave it and then
+// does what the case asks, once.
+class TByteView : public TView {
+ public:
+  TByteView(std::string& got, char name) : TView(TRect(0, 0, 1, 1)), Got(got), Name(name) {}
+  std::size_t DataSize() override { return 1; }
+  void SetData(void* rec) override {
+    Got += Name;
+    Got += *static_cast<const char*>(rec);
+    if (auto act = std::move(Act)) {
+      Act = nullptr;
+      act();
+    }
+  }
+  using TView::SetData;
+  std::string& Got;
+  char Name;
+  std::function<void()> Act;
+};
+
+// A source's SetData announces, and a follower may change the group then:
+// each view present at the start takes its own part of the record, if it is
+// still there at its turn, and a view new since takes none.
+TEST(TGroupData, SetDataGivesEachViewPresentAtTheStartItsOwnPart) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TGroup&, std::vector<TByteView*>&, std::string&)> Act;  // by a's SetData
+    const char* Got;
+  };
+  const TCase cases[] = {
+      {"nothing changes", [](TGroup&, std::vector<TByteView*>&, std::string&) {}, "aAbBcCdDeE"},
+      {"a later view destroyed",
+       [](TGroup&, std::vector<TByteView*>& v, std::string&) { delete v[2]; }, "aAbBdDeE"},
+      {"a later view removed",
+       [](TGroup& g, std::vector<TByteView*>& v, std::string&) { g.Remove(v[1]); }, "aAcCdDeE"},
+      {"a view inserted",
+       [](TGroup& g, std::vector<TByteView*>&, std::string& got) {
+         g.Insert(new TByteView(got, 'n'));
+       },
+       "aAbBcCdDeE"},
+      {"the view itself destroyed",
+       [](TGroup&, std::vector<TByteView*>& v, std::string&) { delete v[0]; }, "aAbBcCdDeE"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string got;
+    TGroup group(TRect(0, 0, 10, 10));
+    std::vector<TByteView*> views;
+    for (char name : std::string("abcde")) {
+      views.push_back(new TByteView(got, name));
+      group.Insert(views.back());
+    }
+    TByteView* removed = nullptr;
+    views[0]->Act = [&] {
+      c.Act(group, views, got);
+      if (views[1]->Owner == nullptr) removed = views[1];
+    };
+    char rec[] = "ABCDE";
+    group.SetData(rec);
+    EXPECT_EQ(got, c.Got);
+    delete removed;
+  }
+}
+
+}  // namespace
