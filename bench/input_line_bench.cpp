@@ -148,38 +148,18 @@ void BM_PasteLinked(benchmark::State& state) {
   Paste(state, "lorem ipsum dolor sit amet, ", "", true);
 }
 
-constexpr std::int64_t kKB = 1024;
+// 100 KB, 300 KB and 1 MB, each pasted once and timed from its first key.
+void Sizes(benchmark::internal::Benchmark* b) {
+  constexpr std::int64_t kKB = 1024;
+  for (std::int64_t kb : {100, 300, 1024}) b->Arg(kb * kKB);
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+}
 
 }  // namespace
 
-BENCHMARK(BM_PasteAscii)
-    ->Arg(100 * kKB)
-    ->Arg(300 * kKB)
-    ->Arg(1024 * kKB)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
-BENCHMARK(BM_PasteMixed)
-    ->Arg(100 * kKB)
-    ->Arg(300 * kKB)
-    ->Arg(1024 * kKB)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
-BENCHMARK(BM_PasteBeforeText)
-    ->Arg(100 * kKB)
-    ->Arg(300 * kKB)
-    ->Arg(1024 * kKB)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
-
-BENCHMARK(BM_PasteLinked)
-    ->Arg(100 * kKB)
-    ->Arg(300 * kKB)
-    ->Arg(1024 * kKB)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
+BENCHMARK(BM_PasteAscii)->Apply(Sizes);
+BENCHMARK(BM_PasteMixed)->Apply(Sizes);
+BENCHMARK(BM_PasteBeforeText)->Apply(Sizes);
+BENCHMARK(BM_PasteLinked)->Apply(Sizes);
 
 BENCHMARK_MAIN();

@@ -2,7 +2,6 @@
 // demo-pictures: runs the demo on the headless backend through a fixed
 // script and writes the README's pictures of it as SVG files.
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,12 +16,6 @@
 namespace {
 
 using namespace tv;
-
-struct TPicture {
-  std::string File;
-  std::string Title;
-  std::string Svg;
-};
 
 // The dialog is centred on the 80 x 25 screen: its top left corner is here.
 constexpr int kDialogX = 6, kDialogY = 5;
@@ -43,12 +36,12 @@ int main(int argc, char** argv) {
   LowMemSize = 4096;  // as the demo's main sets it
   auto app = std::make_unique<demo::TTestApp>();
 
-  std::vector<TPicture> pictures;
+  std::vector<tvsvg::TSvgFile> pictures;
   auto shoot = [&](const std::string& file, const std::string& title) {
     t.PushCheckpoint([&t, &pictures, &text, file, title] {
       tvsvg::TSvgOptions options;
       options.Title = title;
-      pictures.push_back({file, title, tvsvg::RenderSvg(tvsvg::FromHeadless(t), options)});
+      pictures.push_back({file, tvsvg::RenderSvg(tvsvg::FromHeadless(t), options)});
       if (text) {
         std::printf("== %s\n", file.c_str());
         for (int y = 0; y < t.Height(); ++y) {
@@ -115,15 +108,5 @@ int main(int argc, char** argv) {
                  pictures.size());
     return 1;
   }
-  for (const TPicture& p : pictures) {
-    const std::string path = outDir + "/" + p.File;
-    std::ofstream out(path, std::ios::binary);
-    out << p.Svg;
-    if (!out.flush()) {
-      std::fprintf(stderr, "demo-pictures: cannot write %s\n", path.c_str());
-      return 1;
-    }
-    std::printf("%s\n", path.c_str());
-  }
-  return 0;
+  return tvsvg::WriteSvgFiles(outDir, pictures, "demo-pictures") ? 0 : 1;
 }

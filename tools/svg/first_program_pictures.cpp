@@ -3,7 +3,6 @@
 // headless backend, one step of docs/first-program.md after the other, and
 // writes a picture of its screen after each.
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,11 +16,6 @@
 #undef main
 
 namespace {
-
-struct TPicture {
-  std::string File;
-  std::string Svg;
-};
 
 // The steps of the walk through, in its order.
 constexpr int kPictures = 5;
@@ -39,7 +33,7 @@ int main(int argc, char** argv) {
   term::THeadlessBackend& t = *backend;
   auto app = std::make_unique<TFirstApp>(std::move(backend));
 
-  std::vector<TPicture> pictures;
+  std::vector<tvsvg::TSvgFile> pictures;
   auto shoot = [&](const std::string& file, const std::string& title) {
     t.PushCheckpoint([&t, &pictures, file, title] {
       tvsvg::TSvgOptions options;
@@ -77,15 +71,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "first-program-pictures: the program did not follow the script\n");
     return 1;
   }
-  for (const TPicture& p : pictures) {
-    const std::string path = outDir + "/" + p.File;
-    std::ofstream out(path, std::ios::binary);
-    out << p.Svg;
-    if (!out.flush()) {
-      std::fprintf(stderr, "first-program-pictures: cannot write %s\n", path.c_str());
-      return 1;
-    }
-    std::printf("%s\n", path.c_str());
-  }
-  return 0;
+  return tvsvg::WriteSvgFiles(outDir, pictures, "first-program-pictures") ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -407,6 +408,21 @@ std::string RenderSvg(const TSvgScreen& s, const TSvgOptions& o) {
   }
   out << "</svg>\n";
   return out.str();
+}
+
+bool WriteSvgFiles(const std::string& dir, const std::vector<TSvgFile>& pictures,
+                   const char* tool) {
+  for (const TSvgFile& p : pictures) {
+    const std::string path = dir + "/" + p.File;
+    std::ofstream out(path, std::ios::binary);
+    out << p.Svg;
+    if (!out.flush()) {
+      std::fprintf(stderr, "%s: cannot write %s\n", tool, path.c_str());
+      return false;
+    }
+    std::printf("%s\n", path.c_str());
+  }
+  return true;
 }
 
 }  // namespace tvsvg

@@ -52,6 +52,16 @@ bool ParseDump(std::string_view dump, TSvgScreen& screen, std::string& error);
 
 std::string RenderSvg(const TSvgScreen& screen, const TSvgOptions& options = {});
 
+// A picture to be written: its file name and its SVG.
+struct TSvgFile {
+  std::string File;
+  std::string Svg;
+};
+
+// Writes each picture into dir and prints its path; false, with a line on
+// standard error naming tool and the file, when one cannot be written.
+bool WriteSvgFiles(const std::string& dir, const std::vector<TSvgFile>& pictures, const char* tool);
+
 // The classic text-mode colour of an attribute nibble, as "#rrggbb".
 const char* ColourOf(int index);
 
