@@ -414,6 +414,20 @@ struct TNcursesBackend::TState {
     }
   }
 
+  // ncurses takes SIGWINCH even where it was ignored: what the user chose
+  // to ignore is ignored again, and stays so.
+  void KeepIgnored() {
+    int i = 0;
+    for (int sig : kFatalSignals) {
+      if (Old[i].sa_handler == SIG_IGN) sigaction(sig, &Old[i], nullptr);
+      ++i;
+    }
+    for (int sig : kWakeSignals) {
+      if (Old[i].sa_handler == SIG_IGN) sigaction(sig, &Old[i], nullptr);
+      ++i;
+    }
+  }
+
   void UninstallSignals() noexcept {
     int i = 0;
     for (int sig : kFatalSignals) {
@@ -1308,6 +1322,7 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
     S->CloseFiles();
     throw TTermError("cannot start the terminal (TERM=" + std::string(term) + ")");
   }
+  S->KeepIgnored();
   gInstance = this;
   Active = true;
   gActive = 1;
