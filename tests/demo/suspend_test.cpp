@@ -256,4 +256,31 @@ TEST(SuspendContinue, ContinueWithoutAStopRepaintsEverything) {
   job.ExpectKeysWorkAndQuit("abc");
 }
 
+// Stopped and brought back with fg, the program is ended by a signal: the
+// terminal is the shell's again, as after any other way out.
+TEST(SuspendThenSignal, AFatalSignalAfterFgStillGivesTheTerminalBack) {
+  if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+  TJob job;
+  ASSERT_TRUE(job.Start("")) << job.Term.Capture();
+  const std::string before = job.SettledScreen();
+  job.Term.Keys("C-z");
+  job.ExpectGivenBack();
+  if (HasFatalFailure()) return;
+  job.Type("fg");
+  ASSERT_TRUE(WaitForState(job.Term.Pid(), false)) << job.Term.Capture();
+  ASSERT_TRUE(job.WaitForScreen(before)) << "after fg:\n" << job.Screen();
+  ASSERT_EQ(kill(job.Term.Pid(), SIGTERM), 0);
+  ASSERT_TRUE(job.WaitForGone()) << job.Term.Capture();
+  job.Type("s=$?; stty -a > " + ShellQuote(job.Dir + "/after") + "; echo EXIT''=$s");
+  ASSERT_TRUE(job.Term.WaitFor("EXIT=", true, kTimeout)) << job.Term.Capture();
+  EXPECT_NE(job.Term.Capture().find("EXIT=" + std::to_string(128 + SIGTERM)), std::string::npos)
+      << job.Term.Capture();
+  EXPECT_EQ(job.Term.Format(kModes), kShellModes);
+  const std::string screen = job.Term.Capture();
+  for (const char* own : {"Alt-X Exit", "Ein Test", "░"})
+    EXPECT_EQ(screen.find(own), std::string::npos) << own << " left on the screen:\n" << screen;
+  EXPECT_EQ(Settings(job.Term.File("after")), Settings(job.Term.File("before")))
+      << "the terminal settings changed";
+}
+
 }  // namespace
