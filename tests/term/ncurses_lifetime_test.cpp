@@ -2,6 +2,7 @@
 // The ncurses backend's life on a pty of its own, in a child process: the
 // signal handlers it finds and gives back, a stop and a continue, the
 // terminal going away under it, and text in a locale that is not UTF-8.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -171,6 +172,37 @@ std::optional<TInput> NextKey(TNcursesBackend& backend) {
 bool SameSettings(const struct termios& a, const struct termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
          a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// The files open in this process.
+int OpenFiles() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (readdir(d) != nullptr) ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+// One backend at a time; once it is gone, nothing of it stays open and
+// the next one can take the terminal.
+TEST(BackendLifetime, OneAtATimeAndNothingLeftOpenAfterIt) {
+  TChild child([](int report) {
+    const int before = OpenFiles();
+    for (int round = 0; round < 2; ++round) {
+      TNcursesBackend backend;
+      try {
+        TNcursesBackend second;
+        TChild::Say(report, "a second backend started");
+      } catch (const tv::term::TTermError& e) {
+        TChild::Say(report, e.what());
+      }
+    }
+    TChild::Say(report, "open files " + std::to_string(OpenFiles() - before));
+  });
+  EXPECT_EQ(child.Rest(), (std::vector<std::string>{
+                              "the terminal is already in use by this program",
+                              "the terminal is already in use by this program", "open files 0"}));
 }
 
 // ---- signals -------------------------------------------------------------
