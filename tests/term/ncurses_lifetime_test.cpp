@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -368,6 +369,39 @@ TEST(BackendSuspend, AfterAStopAndAContinueAFatalSignalStillGivesTheTerminalBack
   EXPECT_TRUE(SameSettings(now, child.Before)) << "the settings were not given back";
   EXPECT_NE(child.Output.find("\x1b[?1000l", from), std::string::npos)
       << "the mouse was not turned off";
+}
+
+// ---- resizes ----------------------------------------------------------------
+
+// Every new size is told as a resize and taken as the backend's size,
+// whichever of its sides changed; a SIGWINCH without one tells the same size.
+TEST(BackendResize, EveryChangedSideIsTakenAndTold) {
+  TChild child([](int report) {
+    TNcursesBackend backend;
+    const struct { int W, H; } sizes[] = {{100, 25}, {100, 40}, {60, 30}, {60, 30}, {1, 1}};
+    for (const auto& size : sizes) {
+      struct winsize ws = {};
+      ws.ws_col = static_cast<unsigned short>(size.W);
+      ws.ws_row = static_cast<unsigned short>(size.H);
+      ioctl(STDOUT_FILENO, TIOCSWINSZ, &ws);
+      // Not the controlling terminal here: the signal comes from the test.
+      raise(SIGWINCH);
+      TInput in;
+      bool told = false;
+      for (int i = 0; i < 100 && !told; ++i)
+        told = backend.ReadEvent(in, 100) && in.What == TInput::Kind::Resize;
+      const tv::term::TTermSize now = backend.Size();
+      TChild::Say(
+          report,
+          (told ? "told " + std::to_string(in.Size.Width) + "x" + std::to_string(in.Size.Height)
+                : std::string("not told")) +
+              ", size " + std::to_string(now.Width) + "x" + std::to_string(now.Height));
+    }
+  });
+  EXPECT_EQ(child.Rest(),
+            (std::vector<std::string>{"told 100x25, size 100x25", "told 100x40, size 100x40",
+                                      "told 60x30, size 60x30", "told 60x30, size 60x30",
+                                      "told 1x1, size 1x1"}));
 }
 
 // ---- the terminal going away -----------------------------------------------
