@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -58,6 +59,9 @@ class TChild {
       Report = fds[0];
       return;
     }
+    // Its own session, so no kill of the test's group reaches it: it goes
+    // with the test however that ends.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     close(fds[0]);
     close(Master);
     setsid();
