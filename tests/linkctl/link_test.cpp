@@ -186,4 +186,29 @@ TEST(TLinkText, AFullCopyIsKeptWholeAndComparedToTheLastByte) {
   EXPECT_FALSE(text.Differs("short"));
 }
 
+// Before Reserve there is no room: the copy stays empty whatever it is
+// given, a line in the middle of a paste included.
+TEST(TLinkText, WithoutRoomItStaysEmptyWhateverItIsGiven) {
+  TLinkText text;
+  text.Assign("abc");
+  EXPECT_STREQ(text, "");
+  EXPECT_TRUE(text.Differs("abc"));
+  EXPECT_FALSE(text.Differs(""));
+  // A line of no room, its paste refused key by key.
+  TGroup group(TRect(0, 0, 20, 2));
+  auto* line = new TInputLine(TRect(0, 0, 10, 1), 0);
+  group.Insert(line);
+  line->SetState(sfSelected, true);
+  for (TPaste part : {TPaste::First, TPaste::More}) {
+    TEvent key;
+    key.SetKey('a');
+    key.Paste = part;
+    line->HandleEvent(key);
+    EXPECT_STREQ(line->Data, "");
+    EXPECT_FALSE(text.Differs(*line));
+    text.Assign(*line);
+    EXPECT_STREQ(text, "");
+  }
+}
+
 }  // namespace
