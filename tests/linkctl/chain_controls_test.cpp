@@ -3,6 +3,8 @@
 // can follow a follower; what their followers see while they are disabled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -215,5 +217,181 @@ INSTANTIATE_TEST_SUITE_P(
         TClusterCase{"RadioButtonsFail", true, TWhileDisabled::Fails, false},
         TClusterCase{"RadioButtonsValueCounts", true, TWhileDisabled::ValueCounts, true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Chain clusters as sources: what their followers see, and when they are
+// told. The clusters follow no source here, so every item stays enabled.
+struct TChainSources : TDialogTest {
+  TLinkRecorder* Recorder = nullptr;
+  void SetUp() override {
+    TDialogTest::SetUp();
+    TView::EnableCommand(cmPress);
+    Recorder = Add(new TLinkRecorder);
+  }
+  PChainRadioButtons Radios() {
+    return Add(new TChainRadioButtons(TRect(22, 2, 40, 5), Items({"a", "b", "c"}), TMatch::Item(1),
+                                      TItems{2}, TEnabled::WhileHolds, nullptr));
+  }
+  PChainCheckBoxes Boxes() {
+    return Add(new TChainCheckBoxes(TRect(22, 2, 40, 5), Items({"a", "b", "c"}), TMatch::Item(1),
+                                    TItems{2}, TEnabled::WhileHolds, nullptr));
+  }
+  PDepButton Follower(PView source, TMatch match) {
+    return Add(new TDepButton(TRect(2, 8, 12, 10), "~G~o", cmPress, bfNormal, match,
+                              TEnabled::WhileHolds, source));
+  }
+};
+
+TEST_F(TChainSources, ARadioFollowerIsOnForItsOwnItemAlone) {
+  for (TWhileDisabled mode : {TWhileDisabled::Fails, TWhileDisabled::ValueCounts}) {
+    SCOPED_TRACE(mode == TWhileDisabled::Fails ? "Fails" : "ValueCounts");
+    PChainRadioButtons radios = Radios();
+    radios->SetWhileDisabled(mode);
+    const PDepButton followers[] = {Follower(radios, TMatch::Item(0)),
+                                    Follower(radios, TMatch::Item(1)),
+                                    Follower(radios, TMatch::Item(2))};
+    for (std::uint16_t value : {0, 1, 2, 1, 0}) {
+      SetWord(*radios, value);
+      for (int item = 0; item < 3; ++item)
+        EXPECT_EQ(followers[item]->Active, item == value) << "value " << value << ", item " << item;
+    }
+  }
+}
+
+// Switching the mode of a disabled cluster is announced there and then, not
+// at its next event.
+TEST_F(TChainSources, SwitchingTheModeOfADisabledClusterTellsItsFollowersAtOnce) {
+  for (bool radio : {false, true}) {
+    SCOPED_TRACE(radio ? "radio buttons" : "check boxes");
+    TCluster* cluster = nullptr;
+    std::function<void(TWhileDisabled)> setMode;
+    if (radio) {
+      PChainRadioButtons r = Radios();
+      setMode = [r](TWhileDisabled m) { r->SetWhileDisabled(m); };
+      cluster = r;
+    } else {
+      PChainCheckBoxes b = Boxes();
+      setMode = [b](TWhileDisabled m) { b->SetWhileDisabled(m); };
+      cluster = b;
+    }
+    PDepButton follower = Follower(cluster, radio ? TMatch::Item(1) : TMatch::AnyOf({1}));
+    SetWord(*cluster, radio ? 1 : 2);
+    EXPECT_TRUE(follower->Active);
+    cluster->SetState(sfDisabled, true);
+    Message(cluster, evBroadcast, cmCommandSetChanged, nullptr);
+    EXPECT_FALSE(follower->Active);
+    Recorder->Clear();
+    setMode(TWhileDisabled::ValueCounts);
+    EXPECT_EQ(Recorder->Sources, (std::vector<PView>{cluster}));
+    EXPECT_TRUE(follower->Active);
+    setMode(TWhileDisabled::Fails);
+    EXPECT_EQ(Recorder->Sources, (std::vector<PView>{cluster, cluster}));
+    EXPECT_FALSE(follower->Active);
+  }
+}
+
+// Once per transfer, changed or not: the control hears its own announcement
+// in its dialog and finds nothing new in it.
+TEST_F(TChainSources, SetDataAnnouncesTheNewValueOncePerTransfer) {
+  auto* line = Add(new TChainInputLine(TRect(2, 12, 20, 13), 20, TMatch::Filled(),
+                                       TEnabled::WhileHolds, nullptr));
+  const struct {
+    const char* Name;
+    PView Source;
+    TMatch Match;
+    std::uint16_t On;  // a value that holds for the match (clusters)
+  } cases[] = {
+      {"radio buttons", Radios(), TMatch::Item(2), 2},
+      {"check boxes", Boxes(), TMatch::AnyOf({2}), 4},
+      {"line", line, TMatch::Filled(), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // To a value the follower sees, or to one it does not.
+    auto set = [&c, line](bool on) {
+      if (c.Source == line)
+        SetText(*line, on ? "text" : "");
+      else
+        SetWord(*c.Source, on ? c.On : 0);
+    };
+    PDepButton follower = Follower(c.Source, c.Match);
+    Recorder->Clear();
+    set(true);
+    EXPECT_EQ(Recorder->Sources, (std::vector<PView>{c.Source}));
+    EXPECT_TRUE(follower->Active);
+    set(true);  // unchanged, announced all the same
+    set(false);
+    EXPECT_EQ(Recorder->Sources, (std::vector<PView>{c.Source, c.Source, c.Source}));
+    EXPECT_FALSE(follower->Active);
+  }
+}
+
+// A transfer is recorded as announced: the user's change back to the value
+// or text it replaced, by the first key that reaches the control after it,
+// is a change, and is announced.
+TEST_F(TChainSources, AChangeBackToTheValueBeforeSetDataIsAnnounced) {
+  PChainRadioButtons radios = Radios();
+  auto* line = Add(new TChainInputLine(TRect(2, 12, 20, 13), 20, TMatch::Filled(),
+                                       TEnabled::WhileHolds, nullptr));
+  PChainCheckBoxes boxes =
+      Add(new TChainCheckBoxes(TRect(42, 2, 60, 5), Items({"x", "y"}), TMatch::Item(1), TItems{},
+                               TEnabled::WhileHolds, nullptr));
+  struct TCase {
+    const char* Name;
+    PView Source;
+    TMatch Match;
+    std::function<void()> Transfer;  // away from the value the follower sees now
+    std::uint16_t KeyBack;
+    bool ActiveBack;
+  };
+  const TCase cases[] = {
+      {"radio buttons", radios, TMatch::Item(0), [&] { SetWord(*radios, 1); }, kbUp, true},
+      {"line", line, TMatch::Filled(), [&] { SetText(*line, "x"); }, kbBack, false},
+      {"check boxes", boxes, TMatch::AnyOf({0}), [&] { SetWord(*boxes, 1); }, kbSpace, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PDepButton follower = Follower(c.Source, c.Match);
+    c.Source->Focus();
+    EXPECT_EQ(follower->Active, c.ActiveBack);
+    c.Transfer();
+    EXPECT_NE(follower->Active, c.ActiveBack);
+    Recorder->Clear();
+    TEvent key;
+    key.SetKey(c.KeyBack);
+    c.Source->HandleEvent(key);
+    EXPECT_EQ(key.What, evNothing);  // the control took the key
+    EXPECT_EQ(follower->Active, c.ActiveBack);
+    EXPECT_EQ(Recorder->Sources, (std::vector<PView>{c.Source}));
+  }
+}
+
+// What a chain cluster holds when it is built is what it last reported: its
+// first event that changes nothing is not announced as a change.
+TEST(TChainClusterStart, IsRecordedWhenItIsBuilt) {
+  TLinkRadioButtons mode(TRect(0, 0, 10, 2), Items({"off", "on"}));
+  // Item 1 is disabled while "off" is chosen, as it is.
+  TChainCheckBoxes boxes(TRect(0, 0, 10, 3), Items({"a", "b", "c"}), TMatch::Item(1), TItems{1},
+                         TEnabled::WhileHolds, &mode);
+  TChainRadioButtons radios(TRect(0, 0, 10, 3), Items({"a", "b", "c"}), TMatch::Item(1), TItems{1},
+                            TEnabled::WhileHolds, &mode);
+  for (TCluster* c : {static_cast<TCluster*>(&boxes), static_cast<TCluster*>(&radios)}) {
+    EXPECT_FALSE(c->ButtonState(1));
+    EXPECT_TRUE(c->ButtonState(0));
+  }
+  EXPECT_EQ(boxes.LastValue, boxes.Value);
+  EXPECT_EQ(boxes.LastEnabled, boxes.EnableMask);
+  EXPECT_EQ(radios.LastValue, radios.Value);
+  EXPECT_EQ(radios.LastEnabled, radios.EnableMask);
+  // Put into a group, where an unrelated event finds nothing new.
+  TGroup group(TRect(0, 0, 30, 10));
+  auto* rec = new TLinkRecorder;
+  group.Insert(rec);
+  auto* late = new TChainCheckBoxes(TRect(0, 0, 10, 3), Items({"a", "b"}), TMatch::Item(1),
+                                    TItems{1}, TEnabled::WhileHolds, &mode);
+  group.Insert(late);
+  rec->Clear();
+  Message(late, evBroadcast, cmCommandSetChanged, nullptr);
+  EXPECT_TRUE(rec->Sources.empty());
+}
 
 }  // namespace

@@ -180,4 +180,17 @@ TEST(TDepCompanions, ANilLinkIsNeverDisabledAndGetsNothing) {
   EXPECT_EQ(label->EventMask & evBroadcast, evBroadcast);
 }
 
+// A line that leaves the dialog while it is off no longer holds its
+// companions back: they forget it, and the label takes its own colours.
+TEST_F(TCompanions, BothForgetALineThatLeavesTheDialogWhileItIsOff) {
+  ASSERT_TRUE(Line->GetState(sfDisabled));
+  const TDepLabel plain(TRect(0, 0, 8, 1), "~p~lain", nullptr);
+  Dialog->Remove(Line);
+  EXPECT_EQ(Label->Link, nullptr);
+  EXPECT_EQ(History->Link, nullptr);
+  EXPECT_EQ(PaletteOf(*Label), PaletteOf(plain));
+  delete Line;
+  Line = nullptr;
+}
+
 }  // namespace

@@ -336,4 +336,28 @@ TEST(TLinkInputLine, FollowsATextOfAnyLength) {
   EXPECT_EQ(std::string(wide->LastText), std::string(wide->Data));
 }
 
+// A source put into a group announces what it holds then and records it: a
+// change made while it stood outside (here straight to its fields) is
+// announced once, at the insertion, and not again by the next event.
+TEST(TSourceInsertion, AnnouncesOnceWhatItHoldsAndRecordsIt) {
+  TGroup group(TRect(0, 0, 40, 10));
+  auto* rec = new TLinkRecorder;
+  group.Insert(rec);
+  auto* boxes = new TLinkCheckBoxes(TRect(0, 0, 10, 2), Items({"a", "b"}));
+  auto* radios = new TLinkRadioButtons(TRect(0, 2, 10, 4), Items({"a", "b"}));
+  auto* line = new TLinkInputLine(TRect(0, 4, 10, 5), 20);
+  boxes->Value = 2;
+  radios->Value = 1;
+  std::strcpy(line->Data, "outside");
+  for (PView s :
+       {static_cast<PView>(boxes), static_cast<PView>(radios), static_cast<PView>(line)}) {
+    rec->Clear();
+    group.Insert(s);
+    EXPECT_EQ(rec->Sources, (std::vector<PView>{s}));
+    Message(s, evBroadcast, cmCommandSetChanged, nullptr);
+    EXPECT_EQ(rec->Sources, (std::vector<PView>{s})) << "announced again by the next event";
+  }
+  EXPECT_STREQ(line->LastText, "outside");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include "linkctl/extend.h"
 #include "tests/linkctl/link_fixture.h"
@@ -90,6 +91,123 @@ TEST(EvaluateLink, DecidesEachKindFromTheSourcesStateNow) {
       std::memcpy(&raw, &outcome, 1);
       EXPECT_EQ(raw, expected ? 1 : 0) << "starting " << start;
     }
+  }
+}
+
+// Followers recognise an announcement by its record: anything else is not one.
+TEST(LinkState, IsTheRecordOfACmLinkStateBroadcastWithASourceOnly) {
+  TLinkCheckBoxes boxes(TRect(0, 0, 10, 1), Items({"a"}));
+  TLinkInfo sourceless{&TLinkCheckBoxes::Tag, nullptr};
+  struct TCase {
+    const char* Name;
+    std::uint16_t What;
+    std::uint16_t Command;
+    TLinkInfo* Info;
+    bool IsState;
+  };
+  const TCase cases[] = {
+      {"announcement", evBroadcast, cmLinkState, &boxes.Info, true},
+      {"query", evBroadcast, cmLinkQuery, &boxes.Info, false},
+      {"other broadcast", evBroadcast, cmCommandSetChanged, &boxes.Info, false},
+      {"command of the same number", evCommand, cmLinkState, &boxes.Info, false},
+      {"no record", evBroadcast, cmLinkState, nullptr, false},
+      {"record without source", evBroadcast, cmLinkState, &sourceless, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEvent event;
+    event.What = c.What;
+    event.Command = c.Command;
+    event.InfoPtr = c.Info;
+    EXPECT_EQ(LinkState(event), c.IsState ? c.Info : nullptr);
+    EXPECT_EQ(LinkStateFrom(event, &boxes), c.IsState ? c.Info : nullptr);
+    EXPECT_EQ(LinkStateFrom(event, nullptr), nullptr);
+  }
+}
+
+// Until a source answers, a follower is as Match > 0 says: with no source
+// that is the state it keeps.
+TEST(Followers, StartAsIfTheConditionHeldExactlyForAPositiveMatch) {
+  const struct {
+    std::int32_t Match;
+    bool Active;
+  } cases[] = {{-1, false}, {0, false}, {1, true}, {2, true}, {0x10000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Match);
+    TDepInputLine line(TRect(0, 0, 10, 1), 10, c.Match, 1, nullptr);
+    TDepButton button(TRect(0, 0, 10, 2), "~b~", 100, bfNormal, c.Match, 1, nullptr);
+    TDepCheckBoxes boxes(TRect(0, 0, 10, 2), Items({"a", "b"}), c.Match, 2, nullptr);
+    TDepRadioButtons radios(TRect(0, 0, 10, 2), Items({"a", "b"}), c.Match, -2, nullptr);
+    const TLinkFollower follower(nullptr, c.Match);
+    EXPECT_EQ(line.Active, c.Active);
+    EXPECT_EQ(line.GetState(sfDisabled), !c.Active);
+    EXPECT_EQ(button.Active, c.Active);
+    EXPECT_EQ(button.GetState(sfDisabled), !c.Active);
+    EXPECT_EQ(boxes.Active, c.Active);
+    EXPECT_EQ(boxes.ButtonState(1), c.Active);  // enabled while it holds
+    EXPECT_EQ(radios.Active, c.Active);
+    EXPECT_EQ(radios.ButtonState(1), !c.Active);  // disabled while it holds
+    EXPECT_EQ(follower.Active(), c.Active);
+  }
+}
+
+// A copy that fills its whole room holds every byte and is compared whole;
+// a longer text is cut to the room and still differs from what was kept.
+TEST(TLinkText, AFullCopyIsKeptWholeAndComparedToTheLastByte) {
+  constexpr std::size_t room = 23;
+  const std::string full(room, 'f');
+  TLinkText text;
+  text.Reserve(room);
+  EXPECT_STREQ(text, "");
+  text.Assign(full.c_str());
+  EXPECT_EQ(std::string(text), full);
+  std::string last = full;
+  last.back() = 'g';
+  const struct {
+    const char* Name;
+    std::string Text;
+    bool Differs;
+  } cases[] = {
+      {"the same", full, false},
+      {"last byte changed", last, true},
+      {"one byte shorter", full.substr(0, room - 1), true},
+      {"one byte longer", full + "f", true},
+      {"empty", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(text.Differs(c.Text.c_str()), c.Differs);
+  }
+  text.Assign((full + "xyz").c_str());
+  EXPECT_EQ(std::string(text), full);
+  EXPECT_TRUE(text.Differs((full + "xyz").c_str()));
+  text.Assign("short");
+  EXPECT_STREQ(text, "short");
+  EXPECT_FALSE(text.Differs("short"));
+}
+
+// Before Reserve there is no room: the copy stays empty whatever it is
+// given, a line in the middle of a paste included.
+TEST(TLinkText, WithoutRoomItStaysEmptyWhateverItIsGiven) {
+  TLinkText text;
+  text.Assign("abc");
+  EXPECT_STREQ(text, "");
+  EXPECT_TRUE(text.Differs("abc"));
+  EXPECT_FALSE(text.Differs(""));
+  // A line of no room, its paste refused key by key.
+  TGroup group(TRect(0, 0, 20, 2));
+  auto* line = new TInputLine(TRect(0, 0, 10, 1), 0);
+  group.Insert(line);
+  line->SetState(sfSelected, true);
+  for (TPaste part : {TPaste::First, TPaste::More}) {
+    TEvent key;
+    key.SetKey('a');
+    key.Paste = part;
+    line->HandleEvent(key);
+    EXPECT_STREQ(line->Data, "");
+    EXPECT_FALSE(text.Differs(*line));
+    text.Assign(*line);
+    EXPECT_STREQ(text, "");
   }
 }
 
