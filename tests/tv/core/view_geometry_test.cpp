@@ -18,6 +18,23 @@ using namespace tv;
 using tvtest::TBareProgram;
 using tvtest::TFill;
 
+// ChangeBounds itself draws the view at its new bounds, in its new size.
+TEST(TViewGeometry, ChangeBoundsDrawsTheViewWhereItIsNow) {
+  tvtest::THeadlessEnv env(8, 3);
+  TProgram& app = env.Start<TBareProgram>();
+  app.Insert(new TFill(TRect(0, 0, 8, 3), '.', 0x07));
+  auto* v = new TFill(TRect(0, 0, 2, 1), '#', 0x70);
+  app.Insert(v);
+  const int draws = v->Draws;
+  v->ChangeBounds(TRect(3, 1, 7, 3));
+  env.Flush();
+  EXPECT_EQ(v->GetBounds(), TRect(3, 1, 7, 3));
+  EXPECT_EQ(v->Draws, draws + 1);
+  EXPECT_EQ(tvtest::Rows(env.Term(), 1, 2),
+            "...####."
+            "...####.");
+}
+
 TEST(TViewGeometry, MoveToAndGrowToChangeOneHalfAndShowWhatWasBehind) {
   struct TCase {
     const char* Name;
