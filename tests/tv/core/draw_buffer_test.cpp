@@ -270,6 +270,30 @@ TEST(TDrawBuffer, EachWriteShowsItsColumnsAndLeavesNoHalfCharacter) {
   }
 }
 
+// The cells hold a control as the glyph it is shown as, never the control
+// itself, by every write that takes characters.
+TEST(TDrawBuffer, ControlsAreHeldAsTheirScreenGlyphs) {
+  const struct {
+    const char* Name;
+    std::function<void(TDrawBuffer&)> Draw;
+  } cases[] = {
+      {"a text of DEL alone", [](TDrawBuffer& b) { b.MoveStr(1, "\x7F", 0x1F); }},
+      {"DEL after ASCII", [](TDrawBuffer& b) { b.MoveStr(0, "a\x7F", 0x1F); }},
+      {"DEL keeping the attribute", [](TDrawBuffer& b) { b.MoveStr(1, "\x7F", 0); }},
+      {"DEL before a letter of two bytes", [](TDrawBuffer& b) { b.MoveStr(1, "\x7F\u00E9", 0x1F); }},
+      {"DEL highlighted", [](TDrawBuffer& b) { b.MoveCStr(0, "a~\x7F~", 0x2070); }},
+      {"DEL repeated", [](TDrawBuffer& b) { b.MoveChar(1, 0x7F, 0x1F, 1); }},
+      {"DEL repeated keeping the attribute", [](TDrawBuffer& b) { b.MoveChar(1, 0x7F, 0, 1); }},
+      {"DEL put", [](TDrawBuffer& b) { b.PutChar(1, 0x7F); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDirtyBuffer b;
+    c.Draw(*b);
+    EXPECT_EQ(b->Cells(2)[1].Char(), U'\u2302');
+  }
+}
+
 // A text drawn up to the row's end: its cells to the last, the rest of it
 // dropped, the columns of the whole text returned, by either way a
 // highlighted text is drawn.
@@ -294,6 +318,9 @@ TEST(TDrawBuffer, AHighlightedTextFillsTheRowToItsLastCell) {
   row += "rr";
   EXPECT_EQ(b->MoveCStr(0, row, 0x2070), kMax);
   EXPECT_EQ(Picture(*b, kLast - 1, 2), "rr|70 70 ");
+  // What lies beyond the row was never held: a copy takes the row alone.
+  const TDrawBuffer copy(*b);
+  EXPECT_EQ(Picture(copy, kLast - 1, 2), "rr|70 70 ");
 }
 
 TEST(TDrawBuffer, EndsAtTheLastCellAndCopiesOnlyWhatItHolds) {
