@@ -127,19 +127,24 @@ std::string Row(const std::vector<TCell>& row) {
 // and 't' of a character of the table, 'n' a trail of the code point whose
 // number that character has; the rest is ASCII.
 std::vector<TCell> Cells(const std::string& text, std::uint32_t table) {
+  const struct {
+    char Letter;
+    std::uint32_t Glyph;
+  } halves[] = {
+      {'A', 0x6771 | TCell::Wide},
+      {'a', 0x6771 | TCell::Trail},
+      {'B', 0x65E5 | TCell::Wide},
+      {'b', 0x65E5 | TCell::Trail},
+      {'T', table | TCell::Wide},
+      {'t', table | TCell::Trail},
+      {'n', (table & TCell::CodeMask) | TCell::Trail},
+  };
   std::vector<TCell> row;
   for (const char ch : text) {
     TCell c;
-    switch (ch) {
-      case 'A': c.Glyph = 0x6771 | TCell::Wide; break;
-      case 'a': c.Glyph = 0x6771 | TCell::Trail; break;
-      case 'B': c.Glyph = 0x65E5 | TCell::Wide; break;
-      case 'b': c.Glyph = 0x65E5 | TCell::Trail; break;
-      case 'T': c.Glyph = table | TCell::Wide; break;
-      case 't': c.Glyph = table | TCell::Trail; break;
-      case 'n': c.Glyph = (table & TCell::CodeMask) | TCell::Trail; break;
-      default: c.Glyph = static_cast<unsigned char>(ch);
-    }
+    c.Glyph = static_cast<unsigned char>(ch);
+    for (const auto& h : halves)
+      if (h.Letter == ch) c.Glyph = h.Glyph;
     row.push_back(c);
   }
   return row;

@@ -280,7 +280,8 @@ TEST(TDrawBuffer, ControlsAreHeldAsTheirScreenGlyphs) {
       {"a text of DEL alone", [](TDrawBuffer& b) { b.MoveStr(1, "\x7F", 0x1F); }},
       {"DEL after ASCII", [](TDrawBuffer& b) { b.MoveStr(0, "a\x7F", 0x1F); }},
       {"DEL keeping the attribute", [](TDrawBuffer& b) { b.MoveStr(1, "\x7F", 0); }},
-      {"DEL before a letter of two bytes", [](TDrawBuffer& b) { b.MoveStr(1, "\x7F\u00E9", 0x1F); }},
+      {"DEL before a letter of two bytes",
+       [](TDrawBuffer& b) { b.MoveStr(1, "\x7F\u00E9", 0x1F); }},
       {"DEL highlighted", [](TDrawBuffer& b) { b.MoveCStr(0, "a~\x7F~", 0x2070); }},
       {"DEL repeated", [](TDrawBuffer& b) { b.MoveChar(1, 0x7F, 0x1F, 1); }},
       {"DEL repeated keeping the attribute", [](TDrawBuffer& b) { b.MoveChar(1, 0x7F, 0, 1); }},
@@ -299,13 +300,16 @@ TEST(TDrawBuffer, ControlsAreHeldAsTheirScreenGlyphs) {
 // highlighted text is drawn.
 TEST(TDrawBuffer, AHighlightedTextFillsTheRowToItsLastCell) {
   constexpr int kMax = TDrawBuffer::MaxWidth, kLast = kMax - 1;
-  for (const char* text : {"~a~bcd", "~ä~bcd"}) {
-    SCOPED_TRACE(text);
+  const struct {
+    const char* Text;
+    const char* Picture;  // the last three cells
+  } ends[] = {{"~a~bcd", " ab|07 20 70 "}, {"~ä~bcd", " äb|07 20 70 "}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.Text);
     TDirtyBuffer b;
-    EXPECT_EQ(b->MoveCStr(kLast - 1, text, 0x2070), 4);
-    EXPECT_EQ(Picture(*b, kLast - 2, 3).substr(Picture(*b, kLast - 2, 3).find('|')),
-              "|07 20 70 ");
-    EXPECT_EQ(b->Cells(kMax)[kLast].Char(), U'b');
+    EXPECT_EQ(b->MoveCStr(kLast - 1, e.Text, 0x2070), 4);
+    EXPECT_EQ(Picture(*b, kLast - 2, 3), e.Picture);
+    EXPECT_EQ(b->Cells(kMax + 1)[kLast].Char(), U'b');
   }
   // As wide as the row, from its first cell.
   std::string row(static_cast<std::size_t>(kMax), 'r');
