@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -292,6 +293,37 @@ TEST(TDrawBuffer, ControlsAreHeldAsTheirScreenGlyphs) {
     TDirtyBuffer b;
     c.Draw(*b);
     EXPECT_EQ(b->Cells(2)[1].Char(), U'\u2302');
+  }
+}
+
+// A text is read within its own bytes only, by every way a text is drawn:
+// here it ends where its memory ends (which the sanitizer build watches).
+TEST(TDrawBuffer, ReadsATextWithinItsBytes) {
+  const struct {
+    const char* Name;
+    std::function<void(TDrawBuffer&, std::string_view)> Draw;
+    const char* Picture;  // cells 0..3
+  } cases[] = {
+      {"from its first column", [](TDrawBuffer& b, std::string_view s) { b.MoveStr(0, s, 0x1F); },
+       "ab  |1F 1F 07 07 "},
+      {"from its second column",
+       [](TDrawBuffer& b, std::string_view s) { b.MoveStr(0, s, 0x1F, 4, 1); },
+       "b   |1F 07 07 07 "},
+      {"keeping the attributes", [](TDrawBuffer& b, std::string_view s) { b.MoveStr(1, s, 0); },
+       " ab |07 07 07 07 "},
+      {"from before the row's start",
+       [](TDrawBuffer& b, std::string_view s) { b.MoveStr(-1, s, 0x1F); }, "b   |1F 07 07 07 "},
+      {"highlighted", [](TDrawBuffer& b, std::string_view s) { b.MoveCStr(0, s, 0x2070); },
+       "ab  |70 70 07 07 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto bytes = std::make_unique<char[]>(2);
+    bytes[0] = 'a';
+    bytes[1] = 'b';
+    TDirtyBuffer b;
+    c.Draw(*b, std::string_view(bytes.get(), 2));
+    EXPECT_EQ(Picture(*b, 0, 4), c.Picture);
   }
 }
 
