@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_env.h"
 #include "tv/term/unicode.h"
 
 namespace {
@@ -103,6 +104,35 @@ TEST(GlyphTable, HoldsAtMostItsRoomAndThenFallsBackToAWidthBearingCodePoint) {
         std::exit(faults == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Without memory for the table a character keeps its first code point with
+// a width, and the table is left as it was: what it takes afterwards, with
+// memory again, it holds and shows whole. Tried at each place of the
+// table's storage, where either of its two parts may be the one to fail.
+TEST(GlyphTable, WithoutMemoryACharacterKeepsItsFirstCodePointAndTheTableIsUnchanged) {
+  if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not counted here";
+  std::string failing, filler;
+  for (char32_t i = 0; i < 40; ++i) {
+    SCOPED_TRACE(static_cast<int>(i));
+    failing.clear();
+    AppendUtf8(failing, 0x3041 + i);  // hiragana, with a mark that does not compose
+    failing += "\u20DD";
+    filler.clear();
+    AppendUtf8(filler, 0x3041 + i);
+    filler += "\u20DE";
+    const std::size_t before = GlyphTableSize();
+    tvtest::SetAllocBudget(0);
+    const std::uint32_t fallback = GlyphOf(failing);
+    const std::size_t during = GlyphTableSize();
+    tvtest::SetAllocBudget(-1);
+    EXPECT_EQ(fallback, 0x3041 + i);
+    EXPECT_EQ(during, before);
+    const std::uint32_t kept = GlyphOf(filler);
+    EXPECT_NE(kept & TCell::InTable, 0u);
+    EXPECT_EQ(TextOf(kept), filler);
+    EXPECT_EQ(GlyphTableSize(), before + 1);
+  }
 }
 
 // A row of cells as text: a wide head as its letter ('A' for 東, 'B' for 日,
