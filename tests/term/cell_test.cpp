@@ -41,7 +41,7 @@ TEST(Glyphs, EachCharacterBecomesTheCodePointOrTheTextAShowsAs) {
       {"a letter of two bytes", "\u00E9", 0xE9},
       {"an ideograph", "\u6771", 0x6771},
       {"an emoji of four bytes", "\U0001F600", 0x1F600},
-      {"a letter with an accent", "e\u0301", 0},
+      {"a letter with an accent", "q\u0307", 0},
       {"a flag", "\U0001F1E9\U0001F1EA", 0},
   };
   for (const TCase& c : cases) {
