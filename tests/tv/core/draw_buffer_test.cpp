@@ -354,8 +354,8 @@ TEST(TDrawBuffer, AHighlightedTextFillsTheRowToItsLastCell) {
   EXPECT_EQ(b->MoveCStr(0, row, 0x2070), kMax - 2);
   EXPECT_EQ(Picture(*b, 0, 2), "rr|20 70 ");
   EXPECT_EQ(Picture(*b, kMax - 4, 4), "rr  |70 70 07 07 ");
-  row += "rr";
-  EXPECT_EQ(b->MoveCStr(0, row, 0x2070), kMax);
+  row += "rrrr";
+  EXPECT_EQ(b->MoveCStr(0, row, 0x2070), kMax + 2);
   EXPECT_EQ(Picture(*b, kLast - 1, 2), "rr|70 70 ");
   // What lies beyond the row was never held: a copy takes the row alone.
   const TDrawBuffer copy(*b);
