@@ -227,6 +227,12 @@ TEST(TDrawBuffer, EachWriteShowsItsColumnsAndLeavesNoHalfCharacter) {
          b.PutChar(0, 'x');
        },
        "x  b  |1F 1F 1F 1F 07 07 "},
+      {"a wide character keeping the attributes",
+       [](TDrawBuffer& b) {
+         b.MoveChar(0, '.', 0x17, 6);
+         EXPECT_EQ(b.MoveStr(1, "東", 0), 2);
+       },
+       ".東+...|17 17 17 17 17 17 "},
       {"a text that ends on the first half of a wide character",
        [](TDrawBuffer& b) {
          b.MoveStr(0, "東東東", 0x1F);
