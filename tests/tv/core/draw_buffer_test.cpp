@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -127,6 +128,250 @@ TEST(TDrawBuffer, CellsNeverWrittenReadAsBlanks) {
     c.Draw(*b);
     EXPECT_EQ(Picture(*b, 0, 6), c.Picture);
   }
+}
+
+// What each write puts in a fresh buffer: texts shown from a column and
+// for a width, controls as their screen glyphs, single cells, and wide
+// characters that a later write cuts, whose broken halves become blanks.
+TEST(TDrawBuffer, EachWriteShowsItsColumnsAndLeavesNoHalfCharacter) {
+  // A half of a wide character in 0x4E, as a cell taken from a screen holds it.
+  const auto half = [](char32_t c, std::uint32_t which) {
+    TCell cell(c, 0x4E);
+    cell.Glyph = c | which;
+    return cell;
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void(TDrawBuffer&)> Draw;
+    const char* Picture;  // cells 0..5
+  };
+  const TCase cases[] = {
+      {"a text from its third column",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(1, "abcdef", 0x1F, 3, 2), 3); },
+       " cde  |07 1F 1F 1F 07 07 "},
+      {"an ASCII text in a width, from a cell inside the row",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(2, "abcdef", 0x1F, 3), 3); },
+       "  abc |07 07 1F 1F 1F 07 "},
+      {"a text from a column beyond its end",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(1, "ab", 0x1F, 4, 5), 0); },
+       "      |07 07 07 07 07 07 "},
+      {"a text from a column, keeping the attributes",
+       [](TDrawBuffer& b) {
+         b.MoveChar(0, '.', 0x17, 6);
+         EXPECT_EQ(b.MoveStr(0, "abcd", 0, 2, 1), 2);
+       },
+       "bc....|17 17 17 17 17 17 "},
+      {"a text of non-ASCII from a column",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(0, "äöüß", 0x1F, 2, 1), 2); },
+       "öü    |1F 1F 07 07 07 07 "},
+      {"a text from a column, cut inside a wide character",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(0, "ab東c", 0x1F, 2, 1), 2); },
+       "b     |1F 1F 07 07 07 07 "},
+      {"a text of combined characters from a column",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(1, "xe\u0301y\u0308z", 0x1F, 2, 1), 2); },
+       " e\u0301y\u0308   |07 1F 1F 07 07 07 "},
+      {"a text in no width", [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(1, "abc", 0x1F, 0), 0); },
+       "      |07 07 07 07 07 07 "},
+      {"a text in a negative width",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(1, "äbc", 0x1F, -3), 0); },
+       "      |07 07 07 07 07 07 "},
+      {"ASCII, then a letter of two bytes",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(1, "abé", 0x1F), 3); },
+       " abé  |07 1F 1F 1F 07 07 "},
+      {"ASCII, then an accent on its last letter",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(2, "ae\u0301x", 0x1F), 3); },
+       "  ae\u0301x |07 07 1F 1F 1F 07 "},
+      {"ASCII, then a wide character",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(1, "ab東", 0x1F), 4); },
+       " ab東+ |07 1F 1F 1F 1F 07 "},
+      {"DEL and a control", [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(0, "a\x7F\x01", 0x1F), 3); },
+       "a⌂☺   |1F 1F 1F 07 07 07 "},
+      {"DEL first, and before a letter of two bytes",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(0, "\x7F\x7Fé", 0x1F), 3); },
+       "⌂⌂é   |1F 1F 1F 07 07 07 "},
+      {"DEL keeping the attributes",
+       [](TDrawBuffer& b) {
+         b.MoveChar(0, '.', 0x17, 3);
+         b.MoveStr(1, "\x7F", 0);
+       },
+       ".⌂.   |17 17 17 07 07 07 "},
+      {"DEL as a character repeated and put",
+       [](TDrawBuffer& b) {
+         b.MoveChar(0, 0x7F, 0x1F, 2);
+         b.PutChar(3, 0x7F);
+       },
+       "⌂⌂ ⌂  |1F 1F 07 07 07 07 "},
+      {"an attribute in the first cell",
+       [](TDrawBuffer& b) {
+         b.PutAttribute(0, 0x4F);
+         b.PutAttribute(-1, 0x2E);
+       },
+       "      |4F 07 07 07 07 07 "},
+      {"a wide character put, keeping the attribute",
+       [](TDrawBuffer& b) {
+         b.MoveChar(0, '.', 0x17, 6);
+         b.PutAttribute(1, 0x4E);
+         b.PutChar(1, U'東');
+       },
+       ".東+...|17 4E 4E 17 17 17 "},
+      {"a wide character put on the second half of another",
+       [](TDrawBuffer& b) {
+         b.MoveStr(0, "東東東", 0x1F);
+         b.PutChar(1, U'日');
+       },
+       " 日+ 東+|1F 1F 1F 1F 1F 1F "},
+      {"a character of no width put: a blank",
+       [](TDrawBuffer& b) {
+         b.MoveStr(0, "東ab", 0x1F);
+         b.PutChar(2, U'\u0301');
+         b.PutChar(0, 'x');
+       },
+       "x  b  |1F 1F 1F 1F 07 07 "},
+      {"a wide character keeping the attributes",
+       [](TDrawBuffer& b) {
+         b.MoveChar(0, '.', 0x17, 6);
+         EXPECT_EQ(b.MoveStr(1, "東", 0), 2);
+       },
+       ".東+...|17 17 17 17 17 17 "},
+      {"a text that ends on the first half of a wide character",
+       [](TDrawBuffer& b) {
+         b.MoveStr(0, "東東東", 0x1F);
+         b.MoveStr(0, "abc", 0x2E);
+       },
+       "abc 東+|2E 2E 2E 1F 1F 1F "},
+      {"a text that ends there keeping the attributes",
+       [](TDrawBuffer& b) {
+         b.MoveStr(0, "東東東", 0x1F);
+         b.MoveStr(1, "ä", 0);
+       },
+       " ä東+東+|1F 1F 1F 1F 1F 1F "},
+      {"cells from the second half of a wide one",
+       [&](TDrawBuffer& b) {
+         const TCell src[3] = {half(U'東', TCell::Trail), {'x', 0x4E}, {'y', 0x4E}};
+         b.MoveBuf(1, src, 0, 3);
+       },
+       "  xy  |07 4E 4E 4E 07 07 "},
+      {"cells that end on the first half of a wide one",
+       [&](TDrawBuffer& b) {
+         const TCell src[3] = {{'x', 0x4E}, half(U'日', TCell::Wide), half(U'日', TCell::Trail)};
+         b.MoveBuf(0, src, 0x30, 2);
+       },
+       "x     |30 30 07 07 07 07 "},
+      {"cells cut by the row's start",
+       [&](TDrawBuffer& b) {
+         const TCell src[3] = {half(U'日', TCell::Wide), half(U'日', TCell::Trail), {'z', 0x4E}};
+         b.MoveBuf(-1, src, 0, 3);
+       },
+       " z    |4E 4E 07 07 07 07 "},
+      {"whole wide cells over halves of others",
+       [&](TDrawBuffer& b) {
+         b.MoveStr(0, "東東東", 0x1F);
+         const TCell src[2] = {half(U'日', TCell::Wide), half(U'日', TCell::Trail)};
+         b.MoveBuf(1, src, 0, 2);
+       },
+       " 日+ 東+|1F 4E 4E 1F 1F 1F "},
+      {"cells whose halves are of two characters",
+       [&](TDrawBuffer& b) {
+         b.MoveStr(0, "東東東", 0x1F);
+         const TCell src[1] = {half(U'日', TCell::Trail)};
+         b.MoveBuf(1, src, 0, 1);
+       },
+       "  東+東+|1F 4E 1F 1F 1F 1F "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDirtyBuffer b;
+    c.Draw(*b);
+    EXPECT_EQ(Picture(*b, 0, 6), c.Picture);
+  }
+}
+
+// The cells hold a control as the glyph it is shown as, never the control
+// itself, by every write that takes characters.
+TEST(TDrawBuffer, ControlsAreHeldAsTheirScreenGlyphs) {
+  const struct {
+    const char* Name;
+    std::function<void(TDrawBuffer&)> Draw;
+  } cases[] = {
+      {"a text of DEL alone", [](TDrawBuffer& b) { b.MoveStr(1, "\x7F", 0x1F); }},
+      {"DEL after ASCII", [](TDrawBuffer& b) { b.MoveStr(0, "a\x7F", 0x1F); }},
+      {"DEL keeping the attribute", [](TDrawBuffer& b) { b.MoveStr(1, "\x7F", 0); }},
+      {"DEL before a letter of two bytes",
+       [](TDrawBuffer& b) { b.MoveStr(1, "\x7F\u00E9", 0x1F); }},
+      {"DEL highlighted", [](TDrawBuffer& b) { b.MoveCStr(0, "a~\x7F~", 0x2070); }},
+      {"DEL repeated", [](TDrawBuffer& b) { b.MoveChar(1, 0x7F, 0x1F, 1); }},
+      {"DEL repeated keeping the attribute", [](TDrawBuffer& b) { b.MoveChar(1, 0x7F, 0, 1); }},
+      {"DEL put", [](TDrawBuffer& b) { b.PutChar(1, 0x7F); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDirtyBuffer b;
+    c.Draw(*b);
+    EXPECT_EQ(b->Cells(2)[1].Char(), U'\u2302');
+  }
+}
+
+// A text is read within its own bytes only, by every way a text is drawn:
+// here it ends where its memory ends (which the sanitizer build watches).
+TEST(TDrawBuffer, ReadsATextWithinItsBytes) {
+  const struct {
+    const char* Name;
+    std::function<void(TDrawBuffer&, std::string_view)> Draw;
+    const char* Picture;  // cells 0..3
+  } cases[] = {
+      {"from its first column", [](TDrawBuffer& b, std::string_view s) { b.MoveStr(0, s, 0x1F); },
+       "ab  |1F 1F 07 07 "},
+      {"from its second column",
+       [](TDrawBuffer& b, std::string_view s) { b.MoveStr(0, s, 0x1F, 4, 1); },
+       "b   |1F 07 07 07 "},
+      {"keeping the attributes", [](TDrawBuffer& b, std::string_view s) { b.MoveStr(1, s, 0); },
+       " ab |07 07 07 07 "},
+      {"from before the row's start",
+       [](TDrawBuffer& b, std::string_view s) { b.MoveStr(-1, s, 0x1F); }, "b   |1F 07 07 07 "},
+      {"highlighted", [](TDrawBuffer& b, std::string_view s) { b.MoveCStr(0, s, 0x2070); },
+       "ab  |70 70 07 07 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto bytes = std::make_unique<char[]>(2);
+    bytes[0] = 'a';
+    bytes[1] = 'b';
+    TDirtyBuffer b;
+    c.Draw(*b, std::string_view(bytes.get(), 2));
+    EXPECT_EQ(Picture(*b, 0, 4), c.Picture);
+  }
+}
+
+// A text drawn up to the row's end: its cells to the last, the rest of it
+// dropped, the columns of the whole text returned, by either way a
+// highlighted text is drawn.
+TEST(TDrawBuffer, AHighlightedTextFillsTheRowToItsLastCell) {
+  constexpr int kMax = TDrawBuffer::MaxWidth, kLast = kMax - 1;
+  const struct {
+    const char* Text;
+    const char* Picture;  // the last three cells
+  } ends[] = {{"~a~bcd", " ab|07 20 70 "}, {"~ä~bcd", " äb|07 20 70 "}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.Text);
+    TDirtyBuffer b;
+    EXPECT_EQ(b->MoveCStr(kLast - 1, e.Text, 0x2070), 4);
+    EXPECT_EQ(Picture(*b, kLast - 2, 3), e.Picture);
+    EXPECT_EQ(b->Cells(kMax + 1)[kLast].Char(), U'b');
+  }
+  // As wide as the row, from its first cell.
+  std::string row(static_cast<std::size_t>(kMax), 'r');
+  row[0] = '~';
+  row[2] = '~';
+  TDirtyBuffer b;
+  EXPECT_EQ(b->MoveCStr(0, row, 0x2070), kMax - 2);
+  EXPECT_EQ(Picture(*b, 0, 2), "rr|20 70 ");
+  EXPECT_EQ(Picture(*b, kMax - 4, 4), "rr  |70 70 07 07 ");
+  row += "rrrr";
+  EXPECT_EQ(b->MoveCStr(0, row, 0x2070), kMax + 2);
+  EXPECT_EQ(Picture(*b, kLast - 1, 2), "rr|70 70 ");
+  // What lies beyond the row was never held: a copy takes the row alone.
+  const TDrawBuffer copy(*b);
+  EXPECT_EQ(Picture(copy, kLast - 1, 2), "rr|70 70 ");
 }
 
 TEST(TDrawBuffer, EndsAtTheLastCellAndCopiesOnlyWhatItHolds) {

@@ -18,6 +18,23 @@ using namespace tv;
 using tvtest::TBareProgram;
 using tvtest::TFill;
 
+// ChangeBounds itself draws the view at its new bounds, in its new size.
+TEST(TViewGeometry, ChangeBoundsDrawsTheViewWhereItIsNow) {
+  tvtest::THeadlessEnv env(8, 3);
+  TProgram& app = env.Start<TBareProgram>();
+  app.Insert(new TFill(TRect(0, 0, 8, 3), '.', 0x07));
+  auto* v = new TFill(TRect(0, 0, 2, 1), '#', 0x70);
+  app.Insert(v);
+  const int draws = v->Draws;
+  v->ChangeBounds(TRect(3, 1, 7, 3));
+  env.Flush();
+  EXPECT_EQ(v->GetBounds(), TRect(3, 1, 7, 3));
+  EXPECT_EQ(v->Draws, draws + 1);
+  EXPECT_EQ(tvtest::Rows(env.Term(), 1, 2),
+            "...####."
+            "...####.");
+}
+
 TEST(TViewGeometry, MoveToAndGrowToChangeOneHalfAndShowWhatWasBehind) {
   struct TCase {
     const char* Name;
@@ -387,6 +404,49 @@ TEST(TViewDrag, KeysMoveAndResizeWithinTheLimitsUntilEnterOrEsc) {
     EXPECT_EQ(v->Last.KeyCode, escaped ? kbEsc : kbEnter);
     EXPECT_FALSE(v->GetState(sfDragging));
     EXPECT_TRUE(app.Keys.empty()) << "the drag took every key up to its end";
+  }
+}
+
+// The owner, 20 x 10, grows by four columns and two rows during a drag by
+// keys: limits that were its extent follow it, and Esc puts the view where
+// the owner's growth would have put it from where the drag began.
+TEST(TViewDrag, AnOwnerThatGrowsDuringAKeyDragMovesTheLimitsAndTheWayBack) {
+  struct TCase {
+    const char* Name;
+    std::uint8_t GrowMode;
+    std::vector<TKey> Keys;  // after the growth; the last is Enter or Esc
+    TRect Bounds;            // afterwards
+  };
+  const TCase cases[] = {
+      {"End goes to the new right edge", 0, {{kbEnd}, {kbPgDn}, {kbEnter}}, TRect(20, 10, 24, 12)},
+      {"Esc: back, then grown as the view grows",
+       gfGrowHiX | gfGrowHiY,
+       {{kbEsc}},
+       TRect(8, 4, 16, 8)},
+      {"Esc: back, then moved as the view moves",
+       gfGrowLoX | gfGrowHiX,
+       {{kbEsc}},
+       TRect(12, 4, 16, 6)},
+      {"Esc: back where it began when it follows nothing", 0, {{kbEsc}}, TRect(8, 4, 12, 6)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(30, 14);
+    auto& app = env.Start<TKeyLogProgram>();
+    auto* g = new TGroup(TRect(2, 1, 22, 11));
+    auto* v = new TKeyDragger(TRect(8, 4, 12, 6), dmDragMove | dmLimitAll);
+    v->GrowMode = c.GrowMode;
+    g->Insert(v);
+    app.Insert(g);
+    auto& t = env.Term();
+    t.PushKey(kbF3);
+    t.PushKey(kbRight);
+    t.PushKey(kbDown);
+    t.PushCheckpoint([g] { g->ChangeBounds(TRect(2, 1, 26, 13)); });
+    for (const TKey& k : c.Keys) t.PushKey(k.Code, k.Shift);
+    env.Run();
+    EXPECT_EQ(v->GetBounds(), c.Bounds);
+    EXPECT_FALSE(v->GetState(sfDragging));
   }
 }
 

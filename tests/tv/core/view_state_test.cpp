@@ -299,6 +299,34 @@ TEST_F(TCommandSetFlag, RisesExactlyWhenTheSetChanges) {
   }
 }
 
+// Command 0 is one of the set like any other: the whole set is walked,
+// from its first command to its last.
+TEST_F(TCommandSetFlag, TheFirstAndLastCommandsAreEnabledAndDisabledWithTheRest) {
+  Reset();
+  TView::DisableCommands(Only({0, 255}));
+  EXPECT_FALSE(TView::CommandEnabled(0));
+  EXPECT_FALSE(TView::CommandEnabled(255));
+  EXPECT_TRUE(TView::CommandEnabled(1));
+  EXPECT_TRUE(TView::CommandSetChanged);
+  TView::CommandSetChanged = false;
+  TView::EnableCommands(Only({0, 255}));
+  EXPECT_TRUE(TView::CommandEnabled(0));
+  EXPECT_TRUE(TView::CommandEnabled(255));
+  EXPECT_TRUE(TView::CommandSetChanged);
+}
+
+// A view in no group has nothing to take the focus from: Focus agrees,
+// whether or not the view could be selected, and changes none of its state.
+TEST(TViewFocus, AViewInNoGroupTakesTheFocusAtOnce) {
+  for (const std::uint16_t options : {std::uint16_t{0}, ofSelectable}) {
+    SCOPED_TRACE(options);
+    TView v(TRect(0, 0, 3, 1));
+    v.Options = options;
+    EXPECT_TRUE(v.Focus());
+    EXPECT_EQ(v.State, sfVisible);
+  }
+}
+
 TEST(TViewEvents, EventAvailTellsOfAWaitingEventAndLeavesItWaiting) {
   tvtest::THeadlessEnv env(20, 5);
   TProgram& app = env.Start<TBareProgram>();

@@ -260,6 +260,34 @@ TEST(TViewDraw, EachWriteCoversExactlyItsCells) {
        "aaaaaa  ",
        {0, 0},
        0x07},
+      {"WriteBuf lays a buffer out row after row",
+       [&](TView& v) { v.WriteBuf(1, 0, 2, 2, bcd); },
+       "abcaaa  "
+       "ad aaa  "
+       "aaaaaa  ",
+       {2, 1},
+       0x07},
+      {"WriteBuf of cells lays them out row after row",
+       [&](TView& v) { v.WriteBuf(3, 1, 1, 3, bcd.Cells(3)); },
+       "aaaaaa  "
+       "aaabaa  "
+       "aaacaa  ",
+       {3, 2},
+       0x1F},
+      {"writes of no width or height write nothing",
+       [&](TView& v) {
+         v.WriteBuf(0, 0, 0, 2, bcd);
+         v.WriteBuf(0, 0, 3, 0, bcd);
+         v.WriteBuf(0, 0, -1, 2, bcd);
+         v.WriteBuf(0, 0, 0, 2, bcd.Cells(3));
+         v.WriteLine(0, 0, 0, 2, bcd);
+         v.WriteStr(0, 0, "", 1);
+       },
+       "aaaaaa  "
+       "aaaaaa  "
+       "aaaaaa  ",
+       {0, 0},
+       0x07},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -301,6 +329,16 @@ TEST(TViewDraw, EveryShapeCastsItsShadowAndAnEmptyViewNone) {
        "--------"
        "--------"
        "---s----"
+       "--------"},
+      {"off the left edge", TRect(-2, 0, 1, 3),
+       "--------"
+       "-ss-----"
+       "-ss-----"
+       "sss-----"},
+      {"off the left edge by more than its width", TRect(-4, 0, -1, 2),
+       "--------"
+       "s-------"
+       "s-------"
        "--------"},
       {"no column", TRect(1, 0, 1, 3),
        "--------"
