@@ -102,6 +102,14 @@ TEST(TInputLine, EditsTextCursorAndSelectionByKeys) {
        3, 0, 0},
       {"Backspace deletes before the cursor", 8, "abc", {end, left, back}, "ac", 1, 0, 0},
       {"Backspace at the start does nothing", 8, "abc", {home, back}, "abc", 0, 0, 0},
+      {"Backspace after the first character deletes it",
+       8,
+       "abc",
+       {home, right, back},
+       "bc",
+       0,
+       0,
+       0},
       {"Del deletes at the cursor", 8, "abc", {home, del}, "bc", 0, 0, 0},
       {"Del at the end does nothing", 8, "abc", {end, del}, "abc", 3, 0, 0},
       {"Right stops at the end", 8, "ab", {end, right, right}, "ab", 2, 0, 0},
@@ -548,6 +556,47 @@ TEST(TInputLine, CtrlArrowsStopAtTheEndsOfTheLine) {
     EXPECT_EQ(line.CurPos, c.To);
     EXPECT_EQ(line.SelStart, std::min(c.From, c.To));
     EXPECT_EQ(line.SelEnd, std::max(c.From, c.To));
+  }
+}
+
+// A move far beyond what is shown (a long word passed with Ctrl+Right)
+// counts the columns back from the caret: it stands in the last column
+// for text, the view as full as it can be.
+TEST(TInputLine, AFarMoveShowsTheCaretInTheLastColumn) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    TKeys Keys;
+    int Cur, First, Caret;
+  };
+  const std::string word(50, 'a');
+  std::string wide;
+  for (int i = 0; i < 30; ++i) wide += "東";
+  const TCase cases[] = {
+      {"Ctrl+Right over a long word",
+       word + " bcdefghijklmn",
+       {{kbHome}, {kbCtrlRight}},
+       51,
+       42,
+       10},
+      {"Ctrl+Right over a long word of wide characters",
+       wide + " b",
+       {{kbHome}, {kbCtrlRight}},
+       91,
+       78,
+       10},
+      {"End of a long line", word, {{kbHome}, {kbEnd}}, 50, 41, 10},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), 100);
+    line.SetState(sfSelected, true);
+    line.SetText(c.Text);
+    for (const TKey& k : c.Keys) Press(line, k);
+    line.Draw();
+    EXPECT_EQ(line.CurPos, c.Cur);
+    EXPECT_EQ(line.FirstPos, c.First);
+    EXPECT_EQ(line.Cursor.X, c.Caret);
   }
 }
 
