@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +135,267 @@ TEST(Letters, CaseIsFoldedForEveryScript) {
   EXPECT_FALSE(SameLetter("e", "é"));
   EXPECT_FALSE(SameLetter("", ""));
   EXPECT_FALSE(SameLetter("\xFF", "\xFF"));
+}
+
+TEST(Letters, AsciiCaseFoldsAtBothEndsOfTheAlphabetAndNothingElse) {
+  struct TCase {
+    const char* A;
+    const char* B;
+    bool Same;
+  };
+  const TCase cases[] = {
+      {"Z", "z", true},
+      {"z", "Z", true},
+      {"A", "a", true},
+      {"@", "`", false},  // the neighbours of A and a
+      {"[", "{", false},  // the neighbours of Z and z
+      {"1", "1", true},
+      // A one-letter hot key and a letter with an accent are not the same.
+      {"a", "a\u0301", false},
+      {"a\u0301", "a", false},
+      {"a", "ab", false},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(SameLetter(c.A, c.B), c.Same) << c.A << " " << c.B;
+}
+
+TEST(Letters, LettersAndBlanksByTheirCategories) {
+  for (char32_t cp : {U'a', U'z', U'A', U'Z', U'ä', U'ж', U'東', U'ß'})
+    EXPECT_TRUE(IsLetter(cp)) << std::hex << static_cast<std::uint32_t>(cp);
+  for (char32_t cp : {U'@', U'[', U'`', U'{', U'1', U' ', U'€', U'\u0301'})
+    EXPECT_FALSE(IsLetter(cp)) << std::hex << static_cast<std::uint32_t>(cp);
+  for (char32_t cp : {U' ', U'\t', U'\u00A0', U'\u2003', U'\u3000'})
+    EXPECT_TRUE(IsBlank(cp)) << std::hex << static_cast<std::uint32_t>(cp);
+  for (char32_t cp : {U'a', U'\n', U'\r', U'_', U'\u200B', U'\u2028'})
+    EXPECT_FALSE(IsBlank(cp)) << std::hex << static_cast<std::uint32_t>(cp);
+}
+
+TEST(Letters, ComposedCharIsTheOneCodePointOfACharacter) {
+  EXPECT_EQ(ComposedChar("a"), U'a');
+  EXPECT_EQ(ComposedChar("é"), U'é');
+  EXPECT_EQ(ComposedChar("e\u0301"), U'é');
+  EXPECT_EQ(ComposedChar("e\u0302\u0301"), U'\u1EBF');
+  EXPECT_EQ(ComposedChar("x\u0301"), 0u);  // no precomposed form
+  EXPECT_EQ(ComposedChar("\U0001F44D\U0001F3FD"), 0u);
+  EXPECT_EQ(ComposedChar("\xFF"), 0u);
+  EXPECT_EQ(ComposedChar(""), 0u);
+}
+
+// Each length's first and last code point, and its round trip.
+TEST(Utf8, EncodesEachLengthUpToItsLastCodePoint) {
+  struct TCase {
+    char32_t Cp;
+    std::string Bytes;
+  };
+  const TCase cases[] = {
+      {0x00, std::string(1, '\0')},
+      {0x41, "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0xE4, "\xC3\xA4"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0x6771, "\xE6\x9D\xB1"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<std::uint32_t>(c.Cp));
+    char out[4];
+    const int n = EncodeUtf8(c.Cp, out);
+    EXPECT_EQ(std::string(out, static_cast<std::size_t>(n)), c.Bytes);
+    std::string appended = "x";
+    AppendUtf8(appended, c.Cp);
+    EXPECT_EQ(appended, "x" + c.Bytes);
+    const TUtf8Char d = DecodeUtf8(c.Bytes, 0);
+    EXPECT_TRUE(d.Valid);
+    EXPECT_EQ(d.Cp, c.Cp);
+    EXPECT_EQ(d.Len, c.Bytes.size());
+  }
+}
+
+TEST(Widths, FitClustersGivesNothingWhenNoWholeClusterFits) {
+  struct TCase {
+    std::string Text;
+    std::size_t Max, Fit;
+  };
+  const TCase cases[] = {
+      {"東京", 2, 0}, {"e\u0301x", 2, 0}, {"e\u0301x", 3, 3}, {"\U0001F44D\U0001F3FD", 7, 0},
+      {"abc", 0, 0},  {"abc", 2, 2},      {"abc", 3, 3},      {"abc", 100, 3},
+      {"", 0, 0},     {"a\r\nb", 2, 1},  // CR LF is one cluster
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(FitClusters(c.Text, c.Max), c.Fit) << c.Text << " " << c.Max;
+}
+
+TEST(Widths, CombiningMarksJoinTheLetterBeforeThem) {
+  const TWidthCase cases[] = {
+      {"accent after ASCII", "e\u0301", 1},
+      {"accent between ASCII", "ae\u0301b", 3},
+      {"accent at the start", "\u0301ab", 2},
+      {"two letters with accents", "e\u0301e\u0301", 2},
+      {"accent after CJK", "東\u0301", 2},
+      {"Hangul vowel and final consonant", "\u1100\u1161\u11A8x", 3},
+  };
+  for (const TWidthCase& c : cases) EXPECT_EQ(TextWidth(c.Text), c.Width) << c.Name;
+  for (const TWidthCase& c : cases) {
+    int sum = 0;
+    for (std::size_t i = 0; i < std::strlen(c.Text);) {
+      const std::size_t next = NextCluster(c.Text, i);
+      sum += ClusterWidth(std::string_view(c.Text).substr(i, next - i));
+      i = next;
+    }
+    EXPECT_EQ(sum, c.Width) << c.Name;
+  }
+  EXPECT_EQ(CharWidth(U'\u0301'), 0);
+  EXPECT_EQ(CharWidth(U'\u1161'), 0);  // a Hangul vowel joins its syllable
+  EXPECT_EQ(CharWidth(U'\u11A8'), 0);  // and so does a final consonant
+  EXPECT_EQ(CharWidth(U'\u093F'), 1);  // a spacing mark takes its column
+  EXPECT_EQ(CharWidth(U'\u1100'), 2);
+  EXPECT_EQ(CharWidth(U'\x1F'), 0);
+  EXPECT_EQ(CharWidth(U' '), 1);
+  EXPECT_EQ(CharWidth(U'~'), 1);
+}
+
+// What the cluster rules are told of a code point, beyond ASCII from the
+// Unicode library.
+TEST(GraphemeClusters, PlainAndContinuingCodePoints) {
+  struct TCase {
+    const char* Name;
+    char32_t Cp;
+    bool Plain, Continues;
+  };
+  const TCase cases[] = {
+      {"ASCII letter", U'a', true, false},
+      {"space", U' ', true, false},
+      {"control", U'\x1F', false, false},
+      {"DEL", U'\x7F', false, false},
+      {"letter beyond ASCII", U'ä', true, false},
+      {"ideograph", U'東', true, false},
+      {"combining accent", U'\u0301', false, true},
+      {"zero-width joiner", U'\u200D', false, true},
+      {"spacing mark", U'\u093F', false, true},
+      {"skin-tone modifier", U'\U0001F3FD', false, true},
+      {"regional indicator", U'\U0001F1E9', false, false},
+      {"Hangul leading consonant", U'\u1100', false, false},
+      {"prepended mark", U'\u0600', false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Plain(c.Cp), c.Plain);
+    EXPECT_EQ(Continues(c.Cp), c.Continues);
+    const TCodeInfo info = CodeInfo(c.Cp);
+    EXPECT_EQ(info.Plain, c.Plain);
+    EXPECT_EQ(info.Continues, c.Continues);
+    EXPECT_EQ(info.Width, CharWidth(c.Cp));
+  }
+}
+
+TEST(GraphemeClusters, JoinsWhenTheFirstCodePointCarriesOnTheLastCluster) {
+  struct TCase {
+    std::string Before, After;
+    bool Joins;
+  };
+  const TCase cases[] = {
+      {"e", "\u0301", true},
+      {"abe", "\u0301x", true},
+      {"e\u0301", "\u0302", true},
+      {"\U0001F1E9", "\U0001F1EA", true},
+      {"\U0001F1E9\U0001F1EA", "\U0001F1E9", false},
+      {"\U0001F468", "\u200D", true},
+      {"\r", "\n", true},
+      {"e", "x", false},
+      {"東", "京", false},
+      {"", "\u0301", false},
+      {"e", "", false},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Joins(c.Before, c.After), c.Joins) << c.Before << "|" << c.After;
+}
+
+// Backwards from anywhere in long texts, ASCII and not, the same
+// boundaries as forwards from the start.
+TEST(GraphemeClusters, PrevClusterFindsTheBoundariesOfLongTexts) {
+  const std::string flag = "\U0001F1E9\U0001F1EA";
+  const std::string texts[] = {
+      "ab\r\ncd\r\n\r\nef",
+      "\r\r\n\n\r",
+      "éé\u0301e\u0301\u0302xyz",
+      "東京大阪名古屋",
+      "東\u0301京\u0301大",
+      flag + flag + flag + "\U0001F1E9" + flag,
+      "x" + flag + "\U0001F1E9" + flag + flag,
+      "a\u200D\U0001F468\u200D\U0001F469b",
+      "\u1100\u1161\u11A8\u1100\u1161ab",
+      "\u0600a\u0600\u0600b",
+      "\xFF\xC3\x80\xE6\x9D" + flag,
+  };
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    std::vector<std::size_t> forward{0};
+    for (std::size_t p = 0; p < t.size();) forward.push_back(p = NextCluster(t, p));
+    for (std::size_t k = 1; k < forward.size(); ++k)
+      EXPECT_EQ(PrevCluster(t, forward[k]), forward[k - 1]) << "from " << forward[k];
+    EXPECT_EQ(PrevCluster(t, t.size() + 5), forward[forward.size() - 2]);
+    EXPECT_EQ(PrevCluster(t, 0), 0u);
+  }
+}
+
+// How a text's code points show: never as a control.
+TEST(Utf8, ControlsAndWhatIsNoCharacterShowAsGlyphs) {
+  struct TCase {
+    char32_t Cp, Shown;
+  };
+  const TCase cases[] = {
+      {0x00, U' '},     {0x01, U'☺'},         {0x1F, U'▼'},       {0x20, U' '},
+      {0x7E, U'~'},     {0x7F, U'⌂'},         {0x80, 0xFFFD},     {0x9F, 0xFFFD},
+      {0xA0, 0xA0},     {0xD7FF, 0xD7FF},     {0xD800, 0xFFFD},   {0xDFFF, 0xFFFD},
+      {0xE000, 0xE000}, {0x10FFFF, 0x10FFFF}, {0x110000, 0xFFFD},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(DisplayChar(c.Cp), c.Shown) << std::hex << static_cast<std::uint32_t>(c.Cp);
+}
+
+// A text handed over without a terminator ends where its view ends: each
+// function gets one on a heap buffer of its exact size, so that a read past
+// it is a fault under the sanitizers.
+TEST(Utf8, ReadsStopAtTheEndOfATextWithoutATerminator) {
+  struct TCase {
+    std::string Text;
+    int Width;
+    bool Valid;
+  };
+  const TCase cases[] = {
+      {"ab", 2, true},
+      {"e\u0301", 1, true},
+      {"ae", 2, true},
+      {"東", 2, true},
+      {"a\xE6\x9D", 3, false},  // cut off: each byte shows as U+FFFD
+      {"\xF0\x9F\x98", 3, false},
+      {"\r", 1, true},  // shown as its glyph
+      {"x\U0001F1E9", 2, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const std::size_t n = c.Text.size();
+    const auto buf = std::make_unique<char[]>(n);
+    std::copy(c.Text.begin(), c.Text.end(), buf.get());
+    const std::string_view s(buf.get(), n);
+    EXPECT_EQ(TextWidth(s), c.Width);
+    EXPECT_EQ(IsValidUtf8(s), c.Valid);
+    EXPECT_EQ(FitWidth(s, 100), n);
+    EXPECT_EQ(FitClusters(s, n), n);
+    std::vector<std::size_t> forward{0};
+    for (std::size_t p = 0; p < n;) forward.push_back(p = NextCluster(s, p));
+    for (std::size_t k = 1; k < forward.size(); ++k)
+      EXPECT_EQ(PrevCluster(s, forward[k]), forward[k - 1]);
+    EXPECT_FALSE(DecodeUtf8(s, n).Valid);
+    EXPECT_EQ(Joins(s, "\u0301"), c.Text != "\r");  // CR takes no accent
+    if (c.Valid) {
+      EXPECT_TRUE(SameLetter(s, c.Text));
+    }
+  }
 }
 
 TEST(Cells, AreFourBytesWithTheGlyphBelowTheAttribute) {

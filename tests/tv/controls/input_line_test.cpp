@@ -102,6 +102,14 @@ TEST(TInputLine, EditsTextCursorAndSelectionByKeys) {
        3, 0, 0},
       {"Backspace deletes before the cursor", 8, "abc", {end, left, back}, "ac", 1, 0, 0},
       {"Backspace at the start does nothing", 8, "abc", {home, back}, "abc", 0, 0, 0},
+      {"Backspace after the first character deletes it",
+       8,
+       "abc",
+       {home, right, back},
+       "bc",
+       0,
+       0,
+       0},
       {"Del deletes at the cursor", 8, "abc", {home, del}, "bc", 0, 0, 0},
       {"Del at the end does nothing", 8, "abc", {end, del}, "abc", 3, 0, 0},
       {"Right stops at the end", 8, "ab", {end, right, right}, "ab", 2, 0, 0},
@@ -505,6 +513,255 @@ TEST(TInputLine, AltOrCtrlWithAPrintableKeyIsNotTyped) {
     EXPECT_EQ(std::string(line.Data),
               c.Typed ? "ab" + std::string(1, static_cast<char>(c.Key.Code)) : std::string("ab"));
   }
+}
+
+// Ctrl+arrows from the first or the last word, or from among blanks at
+// either end, stop at the line's ends. One key each: a word walk that ran
+// on past an end would never come back.
+TEST(TInputLine, CtrlArrowsStopAtTheEndsOfTheLine) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    int From;
+    std::uint16_t Key;
+    int To;
+  };
+  const TCase cases[] = {
+      {"Ctrl+Left in the first word", "abc", 3, kbCtrlLeft, 0},
+      {"Ctrl+Left inside the first word", "abc", 2, kbCtrlLeft, 0},
+      {"Ctrl+Left with only blanks before", "  abc", 1, kbCtrlLeft, 0},
+      {"Ctrl+Left at the start", "abc", 0, kbCtrlLeft, 0},
+      {"Ctrl+Left after trailing blanks", "ab cd  ", 7, kbCtrlLeft, 3},
+      {"Ctrl+Left over blanks of any width", "ab\u3000\u00A0cd", 7, kbCtrlLeft, 0},
+      {"Ctrl+Right in the last word", "ab cd", 3, kbCtrlRight, 5},
+      {"Ctrl+Right with only blanks after", "abc  ", 4, kbCtrlRight, 5},
+      {"Ctrl+Right at the end", "abc", 3, kbCtrlRight, 3},
+      {"Ctrl+Right to the next word", "ab  cd", 0, kbCtrlRight, 4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), 20);
+    line.SetState(sfSelected, true);
+    line.SetText(c.Text);
+    Press(line, {kbHome});
+    while (line.CurPos < c.From) Press(line, {kbRight});
+    ASSERT_EQ(line.CurPos, c.From);
+    EXPECT_EQ(Press(line, {c.Key}), evNothing);
+    EXPECT_EQ(line.CurPos, c.To);
+    // With Shift, the same move selects what it passes.
+    line.SetText(c.Text);
+    Press(line, {kbHome});
+    while (line.CurPos < c.From) Press(line, {kbRight});
+    Press(line, {c.Key, kShift});
+    EXPECT_EQ(line.CurPos, c.To);
+    EXPECT_EQ(line.SelStart, std::min(c.From, c.To));
+    EXPECT_EQ(line.SelEnd, std::max(c.From, c.To));
+  }
+}
+
+// A move far beyond what is shown (a long word passed with Ctrl+Right)
+// counts the columns back from the caret: it stands in the last column
+// for text, the view as full as it can be.
+TEST(TInputLine, AFarMoveShowsTheCaretInTheLastColumn) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    TKeys Keys;
+    int Cur, First, Caret;
+  };
+  const std::string word(50, 'a');
+  std::string wide;
+  for (int i = 0; i < 30; ++i) wide += "東";
+  const TCase cases[] = {
+      {"Ctrl+Right over a long word",
+       word + " bcdefghijklmn",
+       {{kbHome}, {kbCtrlRight}},
+       51,
+       42,
+       10},
+      {"Ctrl+Right over a long word of wide characters",
+       wide + " b",
+       {{kbHome}, {kbCtrlRight}},
+       91,
+       78,
+       10},
+      {"End of a long line", word, {{kbHome}, {kbEnd}}, 50, 41, 10},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), 100);
+    line.SetState(sfSelected, true);
+    line.SetText(c.Text);
+    for (const TKey& k : c.Keys) Press(line, k);
+    line.Draw();
+    EXPECT_EQ(line.CurPos, c.Cur);
+    EXPECT_EQ(line.FirstPos, c.First);
+    EXPECT_EQ(line.Cursor.X, c.Caret);
+  }
+}
+
+// The keys of a paste: each is taken (consumed), whether it types, types
+// nothing, or comes after the line is full; and what does not fit never
+// stops what is set afresh.
+TEST(TInputLine, PastedKeysAreAllTakenAndOnlyAFullLineStopsThem) {
+  const auto piece = [](std::string text, bool first = false) {
+    return TKey{0, 0, std::move(text), first ? TPaste::First : TPaste::More};
+  };
+  struct TCase {
+    const char* Name;
+    int MaxLen;
+    TKeys Keys;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {"a piece of C0 controls only types nothing and the paste goes on",
+       8,
+       {piece("a", true), piece("\x01\x02"), piece("b")},
+       "ab"},
+      {"a piece of a C1 control only", 8, {piece("a", true), piece("\xC2\x85"), piece("b")}, "ab"},
+      {"a piece of DEL and invalid bytes",
+       8,
+       {piece("a", true), piece("\x7F\xFF"), piece("b")},
+       "ab"},
+      {"a first piece of controls only", 8, {piece("\x1B", true), piece("a"), piece("b")}, "ab"},
+      {"the pieces after the line is full are dropped",
+       3,
+       {piece("a", true), piece("b"), piece("c"), piece("d"), piece("e")},
+       "abc"},
+      {"a piece too long for the room left stops the rest, though they would fit",
+       4,
+       {piece("a", true), piece("b"), piece("東"), piece("c")},
+       "ab"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), c.MaxLen);
+    line.SetState(sfSelected, true);
+    for (const TKey& k : c.Keys) EXPECT_EQ(Press(line, k), evNothing) << k.Text;
+    EXPECT_EQ(std::string(line.Data), c.Text);
+    EXPECT_EQ(line.CurPos, static_cast<int>(c.Text.size()));
+  }
+}
+
+// A text set from outside (a linked control, the program) while a paste
+// runs is a new line: the paste's later pieces go into it, even after the
+// old one was full.
+TEST(TInputLine, SetTextInTheMiddleOfAPasteKeepsItsLaterPieces) {
+  const auto piece = [](std::string text, bool first = false) {
+    return TKey{0, 0, std::move(text), first ? TPaste::First : TPaste::More};
+  };
+  struct TCase {
+    const char* Name;
+    TKeys Before;
+    std::string Set;
+    TKeys After;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {"after the line was full",
+       {piece("a", true), piece("b"), piece("c"), piece("d")},
+       "",
+       {piece("e"), piece("f")},
+       "ef"},
+      {"before it was", {piece("a", true)}, "", {piece("b"), piece("c")}, "bc"},
+      {"a text set replaced by the rest, as what is selected",
+       {piece("a", true)},
+       "xy",
+       {piece("b"), piece("c")},
+       "bc"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), 3);
+    line.SetState(sfSelected, true);
+    for (const TKey& k : c.Before) Press(line, k);
+    line.SetText(c.Set);
+    for (const TKey& k : c.After) EXPECT_EQ(Press(line, k), evNothing) << k.Text;
+    EXPECT_EQ(std::string(line.Data), c.Text);
+    EXPECT_EQ(line.CurPos, static_cast<int>(c.Text.size()));
+    EXPECT_EQ(tvtest::InputLineFault(line), "");
+  }
+}
+
+// An edit moves the rest of the text and its terminator, and touches no
+// byte after them: the bytes of the buffer past the text are marked before,
+// and still there after. In a full line that is the end of the buffer.
+TEST(TInputLine, EditsMoveOnlyTheRestOfTheLine) {
+  struct TCase {
+    const char* Name;
+    int MaxLen;
+    std::string Initial;
+    TKeys Keys;
+    std::string Text;
+  };
+  const TKey home{kbHome}, end{kbEnd}, right{kbRight}, ins{kbIns}, del{kbDel}, back{kbBack};
+  const TCase cases[] = {
+      {"overwriting a wide character with a narrow one", 16, "東京b", TKeys{home, ins} + Typed("a"),
+       "a京b"},
+      {"overwriting in the middle", 16, "東京b", TKeys{home, right, ins} + Typed("a"), "東ab"},
+      {"overwriting a narrow character with a wide one", 16, "abc", TKeys{home, ins} + Typed("東"),
+       "東bc"},
+      {"overwriting in a full line", 7, "東京b", TKeys{home, ins} + Typed("a"), "a京b"},
+      {"overwriting the last of a full line", 7, "東京b", TKeys{end, back, ins} + Typed("x"),
+       "東京x"},
+      {"deleting in the middle", 16, "東京b", {home, right, del}, "東b"},
+      {"deleting in a full line", 7, "東京b", {home, del}, "京b"},
+      {"inserting", 16, "東京b", TKeys{home, right} + Typed("a"), "東a京b"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), c.MaxLen);
+    line.SetState(sfSelected, true);
+    const std::size_t size = line.DataSize();
+    // The text written directly, the rest of the buffer marked.
+    for (std::size_t i = 0; i < size; ++i) line.Data[i] = static_cast<char>('A' + i);
+    std::memcpy(line.Data, c.Initial.c_str(), c.Initial.size() + 1);
+    const std::string before(line.Data, size);
+    for (const TKey& k : c.Keys) Press(line, k);
+    EXPECT_EQ(std::string(line.Data), c.Text);
+    const std::size_t touched = std::max(c.Initial.size(), c.Text.size()) + 1;
+    EXPECT_EQ(std::string(line.Data, size).substr(touched), before.substr(touched));
+  }
+}
+
+// A click hits the cell of a character: the left half of a wide one puts
+// the caret before it, the right half after it.
+TEST(TInputLine, AClickOnAWideCharacterPutsTheCaretOnTheNearerSide) {
+  struct TCase {
+    int Column;  // of the line; 0 is the left margin
+    int Cur;
+  };
+  const TCase cases[] = {{1, 0}, {2, 3}, {3, 3}, {4, 6}, {5, 6}, {6, 7}, {7, 11}, {8, 11}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Column);
+    TInputLine line(TRect(0, 0, 12, 1), 20);
+    line.SetState(sfSelected, true);
+    line.SetText("東京a\U0001F600");  // columns 1-2, 3-4, 5, 6-7
+    TEvent e;
+    e.What = evMouseDown;
+    e.Buttons = mbLeftButton;
+    e.Where = {c.Column, 0};
+    line.HandleEvent(e);
+    EXPECT_EQ(line.CurPos, c.Cur);
+    EXPECT_EQ(line.SelStart, c.Cur);
+    EXPECT_EQ(line.SelEnd, c.Cur);
+    // The click is the line's: cleared by it.
+    EXPECT_EQ(e.What, evNothing);
+    EXPECT_EQ(e.InfoPtr, &line);
+  }
+  // A double click too.
+  TInputLine line(TRect(0, 0, 12, 1), 20);
+  line.SetState(sfSelected, true);
+  line.SetText("東京");
+  TEvent e;
+  e.What = evMouseDown;
+  e.Buttons = mbLeftButton;
+  e.Double = true;
+  e.Where = {2, 0};
+  line.HandleEvent(e);
+  EXPECT_EQ(line.SelEnd, 6);
+  EXPECT_EQ(e.What, evNothing);
+  EXPECT_EQ(e.InfoPtr, &line);
 }
 
 TEST(TInputLine, SetDataCopiesTypeableBytesUpToMaxLenAndSelectsAll) {
