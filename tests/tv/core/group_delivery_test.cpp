@@ -5,6 +5,7 @@
 // of a view removed from its group; watches and the insertion hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,19 @@ TEST_F(TDelivery, EachViewPresentAtTheStartAndStillThereHearsABroadcastOnceInOrd
       {"removes e, already reached",
        [](TGroup& g, std::vector<TActor*>& v, TLog&) { g.Remove(v[4]); },
        {"e", "d", "c", "b", "a"}},
+      // Several at once: each later removal must still find its view.
+      {"removes c, b and e, behind it and before",
+       [](TGroup& g, std::vector<TActor*>& v, TLog&) {
+         g.Remove(v[2]);
+         g.Remove(v[1]);
+         g.Remove(v[4]);
+       },
+       {"e", "d", "a"}},
+      {"removes every other view",
+       [](TGroup& g, std::vector<TActor*>& v, TLog&) {
+         for (int i : {1, 4, 0, 2}) g.Remove(v[i]);
+       },
+       {"e", "d"}},
       {"deletes b and c, behind it",
        [](TGroup&, std::vector<TActor*>& v, TLog&) {
          delete v[1];
@@ -121,6 +135,11 @@ TEST_F(TDelivery, EachViewPresentAtTheStartAndStillThereHearsABroadcastOnceInOrd
     v[3]->Act = [&](TEvent&) { c.Act(g, v, log); };
     Message(&Group, evBroadcast, 1000, nullptr);
     EXPECT_EQ(Log, c.Expected);
+    for (TActor* a : v)
+      if (a != nullptr) {
+        const bool listed = std::ranges::find(Group.SubViews(), a) != Group.SubViews().end();
+        EXPECT_EQ(listed, a->Owner == &Group) << a->Name;
+      }
     // Every view still here hears the next one exactly once.
     Log.clear();
     Message(&Group, evBroadcast, 1000, nullptr);
