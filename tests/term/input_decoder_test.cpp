@@ -613,6 +613,9 @@ TEST(TInputDecoder, GarbageIsSwallowedAndDecodingResumes) {
       "\x1b[1;2;3;4;5;6;7;8;9;10;11A",
       "\x1b[?1;2c",  // a device attribute reply
       "\x1b[>0;276;0c",
+      "\x1b[=5A",  // private forms, whatever their final byte
+      "\x1b[>1;2A",
+      "\x1b[?3~",
       "\x1b[2 q",      // intermediate byte
       "\x1b[I\x1b[O",  // focus reports
       "\x1b[999x",

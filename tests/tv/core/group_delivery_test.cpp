@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_env.h"
 #include "tv/controls/history.h"
 #include "tv/controls/input_line.h"
 #include "tv/core/group.h"
@@ -368,6 +369,34 @@ TEST(TGroupData, SetDataGivesEachViewPresentAtTheStartItsOwnPart) {
     group.SetData(rec);
     EXPECT_EQ(got, c.Got);
     delete removed;
+  }
+}
+
+// Without memory for its list of the views present, SetData goes by place
+// as the views stand: each still takes its own part, and a view inserted
+// meanwhile in front, beyond the record, takes none.
+TEST(TGroupData, SetDataWithoutMemoryStillGivesEachViewItsPart) {
+  if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not ours to limit here";
+  for (const bool insert : {false, true}) {
+    SCOPED_TRACE(insert ? "a's SetData inserts a view" : "nothing changes");
+    std::string got;
+    got.reserve(32);
+    TGroup group(TRect(0, 0, 10, 10));
+    std::vector<TByteView*> views;
+    for (char name : std::string("abcde")) {
+      views.push_back(new TByteView(got, name));
+      group.Insert(views.back());
+    }
+    auto* late = new TByteView(got, 'n');
+    if (insert) views[0]->Act = [&] { group.Insert(late); };
+    char rec[] = "ABCDE";
+    const std::uint64_t allocs = tvtest::AllocCount();
+    tvtest::SetAllocBudget(0);
+    group.SetData(rec);
+    tvtest::SetAllocBudget(-1);
+    EXPECT_EQ(tvtest::AllocCount(), allocs);
+    EXPECT_EQ(got, "aAbBcCdDeE");
+    if (!insert) delete late;
   }
 }
 

@@ -102,6 +102,34 @@ TEST(TGroupLife, AGroupEmptiedByDestroySubViewsTakesNewViews) {
   }
 }
 
+// A view inserted in front of a group whose summary of places is full
+// (one, two or four views) outgrows it: the views behind are clipped by the
+// new one all the same.
+TEST(TGroupLife, AViewInsertedInFrontOfAFullSummaryClipsTheViewsBehind) {
+  for (const int behind : {1, 2, 4}) {
+    SCOPED_TRACE(std::to_string(behind) + " views behind");
+    tvtest::THeadlessEnv env(20, 4);
+    TProgram& app = env.Start<tvtest::TBareProgram>();
+    auto* g = new TGroup(TRect(0, 0, 20, 4));
+    app.Insert(g);
+    std::vector<TFill*> backs;
+    for (int i = 0; i < behind; ++i) {
+      backs.push_back(new TFill(TRect(0, i % 4, 20, 4), 'b', 0x1E));
+      g->Insert(backs.back());
+    }
+    g->DrawView();  // the summary is made, and full
+    auto* front = new TFill(TRect(4, 1, 8, 3), 'f', 0x1F);
+    g->Insert(front);
+    for (TFill* b : backs) b->DrawView();
+    env.Flush();
+    EXPECT_EQ(tvtest::Rows(env.Term(), 0, 4),
+              "bbbbbbbbbbbbbbbbbbbb"
+              "bbbbffffbbbbbbbbbbbb"
+              "bbbbffffbbbbbbbbbbbb"
+              "bbbbbbbbbbbbbbbbbbbb");
+  }
+}
+
 // Without memory for its summary of places from the very first search, a
 // group looks at every view in front instead, and clips the same.
 TEST(TGroupLife, AGroupThatNeverHadMemoryForItsSummaryStillClips) {
@@ -208,6 +236,33 @@ TEST(TGroupLifeModal, EndModalOfAGroupInsideTheModalViewEndsThatViewsRun) {
   env.Term().PushKey(kbF9);
   env.Term().PushKey(kbF10);
   EXPECT_EQ(TProgram::DeskTop->ExecView(d), cmYes);
+  delete d;
+}
+
+// The view current before the run, taken into another group during it, is
+// not made current again where it no longer is.
+TEST(TGroupLifeModal, AViewTakenElsewhereDuringTheRunIsNotMadeCurrentAgain) {
+  tvtest::THeadlessEnv env(60, 20);
+  TProgram& app = env.Start<tvtest::TBareProgram>();
+  auto* g = new TGroup(TRect(0, 0, 30, 10));
+  auto* other = new TGroup(TRect(30, 0, 60, 10));
+  app.Insert(other);
+  app.Insert(g);
+  auto* v = new TSelectableFill(TRect(0, 0, 5, 1), 'v');
+  g->Insert(v);
+  ASSERT_EQ(g->Current, v);
+  auto* d = new TDialog(TRect(5, 2, 25, 8), "Modal");
+  auto* ender = new TEnder(kbF9, cmYes);
+  d->Insert(ender);
+  env.Term().PushCheckpoint([&] {
+    g->Remove(v);
+    other->Insert(v);
+  });
+  env.Term().PushKey(kbF9);
+  EXPECT_EQ(g->ExecView(d), cmYes);
+  EXPECT_EQ(v->Owner, other);
+  EXPECT_EQ(g->Current, nullptr);
+  EXPECT_EQ(other->Current, v);
   delete d;
 }
 
