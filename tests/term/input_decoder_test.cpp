@@ -332,6 +332,21 @@ TEST(TInputDecoder, SequencesCutAnywhereDecodeTheSame) {
   }
 }
 
+// A sequence is measured from its own start, not from that of the read: one
+// cut off after more typing than the longest sequence still completes.
+TEST(TInputDecoder, SequencesCutAfterLongTypingInTheSameReadDecodeTheSame) {
+  const std::string typed(2 * TInputDecoder::MaxSequence, 'x');
+  std::string typedKeys;
+  for (std::size_t i = 0; i < typed.size(); ++i) typedKeys += Key('x');
+  for (const TCase& k : KeyCases()) {
+    for (std::size_t cut = 1; cut < k.Bytes.size(); ++cut) {
+      SCOPED_TRACE(testing::PrintToString(k.Bytes) + " cut at " + std::to_string(cut));
+      EXPECT_EQ(Describe(Decode({typed + k.Bytes.substr(0, cut), k.Bytes.substr(cut)})),
+                typedKeys + k.Expected);
+    }
+  }
+}
+
 TEST(TInputDecoder, LoneEscWaitsForItsDelayOnly) {
   TInputDecoder d;
   EXPECT_EQ(d.TimeoutMs(kT0), -1);
