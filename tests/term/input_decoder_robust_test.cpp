@@ -44,7 +44,9 @@ TEST(TInputDecoderRobust, OverlongSequencesDecodeTheSameWhereverAReadEnds) {
       "\x1b[" + digits + " 1x",      // a parameter after intermediates ends it
       "\x1b[" + digits + "\rx",      // a control byte ends it and counts
       "\x1b[<0;" + digits + ";1Mx",  // an absurd mouse report
+      "\x1b[" + digits + "?<=>Ax",   // every kind of parameter byte
       "\x1bO" + digits + "Px",       // SS3 with an endless modifier
+      "\x1bO" + digits + "@x",       // and the lowest final byte
       "\x1bO" + digits + ";x",       // SS3 cut by a byte that is no final
       "\x1b\x1b[" + digits + "Ax",   // with an Alt prefix
   };

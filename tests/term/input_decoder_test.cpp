@@ -274,6 +274,29 @@ std::vector<TCase> KeyCases() {
       {"\x1bOy", Key('9')},
       {"\x1bOk", Key('+')},
       {"\x1bOX", Key('=')},
+      {"\x1bOj", Key('*')},
+      {"\x1bOm", Key('-')},
+      {"\x1bOo", Key('/')},
+      // A parameter left out or given as 0 takes its default.
+      {"\x1b[0;5D", Key(kbCtrlLeft, c)},
+      {"\x1b[;5D", Key(kbCtrlLeft, c)},
+      {"\x1b[1;0A", Key(kbUp)},
+      {"\x1b[5;0~", Key(kbPgUp)},
+      {"\x1b[;2~", ""},
+      {"\x1b[~", ""},
+      // The largest modifier parameter, and one beyond it.
+      {"\x1b[1;16A", Key(kbUp, s | c | a)},
+      {"\x1b[1;17A", ""},
+      {"\x1bO16A", Key(kbUp, s | c | a)},
+      {"\x1bO17A", ""},
+      // Sequences of exactly the longest length, and one byte longer.
+      {"\x1b[" + std::string(TInputDecoder::MaxSequence - 5, '0') + "1;5D", Key(kbCtrlLeft, c)},
+      {"\x1b[" + std::string(TInputDecoder::MaxSequence - 4, '0') + "1;5D", ""},
+      {"\x1bO" + std::string(TInputDecoder::MaxSequence - 3, '0') + "5P", Key(kbCtrlF1, c)},
+      {"\x1bO" + std::string(TInputDecoder::MaxSequence - 2, '0') + "5P", ""},
+      // Esc before a byte that starts no character: neither types anything.
+      {"\x1b\x80", ""},
+      {"\x1b\xbf", ""},
   };
 }
 
@@ -306,6 +329,21 @@ TEST(TInputDecoder, SequencesCutAnywhereDecodeTheSame) {
     std::vector<std::string> bytes;
     for (char b : k.Bytes) bytes.emplace_back(1, b);
     EXPECT_EQ(Describe(Decode(bytes)), k.Expected) << "byte by byte: " << k.Bytes;
+  }
+}
+
+// A sequence is measured from its own start, not from that of the read: one
+// cut off after more typing than the longest sequence still completes.
+TEST(TInputDecoder, SequencesCutAfterLongTypingInTheSameReadDecodeTheSame) {
+  const std::string typed(2 * TInputDecoder::MaxSequence, 'x');
+  std::string typedKeys;
+  for (std::size_t i = 0; i < typed.size(); ++i) typedKeys += Key('x');
+  for (const TCase& k : KeyCases()) {
+    for (std::size_t cut = 1; cut < k.Bytes.size(); ++cut) {
+      SCOPED_TRACE(testing::PrintToString(k.Bytes) + " cut at " + std::to_string(cut));
+      EXPECT_EQ(Describe(Decode({typed + k.Bytes.substr(0, cut), k.Bytes.substr(cut)})),
+                typedKeys + k.Expected);
+    }
   }
 }
 
@@ -548,6 +586,16 @@ TEST(TInputDecoder, X10MouseReports) {
   EXPECT_EQ(DecodeText(report(3, 1, 1)), "");
   // urxvt's decimal form.
   EXPECT_EQ(DecodeText("\x1b[32;10;4M"), Mouse(K::MouseDown, 9, 3, mbLeftButton, mbLeftButton));
+  // Anywhere on a wide screen, dragged and released like the other forms.
+  EXPECT_EQ(DecodeText("\x1b[34;40;20M\x1b[66;41;21M\x1b[35;41;21M"),
+            Mouse(K::MouseDown, 39, 19, mbRightButton, mbRightButton) +
+                Mouse(K::MouseMove, 40, 20, mbRightButton, 0) +
+                Mouse(K::MouseUp, 40, 20, 0, mbRightButton));
+  // A coordinate left out is the first; without a button code, no report.
+  EXPECT_EQ(DecodeText("\x1b[33;;5M\x1b[35;7;M"),
+            Mouse(K::MouseDown, 0, 4, mbMiddleButton, mbMiddleButton) +
+                Mouse(K::MouseUp, 6, 0, 0, mbMiddleButton));
+  EXPECT_EQ(DecodeText("\x1b[;3;4M\x1b[0;3;4M"), "");
   // Cut off by a control byte: not a report, and the byte still counts.
   EXPECT_EQ(DecodeText("\x1b[M\r"), Key(kbEnter));
 }
@@ -557,6 +605,8 @@ TEST(TInputDecoder, WheelOddAndAbsurdMouseReports) {
   EXPECT_EQ(DecodeText("\x1b[<64;1;1M\x1b[<65;1;1M"), "");  // wheel
   EXPECT_EQ(DecodeText("\x1b[<128;1;1M"), "");              // extra buttons
   EXPECT_EQ(DecodeText("\x1b[<0;1M\x1b[<0;1;1;1M\x1b[<;;M"), "");
+  // Any one parameter left out spoils an SGR report.
+  EXPECT_EQ(DecodeText("\x1b[<;1;1M\x1b[<0;;1M\x1b[<0;1;M"), "");
   // No position: outside the screen, not its first cell.
   EXPECT_EQ(DecodeText("\x1b[<0;0;0M"), Mouse(K::MouseDown, -1, -1, mbLeftButton, mbLeftButton));
   EXPECT_EQ(DecodeText("\x1b[<0;0;7M\x1b[<0;7;0m"),
@@ -578,6 +628,9 @@ TEST(TInputDecoder, GarbageIsSwallowedAndDecodingResumes) {
       "\x1b[1;2;3;4;5;6;7;8;9;10;11A",
       "\x1b[?1;2c",  // a device attribute reply
       "\x1b[>0;276;0c",
+      "\x1b[=5A",  // private forms, whatever their final byte
+      "\x1b[>1;2A",
+      "\x1b[?3~",
       "\x1b[2 q",      // intermediate byte
       "\x1b[I\x1b[O",  // focus reports
       "\x1b[999x",

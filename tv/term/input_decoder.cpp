@@ -440,7 +440,17 @@ std::size_t TInputDecoder::DecodeCsi(std::size_t at, bool final, bool alt) {
 
 void TInputDecoder::CsiKey(const std::string& params, char final, bool alt) {
   const TParams p = TParams::Parse(params, 0);
-  if (p.Extra || p.Get(1, 1) > kMaxModifier) return;
+  if (p.Extra) return;
+  if (final == 'M') {
+    // urxvt mouse: CSI b;x;y M, the button code offset by 32; button code 3
+    // is a release, as in the X10 form. Its second parameter is a column.
+    if (p.Count == 3) {
+      const int code = p.Get(0, 0) - 32;
+      Mouse(code, p.Get(1, 1), p.Get(2, 1), code >= 0 && (code & 3) == 3);
+    }
+    return;
+  }
+  if (p.Get(1, 1) > kMaxModifier) return;
   TMods m = ModsFromParam(p.Get(1, 1));
   m.Alt = m.Alt || alt;
   TSpecial key = None;
@@ -471,10 +481,6 @@ void TInputDecoder::CsiKey(const std::string& params, char final, bool alt) {
       key = LetterKey(static_cast<char>(final - 'a' + 'A'));
       m.Shift = true;
       break;
-    case 'M':
-      // urxvt mouse: CSI b;x;y M, the button code offset by 32.
-      if (p.Count == 3) Mouse(p.Get(0, 0) - 32, p.Get(1, 1), p.Get(2, 1), false);
-      return;
     default:
       key = LetterKey(final);
       break;

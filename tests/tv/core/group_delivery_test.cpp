@@ -5,10 +5,12 @@
 // of a view removed from its group; watches and the insertion hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_env.h"
 #include "tv/controls/history.h"
 #include "tv/controls/input_line.h"
 #include "tv/core/group.h"
@@ -73,6 +75,19 @@ TEST_F(TDelivery, EachViewPresentAtTheStartAndStillThereHearsABroadcastOnceInOrd
       {"removes e, already reached",
        [](TGroup& g, std::vector<TActor*>& v, TLog&) { g.Remove(v[4]); },
        {"e", "d", "c", "b", "a"}},
+      // Several at once: each later removal must still find its view.
+      {"removes c, b and e, behind it and before",
+       [](TGroup& g, std::vector<TActor*>& v, TLog&) {
+         g.Remove(v[2]);
+         g.Remove(v[1]);
+         g.Remove(v[4]);
+       },
+       {"e", "d", "a"}},
+      {"removes every other view",
+       [](TGroup& g, std::vector<TActor*>& v, TLog&) {
+         for (int i : {1, 4, 0, 2}) g.Remove(v[i]);
+       },
+       {"e", "d"}},
       {"deletes b and c, behind it",
        [](TGroup&, std::vector<TActor*>& v, TLog&) {
          delete v[1];
@@ -121,6 +136,11 @@ TEST_F(TDelivery, EachViewPresentAtTheStartAndStillThereHearsABroadcastOnceInOrd
     v[3]->Act = [&](TEvent&) { c.Act(g, v, log); };
     Message(&Group, evBroadcast, 1000, nullptr);
     EXPECT_EQ(Log, c.Expected);
+    for (TActor* a : v)
+      if (a != nullptr) {
+        const bool listed = std::ranges::find(Group.SubViews(), a) != Group.SubViews().end();
+        EXPECT_EQ(listed, a->Owner == &Group) << a->Name;
+      }
     // Every view still here hears the next one exactly once.
     Log.clear();
     Message(&Group, evBroadcast, 1000, nullptr);
@@ -349,6 +369,34 @@ TEST(TGroupData, SetDataGivesEachViewPresentAtTheStartItsOwnPart) {
     group.SetData(rec);
     EXPECT_EQ(got, c.Got);
     delete removed;
+  }
+}
+
+// Without memory for its list of the views present, SetData goes by place
+// as the views stand: each still takes its own part, and a view inserted
+// meanwhile in front, beyond the record, takes none.
+TEST(TGroupData, SetDataWithoutMemoryStillGivesEachViewItsPart) {
+  if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not ours to limit here";
+  for (const bool insert : {false, true}) {
+    SCOPED_TRACE(insert ? "a's SetData inserts a view" : "nothing changes");
+    std::string got;
+    got.reserve(32);
+    TGroup group(TRect(0, 0, 10, 10));
+    std::vector<TByteView*> views;
+    for (char name : std::string("abcde")) {
+      views.push_back(new TByteView(got, name));
+      group.Insert(views.back());
+    }
+    auto* late = new TByteView(got, 'n');
+    if (insert) views[0]->Act = [&] { group.Insert(late); };
+    char rec[] = "ABCDE";
+    const std::uint64_t allocs = tvtest::AllocCount();
+    tvtest::SetAllocBudget(0);
+    group.SetData(rec);
+    tvtest::SetAllocBudget(-1);
+    EXPECT_EQ(tvtest::AllocCount(), allocs);
+    EXPECT_EQ(got, "aAbBcCdDeE");
+    if (!insert) delete late;
   }
 }
 
