@@ -54,13 +54,27 @@ void TLinkGate::Combine() {
 
 void TLinkGate::Announce() {
   // Without an owner nobody hears it, and nothing counts as announced.
-  if (Owner == nullptr || Announcing) return;
+  if (Owner == nullptr) return;
+  if (Announcing) {
+    Restated = true;
+    return;
+  }
   if (AnnounceChangesOnly && Result == Announced) return;
-  Announced = Result;
-  // A follower may destroy the gate while it hears this: the guard then
-  // leaves the flag alone.
-  const TFlagGuard guard(*this, Announcing);
-  AnnounceLink(*this, Info);
+  // A follower may change a source while it hears the gate; those that
+  // heard before then hold the old Result, so the gate speaks again once
+  // the delivery is over. A cycle that never settles stops after a few
+  // rounds. A follower may destroy the gate meanwhile: the guard then
+  // leaves the flag alone, and nothing of the gate is touched.
+  const TViewWatch self(this);
+  for (int round = 0; round < kRounds; ++round) {
+    Announced = Result;
+    Restated = false;
+    {
+      const TFlagGuard guard(*this, Announcing);
+      AnnounceLink(*this, Info);
+    }
+    if (self.View() == nullptr || !Restated || Result == Announced) return;
+  }
 }
 
 // Each answer recombines and announces to the new group. Followers that

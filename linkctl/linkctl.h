@@ -377,12 +377,15 @@ class TLinkGate : public TInputLine {
  private:
   // Result from State1 and State2 by Op.
   void Combine();
-  // Sends Info to the owner unless the gate is already announcing (a cycle
-  // of links led back to it) or, with AnnounceChangesOnly, Result is the
-  // one last announced.
+  // Sends Info to the owner unless, with AnnounceChangesOnly, Result is the
+  // one last announced. Inside its own delivery (a follower changed a
+  // source, or a cycle of links led back to it) it only marks that Result
+  // may have moved; the delivery is then repeated, a few times at most.
   void Announce();
-  bool Announcing = false;  // its own announcement is being delivered
-  bool Announced = true;    // the Result last announced to an owner
+  bool Announcing = false;           // its own announcement is being delivered
+  bool Announced = true;             // the Result last announced to an owner
+  bool Restated = false;             // a source spoke while the gate's announcement was delivered
+  static constexpr int kRounds = 4;  // deliveries per announcement, for cycles that never settle
   TLinkWatch Watch1{Source1.Ref()};
   TLinkWatch Watch2{Source2.Ref()};
 };

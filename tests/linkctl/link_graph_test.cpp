@@ -419,3 +419,37 @@ TEST_F(TChangesOnly, LaddersAndChainsCostOneAnnouncementPerGate) {
 }
 
 }  // namespace
+
+// A follower of the gate changes one of the gate's sources while it hears
+// the gate (not a cycle: the gate's Result does not feed that source). The
+// followers that heard before the change hear the new Result too.
+TEST_F(TChangesOnly, ASourceChangedWhileTheGateIsHeardIsAnnouncedAfterwards) {
+  for (bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet ? "changes only" : "by default");
+    auto* group = Add(new TGroup(TRect(0, 0, 1, 1)));
+    auto* source = new TLinkCheckBoxes(TRect(0, 0, 1, 1), Items({"s"}));
+    group->Insert(source);
+    auto* gate = new TLinkGate(1, 1, source, source);
+    gate->AnnounceChangesOnly = quiet;
+    group->Insert(gate);
+    // The last inserted hears first: the line before the meddler acts, the
+    // radio buttons after.
+    auto* after = new TDepRadioButtons(TRect(0, 0, 1, 1), Items({"x"}), 1, 0, gate);
+    group->Insert(after);
+    auto* meddler = new TLinkRecorder;
+    bool armed = true;
+    meddler->OnState = [&](const TLinkInfo& info) {
+      if (info.Source != gate || !armed) return;
+      armed = false;
+      SetWord(*source, 0);
+    };
+    group->Insert(meddler);
+    auto* before = new TDepInputLine(TRect(0, 0, 1, 1), 8, 1, 1, gate);
+    group->Insert(before);
+    SetWord(*source, 1);
+    EXPECT_FALSE(gate->Result);
+    EXPECT_FALSE(before->Active);
+    EXPECT_FALSE(after->Active);
+    delete group;
+  }
+}
