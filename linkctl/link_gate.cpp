@@ -78,9 +78,12 @@ void TLinkGate::Announce() {
 }
 
 // Each answer recombines and announces to the new group. Followers that
-// were built meanwhile asked the gate itself, so without sources there is
-// nothing new to tell.
+// were built meanwhile asked the gate itself, so without sources (whose
+// Result never moves) there is nothing new to tell.
 void TLinkGate::Inserted() {
+  // The new group heard nothing of what was announced in another one: the
+  // first answer is news to it, also for a gate that tells only changes.
+  Announced = !Result;
   const TViewWatch self(this);
   AskLinkSource(Source1, this);
   if (self.View() != nullptr) AskLinkSource(Source2, this);
