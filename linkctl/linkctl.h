@@ -358,8 +358,8 @@ class TLinkGate : public TInputLine {
   bool State2 = true;                      // the last outcome on Source2
   // Off (the default): the gate announces after every announcement of
   // either source, changed or not. On: only when Result differs from the
-  // one it last announced to an owner, which keeps graphs of many gates
-  // cheap (see docs/link-protocol.md).
+  // one it last announced to its owner (a new owner has heard none), which
+  // keeps graphs of many gates cheap (see docs/link-protocol.md).
   bool AnnounceChangesOnly = false;
 
   std::size_t DataSize() override;   // 0: the gate is not part of the data record
@@ -383,7 +383,7 @@ class TLinkGate : public TInputLine {
   // may have moved; the delivery is then repeated, a few times at most.
   void Announce();
   bool Announcing = false;           // its own announcement is being delivered
-  bool Announced = true;             // the Result last announced to an owner
+  bool Announced = true;             // the Result last announced to the owner it has now
   bool Restated = false;             // a source spoke while the gate's announcement was delivered
   static constexpr int kRounds = 4;  // deliveries per announcement, for cycles that never settle
   TLinkWatch Watch1{Source1.Ref()};
