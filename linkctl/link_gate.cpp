@@ -59,7 +59,7 @@ void TLinkGate::Announce() {
     Restated = true;
     return;
   }
-  if (AnnounceChangesOnly && Result == Announced) return;
+  if (AnnounceChangesOnly && Heard && Result == Announced) return;
   // A follower may change a source while it hears the gate; those that
   // heard before then hold the old Result, so the gate speaks again once
   // the delivery is over. A cycle that never settles stops after a few
@@ -68,6 +68,7 @@ void TLinkGate::Announce() {
   const TViewWatch self(this);
   for (int round = 0; round < kRounds; ++round) {
     Announced = Result;
+    Heard = true;
     Restated = false;
     {
       const TFlagGuard guard(*this, Announcing);
@@ -83,7 +84,7 @@ void TLinkGate::Announce() {
 void TLinkGate::Inserted() {
   // The new group heard nothing of what was announced in another one: the
   // first answer is news to it, also for a gate that tells only changes.
-  Announced = !Result;
+  Heard = false;
   const TViewWatch self(this);
   AskLinkSource(Source1, this);
   if (self.View() != nullptr) AskLinkSource(Source2, this);

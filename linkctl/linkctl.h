@@ -384,6 +384,7 @@ class TLinkGate : public TInputLine {
   void Announce();
   bool Announcing = false;           // its own announcement is being delivered
   bool Announced = true;             // the Result last announced to the owner it has now
+  bool Heard = false;                // that owner has heard Announced (none has, after a move)
   bool Restated = false;             // a source spoke while the gate's announcement was delivered
   static constexpr int kRounds = 4;  // deliveries per announcement, for cycles that never settle
   TLinkWatch Watch1{Source1.Ref()};

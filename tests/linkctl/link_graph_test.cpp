@@ -455,23 +455,35 @@ TEST_F(TChangesOnly, ASourceChangedWhileTheGateIsHeardIsAnnouncedAfterwards) {
 }
 
 // What a gate announced in one group is news to another: moved there, it
-// tells the followers that asked it while it was away.
+// tells the followers that asked it while it was away, whether it heard
+// the change while away or learns it from its sources on arrival.
 TEST_F(TChangesOnly, AGateMovedToAnotherGroupTellsItsFollowersThere) {
-  // Outside the dialog's tree: the dialog hears nothing of it, not even
-  // that the gate leaves it.
-  TGroup away(TRect(0, 0, 1, 1));
-  auto* gate = new TLinkGate(2, 1, A, B);
-  gate->AnnounceChangesOnly = true;
-  away.Insert(gate);
-  // Asked the gate once, while A and B were clear: disabled.
-  auto* line = Add(new TDepInputLine(TRect(1, 5, 12, 6), 8, 1, 1, gate));
-  EXPECT_TRUE(line->GetState(sfDisabled));
-  // A's announcement stays in the dialog; the gate, away, is told alone.
-  SetWord(*A, 1);
-  Message(gate, evBroadcast, cmLinkState, &A->Info);
-  EXPECT_TRUE(gate->Result);
-  EXPECT_TRUE(line->GetState(sfDisabled));  // announced in the other group only
-  away.Remove(gate);
-  Add(gate);
-  EXPECT_FALSE(line->GetState(sfDisabled));
+  for (bool heardAway : {true, false}) {
+    SCOPED_TRACE(heardAway ? "heard the change while away" : "learns it on arrival");
+    SetWord(*A, 0);
+    // Outside the dialog's tree: the dialog hears nothing of it, not even
+    // that the gate leaves it.
+    TGroup away(TRect(0, 0, 1, 1));
+    auto* gate = new TLinkGate(2, 1, A, A);
+    gate->AnnounceChangesOnly = true;
+    away.Insert(gate);
+    // Asked the gate once, while A was clear: disabled.
+    auto* line = Add(new TDepInputLine(TRect(1, 5, 12, 6), 8, 1, 1, gate));
+    EXPECT_TRUE(line->GetState(sfDisabled));
+    // A's announcement stays in the dialog; the gate, away, is told alone.
+    SetWord(*A, 1);
+    if (heardAway) {
+      Message(gate, evBroadcast, cmLinkState, &A->Info);
+      EXPECT_TRUE(gate->Result);
+    }
+    EXPECT_TRUE(line->GetState(sfDisabled));
+    away.Remove(gate);
+    Add(gate);
+    EXPECT_TRUE(gate->Result);
+    EXPECT_FALSE(line->GetState(sfDisabled));
+    Dialog->Remove(line);
+    Dialog->Remove(gate);
+    delete line;
+    delete gate;
+  }
 }
