@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tv/term/ncurses_looks_internal.h"
+#include "tv/term/ncurses/ncurses_looks_internal.h"
 
 namespace {
 

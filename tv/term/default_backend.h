@@ -12,7 +12,7 @@
 #ifdef __EMSCRIPTEN__
 #include "tv/term/web_backend.h"
 #else
-#include "tv/term/ncurses_backend.h"
+#include "tv/term/ncurses/ncurses_backend.h"
 #endif
 
 namespace tv::term {

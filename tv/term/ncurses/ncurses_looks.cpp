@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "tv/term/ncurses_looks_internal.h"
+#include "tv/term/ncurses/ncurses_looks_internal.h"
 
 namespace tv::term::detail {
 namespace {

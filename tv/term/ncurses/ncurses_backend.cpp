@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tv/term/ncurses_backend.h"
+#include "tv/term/ncurses/ncurses_backend.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -25,8 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tv/term/ncurses_looks_internal.h"
-#include "tv/term/ncurses_terminfo_internal.h"
+#include "tv/term/ncurses/ncurses_looks_internal.h"
+#include "tv/term/ncurses/ncurses_terminfo_internal.h"
 #include "tv/term/unicode.h"
 
 // Last, and kept in place: curses defines these names as macros, which would
