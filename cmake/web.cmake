@@ -61,6 +61,6 @@ include(${PROJECT_SOURCE_DIR}/cmake/linkctl-web.cmake)
 # The demo: the same main, which picks the web backend when built for it.
 add_executable(demo demo/main.cpp)
 set_target_properties(demo PROPERTIES OUTPUT_NAME ein-test RUNTIME_OUTPUT_DIRECTORY ${LINKCTL_WEB_DIR})
-target_link_libraries(demo PRIVATE demo_app tv_web)
+target_link_libraries(demo PRIVATE demo_app tv_default_backend)
 linkctl_set_options(demo)
 linkctl_add_web_page(demo TITLE "Ein Test")
