@@ -27,7 +27,8 @@ using namespace tv;
 std::string MakeText(std::size_t bytes) {
   static const char* const kLines[] = {
       "The quick brown fox jumps over the lazy dog, again and again.\n",
-      "Caf\xc3\xa9 au lait, cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e and \xe6\x9d\xb1\xe4\xba\xac: a line of mixed text.\n",
+      "Caf\xc3\xa9 au lait, cr\xc3\xa8me br\xc3\xbbl\xc3\xa9"
+      "e and \xe6\x9d\xb1\xe4\xba\xac: a line of mixed text.\n",
       "\tindented by a tab, then some words to fill the line up.\n",
   };
   std::string text;

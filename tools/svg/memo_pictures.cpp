@@ -26,7 +26,8 @@ using namespace tv;
 const char* const kText =
     "Notes\n"
     "\tTabs stand at every eighth column.\n"
-    "Caf\xc3\xa9, na\xc3\xaf" "ve, \xe6\x9d\xb1\xe4\xba\xac and \xf0\x9f\x98\x80 are one character each.\n"
+    "Caf\xc3\xa9, na\xc3\xaf"
+    "ve, \xe6\x9d\xb1\xe4\xba\xac and \xf0\x9f\x98\x80 are one character each.\n"
     "A byte that is no UTF-8: \xff, kept and saved as it was.\n"
     "\n"
     "This line goes on past the right edge of the window, so that the bar below shows "

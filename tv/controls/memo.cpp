@@ -370,8 +370,7 @@ void TMemo::UpdateBars() {
   if (VScrollBar != nullptr)
     VScrollBar->SetParams(Delta.Y, 0, std::max(0, lines - Size.Y), std::max(1, Size.Y - 1), 1);
   if (HScrollBar != nullptr)
-    HScrollBar->SetParams(Delta.X, 0, std::max(0, Widest + 1 - Size.X), std::max(1, Size.X / 2),
-                          1);
+    HScrollBar->SetParams(Delta.X, 0, std::max(0, Widest + 1 - Size.X), std::max(1, Size.X / 2), 1);
   Scrolling = false;
 }
 
@@ -431,7 +430,7 @@ void TMemo::Draw() {
   TDrawBuffer b;
   for (int row = 0; row < Size.Y; ++row) {
     b.MoveChar(0, ' ', normal, Size.X);
-    const auto line = static_cast<std::size_t>(Delta.Y + row);
+    const std::size_t line = static_cast<std::size_t>(Delta.Y) + static_cast<std::size_t>(row);
     if (line < Buffer.LineCount()) {
       const TLine l = Line(line);
       int col = 0;

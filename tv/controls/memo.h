@@ -85,7 +85,7 @@ class TMemo : public TView {
   std::size_t CursorPos() const { return CurPos; }
   // The selection: from SelStart up to SelEnd (exclusive), empty when equal.
   std::size_t SelStart() const;
-  std::size_t SelEnd() const;  // see SelStart
+  std::size_t SelEnd() const;                             // see SelStart
   bool HasSelection() const { return Anchor != CurPos; }  // whether anything is selected
   // Selects [from, to) with the cursor at to (both taken to characters),
   // and scrolls the cursor into view.

@@ -6,7 +6,6 @@
 #include "tv/controls/memo.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,9 +28,9 @@ using namespace tv;
 using TKind = term::TInput::Kind;
 
 constexpr std::uint8_t kShift = kbLeftShift;
-const std::string kE = "e\xcc\x81";                             // e and a combining acute
+const std::string kE = "e\xcc\x81";  // e and a combining acute
 const std::string kFamily = "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9";  // man ZWJ woman
-const std::string kWide = "\xe6\x9d\xb1";                       // 東, two columns
+const std::string kWide = "\xe6\x9d\xb1";                                    // 東, two columns
 
 struct TKey {
   std::uint16_t Code = 0;
@@ -164,17 +163,17 @@ TEST(TMemo, KeysEditAndMoveByCharactersWordsAndLines) {
       {"Ctrl-Home", "a\nb|\nc", K(kbCtrlHome), "|a\nb\nc"},
       {"Ctrl-Right goes to the next word's start", "|one two\nthree", Times(3, K(kbCtrlRight)),
        "one two\n|three"},
-      {"Ctrl-Left goes back a word, and over a break", "one two\nth|ree",
-       Times(3, K(kbCtrlLeft)), "one |two\nthree"},
-      {"PgDn moves a page less a line", "|" + five, K(kbPgDn), "l0\nl1\nl2\nl3\n|l4\nl5\nl6\nl7\nl8\nl9\n"},
+      {"Ctrl-Left goes back a word, and over a break", "one two\nth|ree", Times(3, K(kbCtrlLeft)),
+       "one |two\nthree"},
+      {"PgDn moves a page less a line", "|" + five, K(kbPgDn),
+       "l0\nl1\nl2\nl3\n|l4\nl5\nl6\nl7\nl8\nl9\n"},
       {"PgDn and PgUp keep the column", "l|0\n" + five.substr(3), K(kbPgDn) + K(kbPgDn) + K(kbPgUp),
        "l0\nl1\nl2\nl3\nl|4\nl5\nl6\nl7\nl8\nl9\n"},
       {"Ctrl-Y takes the cursor's line", "a\nb|b\nc", K(kbCtrlY), "a\n|c"},
       {"Ins overwrites a character, and a cluster whole", "|a" + kE + "c",
        K(kbIns) + Typed("xy") + K(kbIns) + Typed("z"), "xyz|c"},
       {"overwriting at a line's end inserts", "ab|\ncd", K(kbIns) + Typed("xy"), "abxy|\ncd"},
-      {"overwriting, an accent joins its letter", "e|x", K(kbIns) + Typed("\xcc\x81"),
-       kE + "|x"},
+      {"overwriting, an accent joins its letter", "e|x", K(kbIns) + Typed("\xcc\x81"), kE + "|x"},
       {"a letter typed before a lone accent takes it", "|\xcc\x81x", Typed("e"), kE + "|x"},
       {"what may not be typed stays out", "|", {{0, 0, "a\x01\x7f\xc2\x9b"}}, "a|"},
       {"Tab is the owner's unless the memo types tabs", "a|b", K(kbTab), "a|b"},
@@ -228,16 +227,16 @@ TEST(TMemo, TheClipboardKeysAndCommandsCutCopyAndPasteWithinTheProgram) {
        0, "ab|c", "ab"},
       {"Ctrl-Ins copies", "^" + kWide + "|c", K(kbCtrlIns, kbCtrlShift), 0, "^" + kWide + "|c",
        kWide},
-      {"a paste replaces the selection", "^ab|c", K(kbCtrlC) + K(kbRight) + K(kbLeft, kShift) +
-       K(kbCtrlV), 0, "abab|", "ab"},
+      {"a paste replaces the selection", "^ab|c",
+       K(kbCtrlC) + K(kbRight) + K(kbLeft, kShift) + K(kbCtrlV), 0, "abab|", "ab"},
       {"cmCopy", "^ab|c", {}, cmCopy, "^ab|c", "ab"},
       {"cmCut", "^ab|c", {}, cmCut, "|c", "ab"},
       {"cmClear deletes and leaves the clipboard", "^ab|c", {}, cmClear, "|c", "old"},
       {"cmPaste", "a|b", {}, cmPaste, "aold|b", "old"},
       {"nothing selected, a copy keeps the clipboard", "a|b", K(kbCtrlC) + K(kbCtrlX), 0, "a|b",
        "old"},
-      {"a text's odd bytes go through the clipboard unchanged", "^a\xff\r\n|b", K(kbCtrlX) + K(kbEnd) +
-       K(kbCtrlV), 0, "ba\xff\r\n|", "a\xff\r\n"},
+      {"a text's odd bytes go through the clipboard unchanged", "^a\xff\r\n|b",
+       K(kbCtrlX) + K(kbEnd) + K(kbCtrlV), 0, "ba\xff\r\n|", "a\xff\r\n"},
   };
   for (const TCase& c : cases) {
     Clipboard() = "old";
@@ -274,10 +273,10 @@ TEST(TMemo, UndoTakesBackTheLastEditAndAgainRedoesIt) {
   const TCase cases[] = {
       {"typing on is one edit", "a|", Typed("bcd") + K(kbCtrlZ), "a|"},
       {"undo again redoes it", "a|", Typed("bcd") + K(kbCtrlZ) + K(kbCtrlZ), "abcd|"},
-      {"a move starts another edit", "a|", Typed("bc") + K(kbLeft) + K(kbRight) + Typed("d") +
-       K(kbCtrlZ), "abc|"},
-      {"Backspace on is one edit with the typing before", "abc|", Typed("xy") + Times(3, K(kbBack)) +
-       K(kbCtrlZ), "abc|"},
+      {"a move starts another edit", "a|",
+       Typed("bc") + K(kbLeft) + K(kbRight) + Typed("d") + K(kbCtrlZ), "abc|"},
+      {"Backspace on is one edit with the typing before", "abc|",
+       Typed("xy") + Times(3, K(kbBack)) + K(kbCtrlZ), "abc|"},
       {"Del on is one edit", "|abcd", Times(3, K(kbDel)) + K(kbCtrlZ), "abc|d"},
       {"a cut is undone", "^ab|c", K(kbCtrlX) + K(kbCtrlZ), "ab|c"},
       {"typing over a selection is undone with it", "^ab|c", Typed("xy") + K(kbCtrlZ), "ab|c"},
@@ -348,7 +347,10 @@ struct TMemoInDialog : tvtest::TControlsTest {
 };
 
 TEST_F(TMemoInDialog, DrawsTabsToTheirStopEscapesOddBytesAndShowsTheSelection) {
-  Build("a\tb\n\xff" "c\x01\nsel", 12, 4);
+  Build(
+      "a\tb\n\xff"
+      "c\x01\nsel",
+      12, 4);
   Memo->TabSize = 4;
   Memo->DrawView();
   EXPECT_EQ(Row(0), "a   b       ");
@@ -425,9 +427,9 @@ TEST_F(TMemoInDialog, TheBarsFollowTheCursorAndScrollTheText) {
 
 TEST_F(TMemoInDialog, AnEmptyMemoDrawsBlankAndTakesEveryKey) {
   Build("", 10, 3);
-  for (const std::uint16_t k : {kbLeft, kbRight, kbUp, kbDown, kbHome, kbEnd, kbPgUp, kbPgDn,
-                                kbCtrlLeft, kbCtrlRight, kbCtrlHome, kbCtrlEnd, kbBack, kbDel,
-                                kbCtrlY, kbCtrlX, kbCtrlC, kbCtrlZ})
+  for (const std::uint16_t k :
+       {kbLeft, kbRight, kbUp, kbDown, kbHome, kbEnd, kbPgUp, kbPgDn, kbCtrlLeft, kbCtrlRight,
+        kbCtrlHome, kbCtrlEnd, kbBack, kbDel, kbCtrlY, kbCtrlX, kbCtrlC, kbCtrlZ})
     Keys(K(k, kShift));
   EXPECT_EQ(Memo->GetText(), "");
   EXPECT_EQ(Row(0), "          ");
@@ -459,17 +461,23 @@ TEST_F(TMemoInDialog, MousePlacesTheCursorDragsASelectionAndDoubleClickSelectsAW
   const std::string text = "one two\n" + kWide + "x\nlast";
   const TCase cases[] = {
       {"a click places the cursor", {{down, 5, 0}, {up, 5, 0}}, "one t|wo\n" + kWide + "x\nlast"},
-      {"a click past a line's end goes to it", {{down, 9, 2}, {up, 9, 2}},
+      {"a click past a line's end goes to it",
+       {{down, 9, 2}, {up, 9, 2}},
        "one two\n" + kWide + "x\nlast|"},
-      {"a click on a wide character's second half goes before it", {{down, 1, 1}, {up, 1, 1}},
+      {"a click on a wide character's second half goes before it",
+       {{down, 1, 1}, {up, 1, 1}},
        "one two\n|" + kWide + "x\nlast"},
-      {"a click below the text goes to the last line", {{down, 1, 3}, {up, 1, 3}},
+      {"a click below the text goes to the last line",
+       {{down, 1, 3}, {up, 1, 3}},
        "one two\n" + kWide + "x\nl|ast"},
-      {"a drag selects across lines", {{down, 2, 0}, {move, 4, 1}, {move, 2, 2}, {up, 2, 2}},
+      {"a drag selects across lines",
+       {{down, 2, 0}, {move, 4, 1}, {move, 2, 2}, {up, 2, 2}},
        "on^e two\n" + kWide + "x\nla|st"},
-      {"a drag backwards", {{down, 2, 2}, {move, 1, 0}, {up, 1, 0}},
+      {"a drag backwards",
+       {{down, 2, 2}, {move, 1, 0}, {up, 1, 0}},
        "o|ne two\n" + kWide + "x\nla^st"},
-      {"a double click selects the word", {{down, 5, 0}, {up, 5, 0}, {down, 5, 0}, {up, 5, 0}},
+      {"a double click selects the word",
+       {{down, 5, 0}, {up, 5, 0}, {down, 5, 0}, {up, 5, 0}},
        "one ^two|\n" + kWide + "x\nlast"},
   };
   for (const TCase& c : cases) {
@@ -512,21 +520,22 @@ TEST_F(TMemoInDialog, TheRecordPointsToAStringOfAnyLengthEvenUnaligned) {
   in += "\n\xff\xfe end";  // bytes that are no UTF-8 come back as they went in
   std::vector<char> rec(Dialog->DataSize());
   std::memcpy(rec.data(), "abcd", 5);
-  std::string* ptr = &in;
-  std::memcpy(rec.data() + 5, &ptr, sizeof ptr);
+  const auto put = [&](std::string* text) {
+    const TMemoData data{text};
+    std::memcpy(rec.data() + 5, &data, sizeof data);
+  };
+  put(&in);
   Dialog->SetData(rec.data());
   EXPECT_STREQ(line->Data, "abcd");
   EXPECT_EQ(Memo->GetText(), in);
   Memo->Focus();
   Keys(K(kbCtrlEnd) + Typed("!"));
   std::string out = "old";
-  ptr = &out;
-  std::memcpy(rec.data() + 5, &ptr, sizeof ptr);
+  put(&out);
   Dialog->GetData(rec.data());
   EXPECT_EQ(out, in + "!");
   // A null pointer sets an empty text and takes none.
-  ptr = nullptr;
-  std::memcpy(rec.data() + 5, &ptr, sizeof ptr);
+  put(nullptr);
   Dialog->GetData(rec.data());
   Dialog->SetData(rec.data());
   EXPECT_EQ(Memo->GetText(), "");

@@ -46,17 +46,17 @@ TEST(TTextBuffer, EditsKeepTheLinesWhereverTheGapStands) {
   struct TStep {
     enum { Insert, Erase } Op;
     std::size_t At;
-    std::string Text;  // inserted
-    std::size_t Count; // erased
+    std::string Text;   // inserted
+    std::size_t Count;  // erased
   };
   const TStep steps[] = {
       {TStep::Insert, 0, "one\ntwo\nthree", 0},
-      {TStep::Insert, 4, "half\n", 0},       // a line before the gap's old place
-      {TStep::Insert, 18, "\n\n", 0},        // after it, at the end
-      {TStep::Erase, 3, "", 6},              // a break and the line after it
-      {TStep::Insert, 0, "\n", 0},           // a break at the very start
-      {TStep::Erase, 0, "", 100},            // all of it, and more than there is
-      {TStep::Insert, 0, "a\r\nb\n", 0},     // CR stays a byte of the line
+      {TStep::Insert, 4, "half\n", 0},    // a line before the gap's old place
+      {TStep::Insert, 18, "\n\n", 0},     // after it, at the end
+      {TStep::Erase, 3, "", 6},           // a break and the line after it
+      {TStep::Insert, 0, "\n", 0},        // a break at the very start
+      {TStep::Erase, 0, "", 100},         // all of it, and more than there is
+      {TStep::Insert, 0, "a\r\nb\n", 0},  // CR stays a byte of the line
   };
   TTextBuffer b;
   std::string s;
