@@ -438,6 +438,40 @@ TEST_F(TMemoInDialog, AnEmptyMemoDrawsBlankAndTakesEveryKey) {
   EXPECT_EQ(V->Max, 0);
 }
 
+TEST_F(TMemoInDialog, InADialogTabGoesOnToTheNextControlAndEnterBreaksTheLine) {
+  PInputLine next = Add(new TInputLine(TRect(20, 2, 30, 3), 10));
+  Build("ab");
+  Memo->SetCursorPos(1);
+  Key(kbEnter);
+  EXPECT_EQ(Memo->GetText(), "a\nb");
+  EXPECT_TRUE(Memo->GetState(sfSelected));
+  Key(kbTab);
+  EXPECT_EQ(Memo->GetText(), "a\nb");
+  EXPECT_TRUE(next->GetState(sfSelected));
+  // Typing a tab is the memo's own where it is told so.
+  Memo->Focus();
+  Memo->TabTypes = true;
+  Key(kbTab);
+  EXPECT_EQ(Memo->GetText(), "a\n\tb");
+  EXPECT_TRUE(Memo->GetState(sfSelected));
+}
+
+TEST_F(TMemoInDialog, TheEditingCommandsReachTheFocusedMemoThroughItsOwners) {
+  Build("one two");
+  Clipboard().clear();
+  Memo->SetSelection(0, 3);
+  // As a menu's Edit items send them: to the program, on to the focused view.
+  for (const std::uint16_t command : {cmCut, cmPaste, cmPaste, cmUndo}) {
+    TEvent e;
+    e.What = evCommand;
+    e.Command = command;
+    TProgram::Application->HandleEvent(e);
+    EXPECT_EQ(e.What, evNothing) << command;
+  }
+  EXPECT_EQ(Marked(*Memo), "one| two");  // the second paste undone
+  Clipboard().clear();
+}
+
 TEST_F(TMemoInDialog, TheInsertModeShowsInTheCursorShape) {
   Build("abc");
   Run();
