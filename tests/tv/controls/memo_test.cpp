@@ -6,11 +6,10 @@
 #include "tv/controls/memo.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -579,10 +578,13 @@ TEST_F(TMemoInDialog, TheRecordPointsToAStringOfAnyLengthEvenUnaligned) {
 struct TTempDir {
   std::string Path;
   TTempDir() {
-    char tmpl[] = "/tmp/memo-test-XXXXXX";
-    Path = mkdtemp(tmpl);
+    std::string templ = (std::filesystem::temp_directory_path() / "memo-test-XXXXXX").string();
+    if (mkdtemp(templ.data()) != nullptr) Path = templ;
   }
-  ~TTempDir() { std::system(("rm -rf '" + Path + "'").c_str()); }
+  ~TTempDir() {
+    std::error_code ignored;
+    if (!Path.empty()) std::filesystem::remove_all(Path, ignored);
+  }
 };
 
 std::string Slurp(const std::string& path) {
@@ -604,6 +606,7 @@ struct TEditWindowTest : ::testing::Test {
 
 TEST_F(TEditWindowTest, AFilesBytesLoadShowEscapedAndSaveBackUnchanged) {
   TTempDir dir;
+  ASSERT_FALSE(dir.Path.empty());
   const std::string name = dir.Path + "/odd.txt";
   const std::string bytes = "caf\xc3\xa9\r\nbad \xff\xc0 byte\r\n\x1b[31m\tend";
   std::ofstream(name, std::ios::binary) << bytes;
@@ -638,6 +641,7 @@ TEST_F(TEditWindowTest, AFilesBytesLoadShowEscapedAndSaveBackUnchanged) {
 
 TEST_F(TEditWindowTest, AFileThatCannotBeReadOrWrittenGivesAReasonAndChangesNothing) {
   TTempDir dir;
+  ASSERT_FALSE(dir.Path.empty());
   Window->Memo->SetText("kept");
   std::string error;
   EXPECT_FALSE(Window->LoadFile(dir.Path + "/missing\x1b.txt", error));
