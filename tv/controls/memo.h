@@ -39,7 +39,8 @@ struct TMemoData {
 // a line ends at '\n' (a '\r' before it belongs to the line break). Ins
 // switches between inserting and overwriting (a block cursor). The text
 // lives in a gap buffer, so a key costs the same in a long text as in a
-// short one, except for the bytes of the cursor's line up to the cursor.
+// short one, except that the cursor's line is measured whole, and each row
+// shown up to the view's right edge: a very long line costs its length.
 class TMemo : public TView {
  public:
   // Empty; the bars (either may be null) scroll the text and follow the
@@ -52,7 +53,7 @@ class TMemo : public TView {
   TPoint Delta;
   int TabSize = 8;  // the columns between tab stops, at least 1
   // Whether Tab types a tab; otherwise it is left to the owner (a dialog
-  // moves the focus with it), and Ctrl-I types one.
+  // moves the focus with it), and only a paste brings tabs.
   bool TabTypes = false;
   bool Modified = false;  // the text changed since SetText or since it was cleared
 
