@@ -38,6 +38,14 @@ constexpr std::uint16_t cmCancel = 11;
 constexpr std::uint16_t cmYes = 12;
 constexpr std::uint16_t cmNo = 13;
 constexpr std::uint16_t cmDefault = 14;
+// Editing, for the focused editor (the memo): the selection to the
+// program's clipboard and back, the last edit taken back, the selection
+// deleted.
+constexpr std::uint16_t cmCut = 20;
+constexpr std::uint16_t cmCopy = 21;
+constexpr std::uint16_t cmPaste = 22;
+constexpr std::uint16_t cmUndo = 23;
+constexpr std::uint16_t cmClear = 24;
 // Broadcasts.
 constexpr std::uint16_t cmReceivedFocus = 50;
 constexpr std::uint16_t cmReleasedFocus = 51;
