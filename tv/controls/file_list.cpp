@@ -117,6 +117,12 @@ void TFileList::SelectItem(int item) {
     Message(Owner, evBroadcast, cmFileDoubleClicked, const_cast<TFileEntry*>(e));
 }
 
+void TFileList::SetState(std::uint16_t aState, bool enable) {
+  TFileEntryList::SetState(aState, enable);
+  if ((aState & sfSelected) != 0 && enable && Range > 0)
+    Message(Owner, evBroadcast, cmFileFocused, const_cast<TFileEntry*>(Entry(Focused)));
+}
+
 void TFileList::NewList(std::vector<TFileEntry> entries) {
   TFileEntryList::NewList(std::move(entries));
   if (Range == 0) Message(Owner, evBroadcast, cmFileFocused, nullptr);

@@ -57,6 +57,9 @@ class TFileList : public TFileEntryList {
   TFileList(const TRect& bounds, PScrollBar scrollBar);
   void FocusItem(int item) override;
   void SelectItem(int item) override;
+  // Taking the focus tells of the focused file again, for a name line that
+  // was typed over meanwhile.
+  void SetState(std::uint16_t aState, bool enable) override;
   // As the base, and an empty list tells of no file focused.
   void NewList(std::vector<TFileEntry> entries) override;
 };

@@ -288,6 +288,19 @@ TEST_F(FileListTest, ShowsEscapedNamesInTwoColumnsAndTellsThePaneOfTheFocus) {
   tzset();
 }
 
+TEST_F(FileListTest, TakingTheFocusTellsOfTheFocusedFileAgain) {
+  tvtest::TRecorder* rec = Add(new tvtest::TRecorder({cmFileFocused}));
+  Files->NewList({File("one"), File("two")});
+  Files->FocusItemNum(1);
+  rec->Log.clear();
+  rec->Infos.clear();
+  Dirs->Select();
+  EXPECT_TRUE(rec->Log.empty());
+  Files->Select();
+  ASSERT_EQ(rec->Log, std::vector<std::string>{"b92"});
+  EXPECT_EQ(static_cast<TFileEntry*>(rec->Infos[0])->Name, "two");
+}
+
 TEST_F(FileListTest, PaneTellsOfFoldersAndBrokenLinks) {
   TFileEntry loop = File("loop");
   loop.Kind = TFileKind::Broken;
