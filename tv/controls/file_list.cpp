@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 #include "tv/core/group.h"
@@ -27,6 +28,17 @@ bool StartsFolded(std::string_view text, std::string_view prefix) {
 }
 
 }  // namespace
+
+std::string HomeRelative(const std::string& path) {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return path;
+  std::string h = AbsolutePath(home);
+  if (h == "/") return path;
+  if (path == h) return "~";
+  if (path.size() > h.size() && path.compare(0, h.size(), h) == 0 && path[h.size()] == '/')
+    return "~" + path.substr(h.size());
+  return path;
+}
 
 TFileEntryList::TFileEntryList(const TRect& bounds, int numCols, PScrollBar scrollBar)
     : TListViewer(bounds, numCols, nullptr, scrollBar) {}
@@ -180,7 +192,7 @@ void TFileInfoPane::Draw() {
   const auto color = static_cast<std::uint8_t>(GetColor(1));
   TDrawBuffer b;
   // The folder keeps its end in view: the part nearest the files matters.
-  std::string path = EscapeFileName(JoinPath(Directory, WildCard));
+  std::string path = EscapeFileName(JoinPath(HomeRelative(Directory), WildCard));
   const int room = std::max(0, Size.X - 2);
   const int width = term::TextWidth(path);
   b.MoveChar(0, ' ', color, Size.X);

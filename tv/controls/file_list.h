@@ -76,9 +76,12 @@ class TDirList : public TFileEntryList {
   void HandleEvent(TEvent& event) override;
 };
 
-// Two lines: the folder and the filter; the focused file's name, size and
-// time, as cmFileFocused tells them (a link whose target is missing or
-// loops says so instead of a size).
+// path with the home folder ($HOME) written "~", as the pane shows it.
+std::string HomeRelative(const std::string& path);
+
+// Two lines: the folder (under the home folder as "~/...") and the filter; the focused file's name,
+// size and time, as cmFileFocused tells them (a link whose target is missing or loops says so
+// instead of a size).
 class TFileInfoPane : public TView {
  public:
   // evBroadcast.

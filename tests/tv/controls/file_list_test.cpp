@@ -301,6 +301,22 @@ TEST_F(FileListTest, TakingTheFocusTellsOfTheFocusedFileAgain) {
   EXPECT_EQ(static_cast<TFileEntry*>(rec->Infos[0])->Name, "two");
 }
 
+TEST(FileInfoPane, ShowsFoldersUnderHomeAsTilde) {
+  const char* old = std::getenv("HOME");
+  const std::string keep = old != nullptr ? old : "";
+  setenv("HOME", "/home/ada/", 1);
+  EXPECT_EQ(HomeRelative("/home/ada"), "~");
+  EXPECT_EQ(HomeRelative("/home/ada/notes"), "~/notes");
+  EXPECT_EQ(HomeRelative("/home/adam"), "/home/adam");
+  EXPECT_EQ(HomeRelative("/srv"), "/srv");
+  setenv("HOME", "/", 1);
+  EXPECT_EQ(HomeRelative("/srv"), "/srv");
+  if (old != nullptr)
+    setenv("HOME", keep.c_str(), 1);
+  else
+    unsetenv("HOME");
+}
+
 TEST_F(FileListTest, PaneTellsOfFoldersAndBrokenLinks) {
   TFileEntry loop = File("loop");
   loop.Kind = TFileKind::Broken;
