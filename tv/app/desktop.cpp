@@ -129,26 +129,31 @@ void TDeskTop::Tile(const TRect& r) {
   const std::vector<PView> views = TileableViews();
   const int n = static_cast<int>(views.size());
   if (n == 0) return;
+  const int w = r.B.X - r.A.X, h = r.B.Y - r.A.Y;
   int cols = 1;
   while (cols * cols < n) ++cols;
-  const int w = r.B.X - r.A.X, h = r.B.Y - r.A.Y;
-  // The first columns hold n / cols views, the last n % cols one more.
-  const int shortRows = n / cols, longCols = n % cols;
+  // From the squarest grid on, more columns of fewer rows, until every view
+  // gets its smallest size.
   std::vector<TRect> places;
   places.reserve(views.size());
-  for (int c = 0; c < cols; ++c) {
-    const int rows = shortRows + (c >= cols - longCols ? 1 : 0);
-    const int x1 = r.A.X + c * w / cols, x2 = r.A.X + (c + 1) * w / cols;
-    for (int k = 0; k < rows; ++k)
-      places.emplace_back(x1, r.A.Y + k * h / rows, x2, r.A.Y + (k + 1) * h / rows);
-  }
-  for (int i = 0; i < n; ++i) {
-    if (!Fits(views[static_cast<std::size_t>(i)], places[static_cast<std::size_t>(i)])) {
-      TileError();
+  for (; cols <= n; ++cols) {
+    places.clear();
+    // The first columns hold n / cols views, the last n % cols one more.
+    const int shortRows = n / cols, longCols = n % cols;
+    for (int c = 0; c < cols; ++c) {
+      const int rows = shortRows + (c >= cols - longCols ? 1 : 0);
+      const int x1 = r.A.X + c * w / cols, x2 = r.A.X + (c + 1) * w / cols;
+      for (int k = 0; k < rows; ++k)
+        places.emplace_back(x1, r.A.Y + k * h / rows, x2, r.A.Y + (k + 1) * h / rows);
+    }
+    bool fit = true;
+    for (std::size_t i = 0; i < views.size() && fit; ++i) fit = Fits(views[i], places[i]);
+    if (fit) {
+      Arrange(*this, views, places);
       return;
     }
   }
-  Arrange(*this, views, places);
+  TileError();
 }
 
 void TDeskTop::Cascade(const TRect& r) {

@@ -42,10 +42,11 @@ class TDeskTop : public TGroup {
   // The visible subviews with ofTileable, front to back.
   std::vector<PView> TileableViews() const;
   // Arranges the tileable views in columns over r (desktop coordinates),
-  // the front one at the top left: as many columns as the square root of
-  // their number rounded up, the later columns one view longer where the
-  // number does not fill them. When a view would get less than its
-  // smallest size nothing moves and TileError is called.
+  // the front one at the top left, column by column: as many columns as the
+  // square root of their number rounded up, the later columns one view
+  // longer where the number does not fill them. Where a view would get less
+  // than its smallest size, more columns of fewer rows are tried; when no
+  // grid fits, nothing moves and TileError is called.
   void Tile(const TRect& r);
   // Stacks the tileable views over r, each one column and one row further
   // in than the one behind it, all reaching r's bottom right corner, the
