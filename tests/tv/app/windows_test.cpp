@@ -492,3 +492,37 @@ TEST(TWindowList, WithoutAWindowAlt0OpensNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The corner drags the size within the window's limits: not below 16 x 6,
+// and not beyond the desktop, also when the mouse goes onto the status line.
+TEST(TFrame, TheCornerResizesWithinTheSizeLimits) {
+  struct TCase {
+    const char* Name;
+    TPoint To;    // where the corner is released, on the screen
+    TRect After;  // in desktop coordinates
+  };
+  // On 40 x 12 the desktop is rows 1 to 10; the window 20 x 6 at desktop
+  // (2, 1), its corner at screen (21, 7).
+  const TCase cases[] = {
+      {"larger", {30, 9}, TRect(2, 1, 31, 9)},
+      {"smaller, down to the least", {3, 2}, TRect(2, 1, 18, 7)},
+      {"onto the status line: the desktop's last row", {30, 11}, TRect(2, 1, 31, 10)},
+      {"to the last column, not below the least height", {39, 5}, TRect(2, 1, 40, 7)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    env.Start();
+    auto* w = new TWindow(TRect(2, 1, 22, 7), "W", 1);
+    TProgram::DeskTop->Insert(w);
+    tvtest::Press(env.Term(), 21, 7);
+    tvtest::MoveTo(env.Term(), c.To);
+    tvtest::Release(env.Term(), c.To);
+    env.Run();
+    EXPECT_EQ(w->GetBounds(), c.After);
+  }
+}
+
+}  // namespace
