@@ -323,7 +323,10 @@ void TProgram::Idle() {
 void TProgram::UpdateWindowCommands() {
   bool tileable = false, windows = false;
   if (DeskTop != nullptr) {
-    tileable = !DeskTop->TileableViews().empty();
+    // Looked for in place: the program goes idle after every event.
+    tileable = DeskTop->FirstThat([](PView v) {
+      return (v->Options & ofTileable) && (v->State & sfVisible);
+    }) != nullptr;
     windows = DeskTop->FirstThat([](PView v) {
       return (v->State & sfVisible) && (v->Options & ofSelectable) &&
              dynamic_cast<PWindow>(v) != nullptr;
