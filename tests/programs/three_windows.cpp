@@ -26,8 +26,8 @@ class TThreeWindows : public TApplication {
     // Staggered, each 30 x 8, numbered 1 to 3 as they come.
     int n = 0;
     for (const char* title : {"Alpha", "Beta", "Gamma"}) {
-      InsertWindow(new TWindow(TRect(2 + 4 * n, 1 + 2 * n, 32 + 4 * n, 9 + 2 * n), title,
-                               wnNextAvailable));
+      InsertWindow(
+          new TWindow(TRect(2 + 4 * n, 1 + 2 * n, 32 + 4 * n, 9 + 2 * n), title, wnNextAvailable));
       ++n;
     }
   }

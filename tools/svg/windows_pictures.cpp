@@ -25,8 +25,8 @@ class TWindowsApp : public TApplication {
       : TApplication(TProgInit{&InitStatusLine, &InitMenuBar, &InitDeskTop}, std::move(backend)) {
     int n = 0;
     for (const char* title : {"Notes", "Letter", "Einkaufsliste"}) {
-      InsertWindow(new TWindow(TRect(3 + 8 * n, 1 + 3 * n, 39 + 8 * n, 11 + 3 * n), title,
-                               wnNextAvailable));
+      InsertWindow(
+          new TWindow(TRect(3 + 8 * n, 1 + 3 * n, 39 + 8 * n, 11 + 3 * n), title, wnNextAvailable));
       ++n;
     }
   }
@@ -49,10 +49,11 @@ class TWindowsApp : public TApplication {
 
   static PStatusLine InitStatusLine(TRect r) {
     r.A.Y = r.B.Y - 1;
-    PStatusItem keys = NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit,
-                       NewStatusKey("~F6~ Next", kbF6, cmNext,
-                       NewStatusKey("~F5~ Zoom", kbF5, cmZoom,
-                       NewStatusKey("~Alt-0~ List", kbAlt0, cmWindowList, nullptr))));
+    PStatusItem keys = NewStatusKey(
+        "~Alt-X~ Exit", kbAltX, cmQuit,
+        NewStatusKey("~F6~ Next", kbF6, cmNext,
+                     NewStatusKey("~F5~ Zoom", kbF5, cmZoom,
+                                  NewStatusKey("~Alt-0~ List", kbAlt0, cmWindowList, nullptr))));
     return new TStatusLine(r, NewStatusDef(0, 0xFFFF, keys, nullptr));
   }
 };

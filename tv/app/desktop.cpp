@@ -180,8 +180,7 @@ bool TDeskTop::ChooseWindow() {
   std::vector<PWindow> windows;
   FirstThat([&](PView v) {
     auto* w = dynamic_cast<PWindow>(v);
-    if (w != nullptr && (w->State & sfVisible) && (w->Options & ofSelectable))
-      windows.push_back(w);
+    if (w != nullptr && (w->State & sfVisible) && (w->Options & ofSelectable)) windows.push_back(w);
     return false;
   });
   if (windows.empty()) return false;

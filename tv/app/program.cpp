@@ -274,8 +274,8 @@ struct TWindowKey {
   std::uint16_t KeyCode, Command;
 };
 constexpr TWindowKey kWindowKeys[] = {
-    {kbF5, cmZoom},  {kbCtrlF5, cmResize}, {kbF6, cmNext},
-    {kbShiftF6, cmPrev}, {kbAltF3, cmClose}, {kbAlt0, cmWindowList},
+    {kbF5, cmZoom},      {kbCtrlF5, cmResize}, {kbF6, cmNext},
+    {kbShiftF6, cmPrev}, {kbAltF3, cmClose},   {kbAlt0, cmWindowList},
 };
 
 }  // namespace

@@ -90,8 +90,8 @@ TWindowList::TWindowList(TPoint limits, std::vector<PWindow> windows)
   List = new TWindowListViewer(list, ScrollBar, std::move(windows));
   Insert(List);
   const int x = width / 2 - kButtonWidth - 1;
-  Insert(new TButton(TRect(x, height - 3, x + kButtonWidth, height - 1), "~S~elect", cmOK,
-                     bfDefault));
+  Insert(
+      new TButton(TRect(x, height - 3, x + kButtonWidth, height - 1), "~S~elect", cmOK, bfDefault));
   Insert(new TButton(TRect(x + kButtonWidth + 2, height - 3, x + 2 * kButtonWidth + 2, height - 1),
                      "Cancel", cmCancel, bfNormal));
   // The list takes the keys first: the arrows move in it at once.
@@ -114,8 +114,7 @@ void TWindowList::HandleEvent(TEvent& event) {
     }
   }
   TDialog::HandleEvent(event);
-  if (event.What == evBroadcast && event.Command == cmListItemSelected &&
-      event.InfoPtr == List) {
+  if (event.What == evBroadcast && event.Command == cmListItemSelected && event.InfoPtr == List) {
     ClearEvent(event);
     if (State & sfModal) EndModal(cmOK);
   }

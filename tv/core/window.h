@@ -65,7 +65,7 @@ class TWindow : public TGroup {
   ~TWindow() override;
   std::uint8_t Flags = wfMove | wfGrow | wfClose | wfZoom;  // what the user may do (wf*)
   TRect ZoomRect;                                           // the bounds Zoom returns to
-  std::int16_t Number;  // 1-9, or wnNoNumber (wnNextAvailable until inserted)
+  std::int16_t Number;         // 1-9, or wnNoNumber (wnNextAvailable until inserted)
   int Palette = wpBlueWindow;  // wp*: which of the window palettes GetPalette gives
   PFrame Frame = nullptr;      // the frame, a subview; null when InitFrame gave none
   std::string Title;           // what GetTitle shows

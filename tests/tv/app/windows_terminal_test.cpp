@@ -97,7 +97,9 @@ class WindowCommands : public ::testing::Test {
   // A press at from, the mouse moved with the button held, a release at
   // to: SGR reports, 1-based.
   void Drag(int fromX, int fromY, int toX, int toY) {
-    const auto at = [](int x, int y) { return std::to_string(x + 1) + ";" + std::to_string(y + 1); };
+    const auto at = [](int x, int y) {
+      return std::to_string(x + 1) + ";" + std::to_string(y + 1);
+    };
     Tmux->Text("\x1b[<0;" + at(fromX, fromY) + "M");
     Tmux->Text("\x1b[<32;" + at((fromX + toX) / 2, (fromY + toY) / 2) + "M");
     Tmux->Text("\x1b[<32;" + at(toX, toY) + "M");

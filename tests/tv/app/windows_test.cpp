@@ -168,7 +168,9 @@ const TKeyCase kKeyCases[] = {
     {"Alt-F3 closes it", {kbAltF3}, "BA", TRect(1, 1, 31, 11)},
     {"Ctrl-F5 moves it by keys", {kbCtrlF5, kbRight, kbDown, kbEnter}, "CBA", TRect(3, 3, 33, 13)},
     {"Alt-0 and Enter keep the front one", {kbAlt0, kbEnter}, "CBA", TRect(2, 2, 32, 12)},
-    {"Alt-0, Down and Enter choose the second", {kbAlt0, kbDown, kbEnter}, "BCA",
+    {"Alt-0, Down and Enter choose the second",
+     {kbAlt0, kbDown, kbEnter},
+     "BCA",
      TRect(1, 1, 31, 11)},
 };
 
@@ -235,10 +237,10 @@ TEST(TProgram, TileCascadeAndTheListAreEnabledWhileThereAreWindowsForThem) {
   look();
   env.Run();
   EXPECT_EQ(seen, (std::vector<TSeen>{{false, false, false},
-                                       {false, false, true},  // a dialog is no tile
-                                       {true, true, true},
-                                       {false, false, true},
-                                       {false, false, false}}));
+                                      {false, false, true},  // a dialog is no tile
+                                      {true, true, true},
+                                      {false, false, true},
+                                      {false, false, false}}));
 }
 
 struct TTileCase {
@@ -281,7 +283,8 @@ TEST(TDeskTop, TileCoversTheDesktopWithoutGapsForAnyCount) {
     std::vector<int> covered(kDeskW * kDeskH, 0);
     for (const TRect& r : BoundsFrontToBack())
       for (int y = r.A.Y; y < r.B.Y; ++y)
-        for (int x = r.A.X; x < r.B.X; ++x) ++covered[static_cast<std::size_t>(y * kDeskW + x)];
+        for (int x = r.A.X; x < r.B.X; ++x)
+          ++covered[static_cast<std::size_t>(y) * kDeskW + static_cast<std::size_t>(x)];
     EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int k) { return k == 1; }))
         << Show(BoundsFrontToBack());
   }
@@ -357,7 +360,8 @@ TEST(TDeskTop, TileAndCascadeMoveNothingWhenTheWindowsWouldBeTooSmall) {
     else
       desk.Tile(desk.GetExtent());
     EXPECT_EQ(desk.Errors, c.Errors);
-    if (c.Errors != 0) EXPECT_EQ(Show(BoundsFrontToBack()), Show(before));
+    if (c.Errors != 0)
+      EXPECT_EQ(Show(BoundsFrontToBack()), Show(before));
     else
       EXPECT_NE(Show(BoundsFrontToBack()), Show(before));
   }
@@ -411,8 +415,7 @@ TEST(TWindowListViewer, EntriesAreCutToTheWidthByCharacters) {
   };
   const TCase cases[] = {
       {&w, 40, "4  日本語の窓"}, {&w, 8, "4  日本"},  // a wide character is not cut in half
-      {&w, 7, "4  日本"},         {&w, 2, "4 "},      {&none, 6, "   abc"},
-      {&none, 0, ""},
+      {&w, 7, "4  日本"},        {&w, 2, "4 "},      {&none, 6, "   abc"}, {&none, 0, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.MaxLen);
