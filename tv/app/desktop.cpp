@@ -116,8 +116,15 @@ bool Fits(PView v, const TRect& r) {
 // now, it keeps that place when the screen changes size.
 void Arrange(TDeskTop& desk, const std::vector<PView>& views, const std::vector<TRect>& places) {
   for (std::size_t i = 0; i < views.size(); ++i) {
-    views[i]->Options &= static_cast<std::uint16_t>(~ofCentered);
-    if (views[i]->GetBounds() != places[i]) views[i]->ChangeBounds(places[i]);
+    PView v = views[i];
+    // A view that may not grow so large takes the top left of its place.
+    TPoint min, max;
+    v->SizeLimits(min, max);
+    TRect r = places[i];
+    r.B.X = r.A.X + std::min(r.B.X - r.A.X, std::max(min.X, max.X));
+    r.B.Y = r.A.Y + std::min(r.B.Y - r.A.Y, std::max(min.Y, max.Y));
+    v->Options &= static_cast<std::uint16_t>(~ofCentered);
+    if (v->GetBounds() != r) v->ChangeBounds(r);
   }
   // Once, for what the old places showed.
   desk.Redraw();

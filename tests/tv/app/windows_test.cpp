@@ -367,6 +367,32 @@ TEST(TDeskTop, TileAndCascadeMoveNothingWhenTheWindowsWouldBeTooSmall) {
   }
 }
 
+// A window that may grow only so far keeps to its largest size, from the
+// top left of its tile or its step of the cascade.
+struct TSmallWindow : TWindow {
+  TSmallWindow() : TWindow(TRect(5, 5, 25, 11), "Small", wnNoNumber) {}
+  void SizeLimits(TPoint& min, TPoint& max) override {
+    TWindow::SizeLimits(min, max);
+    max = {24, 8};
+  }
+};
+
+TEST(TDeskTop, TileAndCascadeKeepAWindowToItsLargestSize) {
+  for (bool cascade : {false, true}) {
+    SCOPED_TRACE(cascade ? "cascade" : "tile");
+    tvtest::THeadlessEnv env;
+    env.Start();
+    AddWindow("A");
+    auto* small = new TSmallWindow;
+    TProgram::DeskTop->Insert(small);
+    if (cascade)
+      TProgram::DeskTop->Cascade(TProgram::DeskTop->GetExtent());
+    else
+      TProgram::DeskTop->Tile(TProgram::DeskTop->GetExtent());
+    EXPECT_EQ(small->GetBounds(), cascade ? TRect(1, 1, 25, 9) : TRect(0, 0, 24, 8));
+  }
+}
+
 // A window placed in the middle is centred again when the screen changes
 // size, unless the user has put it somewhere: tiled, it stays tiled.
 TEST(TDeskTop, TiledWindowsFollowTheScreenAsTilesNotCentredAgain) {
