@@ -80,7 +80,9 @@ TProgram::TProgram(const TProgInit& init, std::unique_ptr<term::TBackend> backen
   State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
   Options = 0;
   TCommandSet commands;
-  for (std::uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) commands.DisableCmd(c);
+  for (std::uint16_t c :
+       {cmZoom, cmClose, cmResize, cmNext, cmPrev, cmTile, cmCascade, cmWindowList})
+    commands.DisableCmd(c);
   CurCommandSet = commands;
   CommandSetChanged = false;
   TheTopView = nullptr;
@@ -264,6 +266,20 @@ void TProgram::PutEvent(TEvent& event) { Pending = event; }
 
 void TProgram::KeepEvent(const TEvent& event) { Kept.push_back(event); }
 
+namespace {
+
+// The window keys every program has, whatever its status line binds; a
+// status line that binds one of them first takes it for its own command.
+struct TWindowKey {
+  std::uint16_t KeyCode, Command;
+};
+constexpr TWindowKey kWindowKeys[] = {
+    {kbF5, cmZoom},      {kbCtrlF5, cmResize}, {kbF6, cmNext},
+    {kbShiftF6, cmPrev}, {kbAltF3, cmClose},   {kbAlt0, cmWindowList},
+};
+
+}  // namespace
+
 void TProgram::HandleEvent(TEvent& event) {
   if (event.What == evKeyDown) {
     const char c = GetAltChar(event.KeyCode);
@@ -271,6 +287,18 @@ void TProgram::HandleEvent(TEvent& event) {
       if (Message(DeskTop, evBroadcast, cmSelectWindowNum,
                   reinterpret_cast<void*>(static_cast<std::intptr_t>(c - '0'))) != nullptr)
         ClearEvent(event);
+    }
+  }
+  if (event.What == evKeyDown) {
+    for (const TWindowKey& k : kWindowKeys) {
+      if (event.KeyCode == k.KeyCode && CommandEnabled(k.Command)) {
+        // Rewritten in place, as the status line does: handled on as the
+        // command.
+        event.What = evCommand;
+        event.Command = k.Command;
+        event.InfoPtr = nullptr;
+        break;
+      }
     }
   }
   TGroup::HandleEvent(event);
@@ -284,11 +312,36 @@ PPalette TProgram::GetPalette() const { return &kAppPalette; }
 
 void TProgram::Idle() {
   if (StatusLine != nullptr) StatusLine->Update();
+  UpdateWindowCommands();
   if (CommandSetChanged) {
     CommandSetChanged = false;
     Message(this, evBroadcast, cmCommandSetChanged, nullptr);
   }
   RefillSafetyPool();
+}
+
+void TProgram::UpdateWindowCommands() {
+  bool tileable = false, windows = false;
+  if (DeskTop != nullptr) {
+    // Looked for in place: the program goes idle after every event.
+    tileable = DeskTop->FirstThat([](PView v) {
+      return (v->Options & ofTileable) && (v->State & sfVisible);
+    }) != nullptr;
+    windows = DeskTop->FirstThat([](PView v) {
+      return (v->State & sfVisible) && (v->Options & ofSelectable) &&
+             dynamic_cast<PWindow>(v) != nullptr;
+    }) != nullptr;
+  }
+  // Enabling an enabled command changes nothing, and no broadcast follows.
+  const auto set = [](std::uint16_t command, bool on) {
+    if (on)
+      EnableCommand(command);
+    else
+      DisableCommand(command);
+  };
+  set(cmTile, tileable);
+  set(cmCascade, tileable);
+  set(cmWindowList, windows);
 }
 
 namespace {

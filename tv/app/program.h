@@ -32,6 +32,11 @@ struct TProgInit {
 // The root of the view tree: owns the screen and the backend, and runs
 // the event loop over the desktop, the menu bar and the status line.
 //
+// Every program has the window keys, whatever its status line binds (a
+// binding there comes first): Alt-1 to Alt-9 select the window of that
+// number, F6 and Shift-F6 the next and previous, F5 zooms, Ctrl-F5 moves
+// and resizes by keys, Alt-F3 closes and Alt-0 opens the window list.
+//
 // Failures of the terminal come as term::TTermError: from the backend's
 // constructor (term::DefaultBackend(): no terminal, an unusable TERM), from
 // the program's when it is given no backend, and from Run when the terminal
@@ -74,9 +79,13 @@ class TProgram : public TGroup {
   void KeepEvent(const TEvent& event);
   void HandleEvent(TEvent& event) override;
   PPalette GetPalette() const override;
-  // Runs while no event waits: updates the status line, announces a changed
-  // command set and takes the memory reserve again.
+  // Runs while no event waits: updates the status line and the window
+  // commands, announces a changed command set and takes the memory reserve
+  // again.
   virtual void Idle();
+  // Enables cmTile and cmCascade while the desktop has a tileable view, and
+  // cmWindowList while it has a window; disables them otherwise.
+  void UpdateWindowCommands();
   // Called when ValidView refuses a view for lack of memory.
   virtual void OutOfMemory() {}
   // Accepts p, or destroys it and yields null: when memory is low (then

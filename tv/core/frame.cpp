@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <string>
 
 #include "tv/core/window.h"
@@ -153,6 +154,13 @@ void TFrame::DragWindow(TEvent& event, std::uint8_t mode) {
   if (window == nullptr || window->Owner == nullptr) return;
   TPoint min, max;
   window->SizeLimits(min, max);
+  if (mode & dmDragGrow) {
+    // The corner stays on the owner, where it can be taken again: not
+    // under the status line, as the size limits alone would let it go.
+    const TPoint room = window->Owner->Size - window->Origin;
+    max.X = std::max(min.X, std::min(max.X, room.X));
+    max.Y = std::max(min.Y, std::min(max.Y, room.Y));
+  }
   window->DragView(event, static_cast<std::uint8_t>(window->DragMode | mode),
                    window->Owner->GetExtent(), min, max);
 }

@@ -44,7 +44,7 @@ constexpr std::uint16_t ofFramed = 0x008;       // unused by the framework
 constexpr std::uint16_t ofPreProcess = 0x010;   // sees focused events before the current view
 constexpr std::uint16_t ofPostProcess = 0x020;  // sees focused events the current view left
 constexpr std::uint16_t ofBuffered = 0x040;     // set on groups; the framework keeps no buffers
-constexpr std::uint16_t ofTileable = 0x080;     // unused by the framework
+constexpr std::uint16_t ofTileable = 0x080;     // the desktop's Tile and Cascade arrange it
 // Centred on insertion and again when the owner changes size; a drag that
 // moves or resizes the view clears them, so that it stays where it was put.
 constexpr std::uint16_t ofCenterX = 0x100;   // centred across its owner

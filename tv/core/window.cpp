@@ -42,7 +42,7 @@ void PutCommand(TView* view, std::uint16_t what, std::uint16_t command) {
 TWindow::TWindow(const TRect& bounds, std::string_view title, std::int16_t number)
     : TGroup(bounds), ZoomRect(GetBounds()), Number(number), Title(title) {
   State |= sfShadow;
-  Options |= ofSelectable | ofTopSelect;
+  Options |= ofSelectable | ofTopSelect | ofTileable;
   GrowMode = gfGrowAll | gfGrowRel;
   Frame = InitFrame(GetExtent());
   if (Frame != nullptr) Insert(Frame);
@@ -55,6 +55,25 @@ TWindow::~TWindow() {
 }
 
 PFrame TWindow::InitFrame(TRect bounds) { return new TFrame(bounds); }
+
+std::int16_t TWindow::FreeNumber(const TGroup& group) {
+  bool taken[10] = {};
+  for (PView v : group.SubViews()) {
+    auto* w = dynamic_cast<TWindow*>(v);
+    if (w != nullptr && w->Number >= 1 && w->Number <= 9) taken[w->Number] = true;
+  }
+  for (std::int16_t n = 1; n <= 9; ++n)
+    if (!taken[n]) return n;
+  return wnNoNumber;
+}
+
+void TWindow::Inserted() {
+  TGroup::Inserted();
+  if (Number != wnNextAvailable || Owner == nullptr) return;
+  // Still wnNextAvailable here, so FreeNumber does not count this window.
+  Number = FreeNumber(*Owner);
+  if (Frame != nullptr) Frame->DrawView();
+}
 
 std::string_view TWindow::GetTitle(int maxSize) const {
   if (maxSize <= 0) return {};
@@ -176,6 +195,7 @@ TDialog::TDialog(const TRect& bounds, std::string_view title) : TWindow(bounds, 
   GrowMode = 0;
   Flags = wfMove | wfClose;
   Palette = wpGrayWindow;
+  Options &= static_cast<std::uint16_t>(~ofTileable);
 }
 
 PPalette TDialog::GetPalette() const { return &kGrayDialog; }

@@ -24,6 +24,9 @@ constexpr std::uint8_t wfZoom = 0x08;
 
 // A window without a number: no Alt+digit selects it.
 constexpr std::int16_t wnNoNumber = 0;
+// A window that takes the lowest number 1-9 that no other window of its
+// group has when it is inserted, or wnNoNumber when all nine are taken.
+constexpr std::int16_t wnNextAvailable = -1;
 
 // Window palettes (TWindow::Palette).
 constexpr int wpBlueWindow = 0;
@@ -54,14 +57,15 @@ class TFrame : public TView {
 // digit.
 class TWindow : public TGroup {
  public:
-  // With a shadow and the frame of InitFrame; selectable, comes to the front.
+  // With a shadow and the frame of InitFrame; selectable, comes to the
+  // front, tileable. number is 1-9, wnNoNumber or wnNextAvailable.
   TWindow(const TRect& bounds, std::string_view title, std::int16_t number);
   // Leaves its owner while it is still a window, so that losing the
   // selection takes back the window commands it offered.
   ~TWindow() override;
   std::uint8_t Flags = wfMove | wfGrow | wfClose | wfZoom;  // what the user may do (wf*)
   TRect ZoomRect;                                           // the bounds Zoom returns to
-  std::int16_t Number;                                      // 1-9, or wnNoNumber
+  std::int16_t Number;         // 1-9, or wnNoNumber (wnNextAvailable until inserted)
   int Palette = wpBlueWindow;  // wp*: which of the window palettes GetPalette gives
   PFrame Frame = nullptr;      // the frame, a subview; null when InitFrame gave none
   std::string Title;           // what GetTitle shows
@@ -71,9 +75,14 @@ class TWindow : public TGroup {
   // The title the frame shows, in at most maxSize columns.
   virtual std::string_view GetTitle(int maxSize) const;
   void HandleEvent(TEvent& event) override;
+  // A window inserted with wnNextAvailable takes its number here.
+  void Inserted() override;
   PPalette GetPalette() const override;
   void SetState(std::uint16_t aState, bool enable) override;
   void SizeLimits(TPoint& min, TPoint& max) override;
+  // The lowest number 1-9 that no window in group has; wnNoNumber when all
+  // are taken.
+  static std::int16_t FreeNumber(const TGroup& group);
   // Switches between the largest size and ZoomRect.
   virtual void Zoom();
   // Builds the frame for the window's extent.
@@ -89,7 +98,7 @@ class TWindow : public TGroup {
 // A modal-minded window: grey, Esc cancels, Enter presses the default button.
 class TDialog : public TWindow {
  public:
-  // Movable and closable only, no number, in the grey palette.
+  // Movable and closable only, no number, not tileable, in the grey palette.
   TDialog(const TRect& bounds, std::string_view title);
   void HandleEvent(TEvent& event) override;
   PPalette GetPalette() const override;
