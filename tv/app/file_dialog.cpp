@@ -178,10 +178,11 @@ void TFileDialog::HandleEvent(TEvent& event) {
       EndModal(event.Command);
       ClearEvent(event);
     }
-  } else if (event.What == evBroadcast) {
+  } else if (event.What == evBroadcast && event.InfoPtr != nullptr) {
     switch (event.Command) {
       case cmFileFocused:
         // While the user types in the line, the list does not overwrite it.
+        // (No file focused leaves the line as it is.)
         if (!Name->GetState(sfSelected)) PutName(static_cast<const TFileEntry*>(event.InfoPtr));
         break;
       case cmFileDoubleClicked: {
