@@ -45,7 +45,7 @@ class TTempTree {
   std::string Path(const std::string& rel) const { return rel.empty() ? Root : Root + "/" + rel; }
   // A file of the given bytes, its time set to mtime (seconds) when not 0.
   std::string File(const std::string& rel, const std::string& bytes = "", long mtime = 0) const {
-    const std::string p = Path(rel);
+    std::string p = Path(rel);
     std::ofstream(p, std::ios::binary) << bytes;
     if (mtime != 0) {
       const timeval times[2] = {{mtime, 0}, {mtime, 0}};
@@ -54,13 +54,13 @@ class TTempTree {
     return p;
   }
   std::string Dir(const std::string& rel) const {
-    const std::string p = Path(rel);
+    std::string p = Path(rel);
     mkdir(p.c_str(), 0700);
     return p;
   }
   // A symbolic link at rel to target (as written, relative or not).
   std::string Link(const std::string& rel, const std::string& target) const {
-    const std::string p = Path(rel);
+    std::string p = Path(rel);
     if (symlink(target.c_str(), p.c_str()) != 0) return {};
     return p;
   }

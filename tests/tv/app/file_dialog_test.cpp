@@ -33,6 +33,7 @@ PView Front() {
 
 std::vector<std::string> Names(const TFileEntryList* list) {
   std::vector<std::string> out;
+  out.reserve(list->List.size());
   for (const TFileEntry& e : list->List) out.push_back(e.Name);
   return out;
 }

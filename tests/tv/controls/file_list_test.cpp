@@ -25,6 +25,7 @@ using tvtest::TTempTree;
 
 std::vector<std::string> Names(const std::vector<TFileEntry>& entries) {
   std::vector<std::string> out;
+  out.reserve(entries.size());
   for (const TFileEntry& e : entries) out.push_back(e.Name);
   return out;
 }
@@ -60,7 +61,7 @@ TEST(FileNames, EscapeShowsWhatWouldNotPrintAndKeepsTheRest) {
 TEST(FileNames, EscapedNamesOfAnyBytesComeBackAsTheyWere) {
   std::mt19937 rng(27);
   // Bytes weighted towards the ones that need care.
-  const std::string alphabet = std::string("\\xntr\n\t\r\x1b\x7f\xc2\x9b\xe2\x82\xac\xff a1", 22);
+  const std::string alphabet = "\\xntr\n\t\r\x1b\x7f\xc2\x9b\xe2\x82\xac\xff a1";
   for (int round = 0; round < 5000; ++round) {
     std::string name;
     const int len = static_cast<int>(rng() % 8);
