@@ -230,9 +230,10 @@ std::uint16_t InputBox(std::string_view title, std::string_view label, std::stri
                        int limit) {
   if (TProgram::Application == nullptr) return cmCancel;
   const TPoint screen = ScreenSize();
-  // Room for the label, a line of at least twenty columns and the buttons.
-  const int width =
-      std::min(std::max({60, CStrLen(label) + 30, term::TextWidth(title) + 12}), screen.X);
+  // Room for the label, a line of at least twenty columns and the buttons,
+  // within the screen and, where it can, with the shadow on it too.
+  const int wanted = std::max({60, CStrLen(label) + 30, term::TextWidth(title) + 12});
+  const int width = std::min(wanted, std::max(screen.X - 2, 1));
   const int height = std::min(8, screen.Y);
   const TPoint at{(screen.X - width) / 2, (screen.Y - height) / 2};
   return InputBoxRect(TRect(at.X, at.Y, at.X + width, at.Y + height), title, label, text, limit);
