@@ -69,6 +69,7 @@ class TValidator {
 // character (a cluster) is one of them, or composes to one of them.
 class TFilterValidator : public TValidator {
  public:
+  // Accepts the characters of validChars (UTF-8), in any order.
   explicit TFilterValidator(std::string_view validChars);
   std::string ValidChars;  // the characters accepted
 
@@ -151,6 +152,7 @@ class TLookupValidator : public TValidator {
 // Accepts one of a list of strings, exactly as written.
 class TStringLookupValidator : public TLookupValidator {
  public:
+  // Accepts the strings given.
   explicit TStringLookupValidator(std::vector<std::string> strings);
   std::string ErrorText() const override;
   bool Lookup(std::string_view text) override;
