@@ -314,6 +314,10 @@ class TPictureMatcher {
   // More steps than a picture of any sensible size takes for a field's
   // text: a picture built to explode is cut off there.
   static constexpr long kBudget = 200000;
+  // Each character typed takes the match a level deeper: a text of some
+  // thousand characters (one per item of the picture) is as far as it goes
+  // within a modest stack, natively and in the browser.
+  static constexpr int kMaxDepth = 4096;
 
   static int Rank(TPicResult r) { return r == prComplete ? 2 : r == prIncomplete ? 1 : 0; }
 
@@ -327,6 +331,7 @@ class TPictureMatcher {
 
   TPicResult Pass(const TNode& root, bool fillBefore, std::string& text) {
     FillBefore = fillBefore;
+    TooDeep = false;
     Out.clear();
     Tail.clear();
     Candidates.clear();
@@ -343,6 +348,7 @@ class TPictureMatcher {
       return false;
     };
     Match(root, 0, TCont(end));
+    if (TooDeep) return prError;
     if (Complete) return prComplete;
     if (Candidates.empty()) return prError;
     const std::string base = Candidates.front().Base;
@@ -373,6 +379,17 @@ class TPictureMatcher {
 
   bool Match(const TNode& n, std::size_t i, TCont k) {
     if (++Steps > kBudget) return true;
+    if (Depth >= kMaxDepth) {
+      TooDeep = true;
+      return true;
+    }
+    ++Depth;
+    const bool stop = MatchNode(n, i, k);
+    --Depth;
+    return stop;
+  }
+
+  bool MatchNode(const TNode& n, std::size_t i, TCont k) {
     const bool out = i == In.size();  // the input has run out: following the ways on
     switch (n.Kind) {
       case TNode::Seq:
@@ -450,7 +467,9 @@ class TPictureMatcher {
   std::vector<std::string_view> Tail;
   std::vector<TCandidate> Candidates;
   bool Complete = false;
+  bool TooDeep = false;
   long Steps = 0;
+  int Depth = 0;
 };
 
 }  // namespace

@@ -118,7 +118,9 @@ enum TPicResult : std::uint8_t {
 // Literal characters match without regard to case and take the picture's
 // form; with voFill (AutoFill) those the picture requires next, whichever
 // way the text goes on, are typed for the user. An empty text is valid (a
-// field may be left empty; see TValidator for required ones).
+// field may be left empty; see TValidator for required ones). A text of
+// more than some thousand characters (fewer for a picture of many items
+// per character) is refused: the match goes no deeper.
 class TPXPictureValidator : public TValidator {
  public:
   // A malformed picture (unbalanced brackets, a trailing ; or *, a lone

@@ -168,6 +168,15 @@ TEST(TPXPictureValidator, APictureBuiltToExplodeEndsWithoutAMatch) {
   EXPECT_NE(v.Picture(text, false), prComplete);
 }
 
+TEST(TPXPictureValidator, AVeryLongTextIsRefusedRatherThanOverflowingTheStack) {
+  TPXPictureValidator v("*#", false);
+  std::string fits(2000, '7');
+  EXPECT_EQ(v.Picture(fits, false), prComplete);
+  std::string tooLong(100000, '7');
+  EXPECT_EQ(v.Picture(tooLong, false), prError);
+  EXPECT_FALSE(v.IsValid(tooLong));
+}
+
 TEST(TFilterValidator, AcceptsOnlyItsCharactersByCluster) {
   TFilterValidator v("abcé-");
   struct {
