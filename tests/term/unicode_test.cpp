@@ -179,8 +179,11 @@ TEST(Letters, UpperIsTheSimpleCapitalOfEachCodePoint) {
       {"ß", "ß"},              // its capital is two letters: kept
       {"e\u0301", "E\u0301"},  // the letter of a cluster, its accent kept
       {"1-@", "1-@"},          // no letters
-      {"a\xFFb", "A\xFFB"},    // a byte of no character kept as it is
-      {"ǆ", "Ǆ"},              // a digraph to its capital, not its title case
+      {"a\xFF"
+       "b",
+       "A\xFF"
+       "B"},       // a byte of no character kept as it is
+      {"ǆ", "Ǆ"},  // a digraph to its capital, not its title case
   };
   for (const auto& c : cases) EXPECT_EQ(UpperText(c.In), c.Out) << c.In;
   EXPECT_EQ(ToUpper(U'東'), U'東');
