@@ -175,6 +175,12 @@ TEST(TInputLineValidator, ValidAsksTheValidatorAndReportsWhy) {
   EXPECT_TRUE(plain.Valid(cmOK));
 }
 
+TEST(TInputLineValidator, AProgramThatNeverCallsAMessageBoxStillReportsInOne) {
+  // Nothing of these tests calls a message box: the build links them in for
+  // the validators, whose reports would otherwise go nowhere.
+  EXPECT_NE(TValidator::Reporter, nullptr);
+}
+
 TEST(TInputLineValidator, TheLineOwnsItsValidator) {
   // A validator that counts its destruction.
   struct TCounted : TValidator {
