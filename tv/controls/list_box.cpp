@@ -58,7 +58,6 @@ void TListBox::ListChanged() {
   }
   UpdateHRange();
   if (count > 0) FocusItem(keep);
-  DrawView();
 }
 
 std::string_view TListBox::FocusedText() const {
@@ -73,7 +72,6 @@ bool TListBox::FocusNextStartingWith(std::string_view letter) {
     const int item = (Focused + n) % Range;
     if (term::SameLetter(FirstCluster((*Items)[static_cast<std::size_t>(item)]), wanted)) {
       FocusItem(item);
-      DrawView();
       return true;
     }
   }
@@ -92,7 +90,6 @@ void TListBox::SetData(void* rec) {
   const auto* r = static_cast<const TListBoxRec*>(rec);
   NewList(r->Items);
   FocusItemNum(r->Selection);
-  DrawView();
 }
 
 std::string TListBox::GetText(int item, int maxLen) {

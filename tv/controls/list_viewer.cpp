@@ -84,9 +84,10 @@ void TListViewer::FocusItem(int item) {
     TopItem = NumCols == 1 ? item - Size.Y + 1 : item - item % Size.Y - Size.Y * (NumCols - 1);
   }
   TopItem = std::max(0, TopItem);
-  // The bar answers with cmScrollBarChanged, which comes back here with the
-  // same item and stops.
+  // The bar answers with cmScrollBarChanged, which finds the focus there
+  // already and stops.
   if (VScrollBar != nullptr) VScrollBar->SetValue(item);
+  DrawView();
 }
 
 void TListViewer::FocusItemNum(int item) {
@@ -189,7 +190,6 @@ void TListViewer::HandleEvent(TEvent& event) {
         return;
     }
     FocusItemNum(newItem);
-    DrawView();
     ClearEvent(event);
   } else if (event.What == evBroadcast && (Options & ofSelectable) != 0) {
     if (event.Command == cmScrollBarClicked &&
@@ -197,8 +197,9 @@ void TListViewer::HandleEvent(TEvent& event) {
       Select();
     } else if (event.Command == cmScrollBarChanged && event.InfoPtr != nullptr) {
       if (event.InfoPtr == VScrollBar) {
-        FocusItemNum(VScrollBar->Value);
-        DrawView();
+        // FocusItem moves the bar after the focus: that change is no news,
+        // and FocusItem draws once when it is done.
+        if (VScrollBar->Value != Focused) FocusItemNum(VScrollBar->Value);
       } else if (event.InfoPtr == HScrollBar) {
         DrawView();
       }
@@ -217,7 +218,6 @@ void TListViewer::HandleWheel(TEvent& event) {
     // the view shows at least one of them again.
     const int step = NumCols > 1 ? std::max(1, Size.Y) : std::clamp(Size.Y - 1, 1, kWheelLines);
     FocusItemNum(Focused + (back ? -step : step));
-    DrawView();
   } else {
     return;
   }

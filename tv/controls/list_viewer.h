@@ -47,7 +47,7 @@ class TListViewer : public TView {
   virtual bool IsSelected(int item);
   // Broadcasts cmListItemSelected to the owner.
   virtual void SelectItem(int item);
-  // Focuses item and scrolls it into view.
+  // Focuses item, scrolls it into view and draws.
   virtual void FocusItem(int item);
   // As FocusItem, with item first kept inside 0 .. Range - 1.
   void FocusItemNum(int item);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,54 @@ TEST_F(TListBoxTest, DrawsTheRowsInViewWithTheFocusedOneHighlighted) {
     const int item = 2 + y;
     EXPECT_EQ(Text(Box, y), " " + Box->List()[static_cast<std::size_t>(item)] + "           ");
     EXPECT_EQ(Attrs(Box, y), Runs({{item == 7 ? focused : normal, 20}}));
+  }
+}
+
+// Counts its draws.
+class TCountingBox : public TListBox {
+ public:
+  using TListBox::TListBox;
+  void Draw() override {
+    ++Draws;
+    TListBox::Draw();
+  }
+  int Draws = 0;
+};
+
+TEST_F(TListBoxTest, AMoveDrawsTheListOnceWithOrWithoutABar) {
+  for (const bool bar : {true, false}) {
+    SCOPED_TRACE(bar);
+    auto* v = bar ? Add(new TScrollBar(TRect(22, 2, 23, 8))) : nullptr;
+    auto* box = Add(new TCountingBox(TRect(2, 2, 22, 8), 1, v));
+    box->NewList(Numbered(100));
+    box->Select();
+    Dialog->Select();
+    struct TStep {
+      const char* Name;
+      std::function<void()> Do;
+      int Focused;
+    };
+    const TStep steps[] = {
+        {"a key", [&] { Key(kbDown); }, 1},
+        {"a page", [&] { Key(kbPgDn); }, 7},
+        {"type-ahead", [&] { Type("i"); }, 8},
+        {"from the program", [&] { box->FocusItemNum(50); }, 50},
+        {"the wheel",
+         [&] {
+           Wheel(box, mwUp, 1, 1);
+           Run();
+         },
+         47},
+    };
+    for (const TStep& s : steps) {
+      SCOPED_TRACE(s.Name);
+      box->Draws = 0;
+      s.Do();
+      EXPECT_EQ(box->Focused, s.Focused);
+      EXPECT_EQ(box->Draws, 1);
+    }
+    delete box;
+    delete v;
   }
 }
 
