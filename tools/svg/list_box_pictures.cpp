@@ -40,7 +40,8 @@ class TCityBox : public TListBox {
 
 PDialog CityDialog() {
   auto* d = new TDialog(TRect(2, 1, 40, 18), "City");
-  d->Insert(new TStaticText(TRect(2, 2, 36, 4), "\x03Where does the journey go?\nType a letter to jump."));
+  d->Insert(new TStaticText(TRect(2, 2, 36, 4),
+                            "\x03Where does the journey go?\nType a letter to jump."));
   auto* info = new TParamText(TRect(2, 13, 36, 14));
   auto* bar = new TScrollBar(TRect(22, 6, 23, 12));
   d->Insert(bar);
@@ -75,7 +76,7 @@ class TNotes : public TScroller {
     for (int y = 0; y < Size.Y; ++y) {
       TDrawBuffer b;
       b.MoveChar(0, ' ', color, Size.X);
-      const auto line = static_cast<std::size_t>(Delta.Y + y);
+      const auto line = static_cast<std::size_t>(Delta.Y) + static_cast<std::size_t>(y);
       if (line < Lines.size()) b.MoveStr(0, Lines[line], color, Size.X, Delta.X);
       WriteLine(0, y, Size.X, 1, b);
     }

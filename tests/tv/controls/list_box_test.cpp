@@ -190,11 +190,9 @@ TEST_F(TListBoxTest, EmptyListAndListOfOneTakeEveryKeyCalmly) {
 }
 
 TEST_F(TListBoxTest, TypeAheadFindsTheNextEntryByItsFirstLetterCaseFolded) {
-  // The last one's "é" is an e with a combining accent.
-  Build({"apple", "Banana", "blueberry", "cherry", "Ärger", "ärmel",
-         "e\xcc\x81"
-         "clair",
-         "10"});
+  // "éclair" starts with an e and a combining accent.
+  const std::string eclair = std::string("e\xcc\x81") + "clair";
+  Build({"apple", "Banana", "blueberry", "cherry", "Ärger", "ärmel", eclair, "10"});
   struct TStep {
     const char* Typed;
     int Focused;
