@@ -347,6 +347,22 @@ TEST_F(TListBoxTest, WideEntriesScrollSidewaysAndCutWideCharactersToBlanks) {
   EXPECT_EQ(Box->Focused, 0);
 }
 
+TEST_F(TListBoxTest, BytesThatAreNoTextNeverReachTheTerminalAsControls) {
+  // Not UTF-8, an escape sequence, a line break and a tab inside entries.
+  const std::string odd = std::string("a\xff\xfe") + "b";
+  Build({odd, "\x1b[31mred", "two\nlines", "tab\there", ""});
+  Run();
+  for (int y = 0; y < 5; ++y) {
+    SCOPED_TRACE(y);
+    const std::string row = Text(Box, y);
+    for (const char c : row) EXPECT_FALSE(c >= 0 && c < 0x20) << row;
+    EXPECT_EQ(Attrs(Box, y).size(), 20u);
+  }
+  EXPECT_EQ(Box->FocusedText(), odd);  // the entry itself stays as it was
+  EXPECT_EQ(Type("t").What, evNothing);
+  EXPECT_EQ(Box->Focused, 2);
+}
+
 TEST_F(TListBoxTest, SeveralColumnsMoveByColumnsAndTheWheelByAColumn) {
   Build(Numbered(30), 20, false, 2);
   EXPECT_EQ(Key(kbRight).What, evNothing);
