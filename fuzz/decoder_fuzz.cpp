@@ -157,6 +157,13 @@ void CheckInput(const TInput& in) {
       if (in.What == TInput::Kind::MouseUp)
         Check(in.Button != 0 && (in.Button & in.Buttons) == 0, "a release of a button still held");
       break;
+    case TInput::Kind::MouseWheel:
+      Check(in.X >= -1 && in.Y >= -1, "a wheel position before the first cell");
+      Check((in.Buttons & ~kAllButtons) == 0, "unknown buttons held");
+      Check(in.Button == tv::mwUp || in.Button == tv::mwDown || in.Button == tv::mwLeft ||
+                in.Button == tv::mwRight,
+            "a wheel that turned no one way");
+      break;
     default:
       Fail("the decoder made something that is neither a key nor the mouse");
   }

@@ -43,6 +43,10 @@ std::string Describe(const TInput& in) {
                     in.Buttons, in.Button, in.Shift);
       return line;
     }
+    case TInput::Kind::MouseWheel:
+      std::snprintf(line, sizeof line, "wheel %d,%d way %X held %X shift %02X", in.X, in.Y,
+                    in.Button, in.Buttons, in.Shift);
+      return line;
     default:
       return "other";
   }
@@ -602,8 +606,22 @@ TEST(TInputDecoder, X10MouseReports) {
 
 TEST(TInputDecoder, WheelOddAndAbsurdMouseReports) {
   using K = TInput::Kind;
-  EXPECT_EQ(DecodeText("\x1b[<64;1;1M\x1b[<65;1;1M"), "");  // wheel
-  EXPECT_EQ(DecodeText("\x1b[<128;1;1M"), "");              // extra buttons
+  // A notch each way, in SGR and X10 form, with Ctrl; the buttons held
+  // stay as they were.
+  EXPECT_EQ(DecodeText("\x1b[<0;2;2M\x1b[<64;1;1M\x1b[<65;3;4M\x1b[<66;1;1M\x1b[<83;5;6M"),
+            Mouse(K::MouseDown, 1, 1, mbLeftButton, mbLeftButton) +
+                Mouse(K::MouseWheel, 0, 0, mbLeftButton, mwUp) +
+                Mouse(K::MouseWheel, 2, 3, mbLeftButton, mwDown) +
+                Mouse(K::MouseWheel, 0, 0, mbLeftButton, mwLeft) +
+                Mouse(K::MouseWheel, 4, 5, mbLeftButton, mwRight, kbCtrlShift));
+  // X10 and urxvt: a wheel turned right is no release, though its low bits
+  // say 3.
+  EXPECT_EQ(DecodeText("\x1b[M`!!\x1b[Ma#$\x1b[Mc!!\x1b[99;2;2M"),
+            Mouse(K::MouseWheel, 0, 0, 0, mwUp) + Mouse(K::MouseWheel, 2, 3, 0, mwDown) +
+                Mouse(K::MouseWheel, 0, 0, 0, mwRight) + Mouse(K::MouseWheel, 1, 1, 0, mwRight));
+  // A release of the wheel, or the wheel with the motion bit, moves nothing.
+  EXPECT_EQ(DecodeText("\x1b[<64;1;1m\x1b[<96;1;1M"), "");
+  EXPECT_EQ(DecodeText("\x1b[<128;1;1M"), "");  // extra buttons
   EXPECT_EQ(DecodeText("\x1b[<0;1M\x1b[<0;1;1;1M\x1b[<;;M"), "");
   // Any one parameter left out spoils an SGR report.
   EXPECT_EQ(DecodeText("\x1b[<;1;1M\x1b[<0;;1M\x1b[<0;1;M"), "");

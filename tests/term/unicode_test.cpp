@@ -169,6 +169,26 @@ TEST(Letters, LettersAndBlanksByTheirCategories) {
     EXPECT_FALSE(IsBlank(cp)) << std::hex << static_cast<std::uint32_t>(cp);
 }
 
+TEST(Letters, UpperIsTheSimpleCapitalOfEachCodePoint) {
+  const struct {
+    const char* In;
+    const char* Out;
+  } cases[] = {
+      {"abz", "ABZ"},
+      {"äöü жё", "ÄÖÜ ЖЁ"},
+      {"ß", "ß"},              // its capital is two letters: kept
+      {"e\u0301", "E\u0301"},  // the letter of a cluster, its accent kept
+      {"1-@", "1-@"},          // no letters
+      {"a\xFF"
+       "b",
+       "A\xFF"
+       "B"},       // a byte of no character kept as it is
+      {"ǆ", "Ǆ"},  // a digraph to its capital, not its title case
+  };
+  for (const auto& c : cases) EXPECT_EQ(UpperText(c.In), c.Out) << c.In;
+  EXPECT_EQ(ToUpper(U'東'), U'東');
+}
+
 TEST(Letters, ComposedCharIsTheOneCodePointOfACharacter) {
   EXPECT_EQ(ComposedChar("a"), U'a');
   EXPECT_EQ(ComposedChar("é"), U'é');

@@ -217,6 +217,14 @@ bool TProgram::ReadInput(TEvent& event, int timeoutMs) {
       if (event.Where == LastMouse && HeldButtons == 0) return false;
       LastMouse = event.Where;
       return true;
+    case term::TInput::Kind::MouseWheel:
+      // Goes to the view under the pointer, and moves nothing held.
+      if (!onScreen || in.Button == 0) return false;
+      event.What = evMouseWheel;
+      event.Where = TPoint{in.X, in.Y};
+      event.Wheel = in.Button;
+      event.Buttons = HeldButtons;
+      return true;
     case term::TInput::Kind::Resize:
       SetScreenSize(in.Size.Width, in.Size.Height);
       return false;

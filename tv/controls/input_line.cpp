@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "tv/controls/validator.h"
 #include "tv/core/group.h"
 #include "tv/term/unicode.h"
 
@@ -50,7 +51,14 @@ TInputLine::~TInputLine() {
   // Out of the owner while still a whole line: leaving gives up the focus,
   // and a history icon then records Data.
   if (Owner != nullptr) Owner->Remove(this);
+  delete Validator;
   delete[] Data;
+}
+
+void TInputLine::SetValidator(TValidator* v) {
+  if (v == Validator) return;
+  delete Validator;
+  Validator = v;
 }
 
 PPalette TInputLine::GetPalette() const {
@@ -193,9 +201,19 @@ void TInputLine::SetState(std::uint16_t aState, bool enable) {
     DrawView();
 }
 
-std::size_t TInputLine::DataSize() { return static_cast<std::size_t>(MaxLen) + 1; }
+std::size_t TInputLine::DataSize() {
+  if (Validator != nullptr) {
+    std::string text;
+    if (const std::size_t n = Validator->Transfer(text, nullptr, TVTransfer::DataSize)) return n;
+  }
+  return static_cast<std::size_t>(MaxLen) + 1;
+}
 
 void TInputLine::GetData(void* rec) {
+  if (Validator != nullptr) {
+    std::string text(Data, strnlen(Data, static_cast<std::size_t>(MaxLen)));
+    if (Validator->Transfer(text, rec, TVTransfer::GetData) != 0) return;
+  }
   // The whole record is written, padded with NULs, so no stale byte is left.
   auto* out = static_cast<char*>(rec);
   const std::size_t len = strnlen(Data, static_cast<std::size_t>(MaxLen));
@@ -204,9 +222,17 @@ void TInputLine::GetData(void* rec) {
 }
 
 void TInputLine::SetData(void* rec) {
-  // Reads no further than the record's size, even without a NUL in it.
-  const auto* in = static_cast<const char*>(rec);
-  SetText(std::string_view(in, strnlen(in, static_cast<std::size_t>(MaxLen))));
+  std::string text;
+  if (Validator == nullptr || Validator->Transfer(text, rec, TVTransfer::SetData) == 0) {
+    // Reads no further than the record's size, even without a NUL in it.
+    const auto* in = static_cast<const char*>(rec);
+    text.assign(in, strnlen(in, static_cast<std::size_t>(MaxLen)));
+  }
+  if (Validator != nullptr) {
+    std::string shaped = text;
+    if (Validator->IsValidInput(shaped, true)) text = std::move(shaped);
+  }
+  SetText(text);
 }
 
 void TInputLine::SetText(std::string_view text) {
@@ -217,7 +243,22 @@ void TInputLine::SetText(std::string_view text) {
   SelectAll(true);
 }
 
-bool TInputLine::Valid(std::uint16_t) { return true; }
+bool TInputLine::Valid(std::uint16_t command) {
+  if (Validator == nullptr || command == cmCancel) return true;
+  if (command == cmValid) {
+    if (Validator->Status == vsOk) return true;
+    Validator->Error();
+    return false;
+  }
+  if (Validator->Status == vsOk &&
+      Validator->IsValid(std::string_view(Data, strnlen(Data, static_cast<std::size_t>(MaxLen)))))
+    return true;
+  // The field is brought forward before the validator says why, so that
+  // the user sees which one is meant, and is where the typing goes after.
+  for (PView v = this; v->Owner != nullptr && !(v->State & sfModal); v = v->Owner) v->Select();
+  Validator->Error();
+  return false;
+}
 
 void TInputLine::Measure() {
   Len = static_cast<int>(strnlen(Data, static_cast<std::size_t>(MaxLen)));
@@ -288,6 +329,35 @@ void TInputLine::Replace(int at, int removed, std::string_view add) {
     FirstPos += size - removed;
   else if (FirstPos > at)
     FirstPos = at;
+}
+
+bool TInputLine::CheckValid(bool noAutoFill, const TSaved& before) {
+  const std::string_view now(Data, static_cast<std::size_t>(Len));
+  if (now == before.Text) return true;
+  std::string text(now);
+  if (!Validator->IsValidInput(text, noAutoFill)) {
+    std::memcpy(Data, before.Text.data(), before.Text.size());
+    Len = static_cast<int>(before.Text.size());
+    Data[Len] = '\0';
+    CurPos = before.CurPos;
+    FirstPos = before.FirstPos;
+    SelStart = before.SelStart;
+    SelEnd = before.SelEnd;
+    if (Edited != AnyEdit) Edited = NoEdit;
+    return false;
+  }
+  if (text == now) return true;
+  // Its form (literals filled in, capitals): a caret at the end stays there.
+  const bool atEnd = CurPos >= Len;
+  Len = static_cast<int>(Typeable(text, Data, static_cast<std::size_t>(MaxLen)));
+  Data[Len] = '\0';
+  if (atEnd) CurPos = Len;
+  CurPos = std::min(CurPos, Len);
+  SelStart = std::min(SelStart, Len);
+  SelEnd = std::min(SelEnd, Len);
+  FirstPos = std::min(FirstPos, Len);
+  Edited = AnyEdit;
+  return true;
 }
 
 void TInputLine::DeleteSelection() {
@@ -419,6 +489,10 @@ void TInputLine::HandleEvent(TEvent& event) {
   }
   if (event.What != evKeyDown) return;
   const bool extend = (event.KeyShift & kbShift) != 0;
+  // What the validator, if any, judges the edit against.
+  TSaved before;
+  if (Validator != nullptr) before = {std::string(text), CurPos, FirstPos, SelStart, SelEnd};
+  bool deletion = false;
   switch (event.KeyCode) {
     case kbLeft:
       MoveCursor(*this, Prev(text, CurPos), extend);
@@ -444,6 +518,7 @@ void TInputLine::HandleEvent(TEvent& event) {
         SelEnd = CurPos;
       }
       DeleteSelection();
+      deletion = true;
       break;
     case kbDel:
       if (SelStart >= SelEnd && CurPos < Len) {
@@ -451,6 +526,7 @@ void TInputLine::HandleEvent(TEvent& event) {
         SelEnd = Next(text, CurPos);
       }
       DeleteSelection();
+      deletion = true;
       break;
     case kbIns:
       SetState(sfCursorIns, !(State & sfCursorIns));
@@ -458,6 +534,7 @@ void TInputLine::HandleEvent(TEvent& event) {
     case kbCtrlY:
       Replace(0, Len, {});
       CurPos = SelStart = SelEnd = 0;
+      deletion = true;
       break;
     default:
       // Keys that type nothing, Alt and Ctrl keys are somebody else's (Tab,
@@ -476,9 +553,14 @@ void TInputLine::HandleEvent(TEvent& event) {
           PasteFull = true;
         else
           Refused = true;
+      } else if (Validator != nullptr && !CheckValid(false, before) && !pasted) {
+        // A key of a paste the validator refuses is left out; the rest of
+        // the paste goes on.
+        Refused = true;
       }
       break;
   }
+  if (deletion && Validator != nullptr) CheckValid(true, before);
   Scroll();
   DrawView();
   ClearEvent(event);

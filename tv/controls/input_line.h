@@ -2,6 +2,7 @@
 // A one-line text field of UTF-8 text.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "tv/core/view.h"
@@ -9,6 +10,7 @@
 namespace tv {
 
 class TInputLine;
+class TValidator;
 using PInputLine = TInputLine*;  // how input lines are passed around
 
 // A one-line editor with a cursor, a selection and scroll arrows. The
@@ -42,17 +44,33 @@ class TInputLine : public TView {
   void HandleEvent(TEvent& event) override;
   // Selects the whole text on sfSelected; sfDisabled draws nothing.
   void SetState(std::uint16_t aState, bool enable) override;
-  std::size_t DataSize() override;   // MaxLen + 1
-  void GetData(void* rec) override;  // the text, NUL-terminated
-  // The text from a NUL-terminated record, cursor to the start, all selected, redrawn.
+  // MaxLen + 1, or the size of the validator's record (voTransfer).
+  std::size_t DataSize() override;
+  // The text, NUL-terminated; or the validator's record (voTransfer).
+  void GetData(void* rec) override;
+  // The text from a NUL-terminated record (or the validator's, voTransfer),
+  // in the form the validator gives it where it accepts it, cursor to the
+  // start, all selected, redrawn. A text the validator refuses is taken as
+  // it is, for Valid to report.
   void SetData(void* rec) override;
   using TView::SetData;
+  // The validator, owned by the line, or null. While typing, an edit that
+  // its IsValidInput refuses is undone (the key is dropped) and one it
+  // adjusts takes its form; Valid (leaving the line with ofValidate, OK)
+  // asks its IsValid, and on a refusal focuses the line and has the
+  // validator say why (Error). Set it with SetValidator.
+  TValidator* Validator = nullptr;
+  // Takes v (null: none) in place of the validator, which is destroyed.
+  void SetValidator(TValidator* v);
   // The text, without what may not enter it (invalid UTF-8, controls) and
   // cut to whole clusters within MaxLen; cursor to the start, all selected,
   // redrawn.
   void SetText(std::string_view text);
   // Selects the whole text (or nothing) and redraws.
   void SelectAll(bool enable);
+  // True without a validator and for cmCancel; cmValid: whether the
+  // validator was built well; else whether it accepts the text (see
+  // Validator).
   bool Valid(std::uint16_t command) override;
 
   // EditedFrom: the last HandleEvent changed no byte of Data.
@@ -72,6 +90,14 @@ class TInputLine : public TView {
   // Replaces removed bytes at at with add, which fit.
   void Replace(int at, int removed, std::string_view add);
   void DeleteSelection();
+  // The text and the positions before an edit.
+  struct TSaved {
+    std::string Text;
+    int CurPos, FirstPos, SelStart, SelEnd;
+  };
+  // After an edit: the validator's word on the text, which before was as
+  // saved. False when it was refused and the line put back as it was.
+  bool CheckValid(bool noAutoFill, const TSaved& before);
   // Takes Data as it is now: its length (Measure), and the positions on
   // its clusters with the cursor in view (Sync).
   void Measure();

@@ -9,52 +9,6 @@
 
 namespace tv {
 
-TStaticText::TStaticText(const TRect& bounds, std::string_view text) : TView(bounds), Text(text) {}
-
-PPalette TStaticText::GetPalette() const {
-  static const TPalette palette{6};
-  return &palette;
-}
-
-void TStaticText::Draw() {
-  const auto color = static_cast<std::uint8_t>(GetColor(1));
-  const std::size_t len = Text.size();
-  const std::size_t width = static_cast<std::size_t>(std::max(Size.X, 0));
-  std::size_t pos = 0;
-  for (int y = 0; y < Size.Y; ++y) {
-    TDrawBuffer b;
-    b.MoveChar(0, ' ', color, Size.X);
-    if (pos < len && width > 0) {
-      // A line that starts with Ctrl-C is centred; '\n' ends a line early.
-      const bool center = Text[pos] == '\x03';
-      if (center) ++pos;
-      // As much of the line as fits in columns; at least one character,
-      // even one wider than the view, so that the text goes on.
-      const std::size_t stop = std::min(Text.find('\n', pos), len);
-      const std::string_view rest = std::string_view(Text).substr(pos, stop - pos);
-      std::size_t fit = term::FitWidth(rest, static_cast<int>(width));
-      if (fit == 0 && !rest.empty()) fit = term::NextCluster(rest, 0);
-      std::size_t end = pos + fit;
-      std::size_t next = end;
-      if (end < stop && Text[end] != ' ') {
-        // Cut inside a word: wrap at the last blank, if the line has one.
-        const std::size_t blank = Text.rfind(' ', end);
-        if (blank != std::string::npos && blank > pos) next = end = blank;
-      }
-      const std::string_view line = std::string_view(Text).substr(pos, end - pos);
-      const int indent = center ? std::max(Size.X - term::TextWidth(line), 0) / 2 : 0;
-      b.MoveStr(indent, line, color);
-      pos = next;
-      if (pos < len && Text[pos] == '\n') {
-        ++pos;
-      } else {
-        while (pos < len && Text[pos] == ' ') ++pos;
-      }
-    }
-    WriteBuf(0, y, Size.X, 1, b);
-  }
-}
-
 TLabel::TLabel(const TRect& bounds, std::string_view text, PView link)
     : TStaticText(bounds, text), Link(link) {
   Options |= ofPreProcess | ofPostProcess;

@@ -1,28 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Static text and the label that names another control.
+// The label that names another control.
 #pragma once
 
 #include <string>
 
-#include "tv/core/view.h"
+#include "tv/controls/static_text.h"
 
 namespace tv {
 
-class TStaticText;
 class TLabel;
-// Pointers to the classes below.
-using PStaticText = TStaticText*;
-using PLabel = TLabel*;
-
-// Fixed text, wrapped at blanks to the view's width; '\n' ends a line, a
-// line that starts with Ctrl-C is centred.
-class TStaticText : public TView {
- public:
-  TStaticText(const TRect& bounds, std::string_view text);  // not selectable
-  std::string Text;                                         // what Draw shows
-  void Draw() override;
-  PPalette GetPalette() const override;
-};
+using PLabel = TLabel*;  // how labels are passed around
 
 // A line of text that names Link: it lights up while Link has the focus.
 class TLabel : public TStaticText {

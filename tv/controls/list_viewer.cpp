@@ -12,6 +12,8 @@ namespace {
 // While the pointer is held above or below a one-column list, only every
 // fourth auto-repeat scrolls, so the list does not race away.
 constexpr int kMouseAutosToSkip = 4;
+// Entries a notch of the wheel moves a one-column list by.
+constexpr int kWheelLines = 3;
 constexpr char32_t kDivider = U'│';
 }  // namespace
 
@@ -19,7 +21,7 @@ TListViewer::TListViewer(const TRect& bounds, int numCols, PScrollBar hScrollBar
                          PScrollBar vScrollBar)
     : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), NumCols(std::max(1, numCols)) {
   Options |= ofFirstClick | ofSelectable;
-  EventMask |= evBroadcast;
+  EventMask |= evBroadcast | evMouseWheel;
   UpdateSteps();
 }
 
@@ -82,9 +84,10 @@ void TListViewer::FocusItem(int item) {
     TopItem = NumCols == 1 ? item - Size.Y + 1 : item - item % Size.Y - Size.Y * (NumCols - 1);
   }
   TopItem = std::max(0, TopItem);
-  // The bar answers with cmScrollBarChanged, which comes back here with the
-  // same item and stops.
+  // The bar answers with cmScrollBarChanged, which finds the focus there
+  // already and stops.
   if (VScrollBar != nullptr) VScrollBar->SetValue(item);
+  DrawView();
 }
 
 void TListViewer::FocusItemNum(int item) {
@@ -141,6 +144,8 @@ void TListViewer::HandleEvent(TEvent& event) {
     DrawView();
     if (isDouble && newItem < Range && newItem == Focused) SelectItem(Focused);
     ClearEvent(event);
+  } else if (event.What == evMouseWheel) {
+    HandleWheel(event);
   } else if (event.What == evKeyDown) {
     if (event.CharCode == ' ' && Focused < Range) {
       SelectItem(Focused);
@@ -185,7 +190,6 @@ void TListViewer::HandleEvent(TEvent& event) {
         return;
     }
     FocusItemNum(newItem);
-    DrawView();
     ClearEvent(event);
   } else if (event.What == evBroadcast && (Options & ofSelectable) != 0) {
     if (event.Command == cmScrollBarClicked &&
@@ -193,13 +197,31 @@ void TListViewer::HandleEvent(TEvent& event) {
       Select();
     } else if (event.Command == cmScrollBarChanged && event.InfoPtr != nullptr) {
       if (event.InfoPtr == VScrollBar) {
-        FocusItemNum(VScrollBar->Value);
-        DrawView();
+        // FocusItem moves the bar after the focus: that change is no news,
+        // and FocusItem draws once when it is done.
+        if (VScrollBar->Value != Focused) FocusItemNum(VScrollBar->Value);
       } else if (event.InfoPtr == HScrollBar) {
         DrawView();
       }
     }
   }
+}
+
+void TListViewer::HandleWheel(TEvent& event) {
+  const bool across = (event.Wheel & (mwLeft | mwRight)) != 0;
+  const bool back = (event.Wheel & (mwUp | mwLeft)) != 0;
+  if (across && HScrollBar != nullptr) {
+    // Sideways: the indent, as the horizontal bar's arrows move it.
+    HScrollBar->SetValue(HScrollBar->Value + (back ? -kWheelLines : kWheelLines));
+  } else if (!across || NumCols > 1) {
+    // Columns move by a column; a single one by a few entries, as far as
+    // the view shows at least one of them again.
+    const int step = NumCols > 1 ? std::max(1, Size.Y) : std::clamp(Size.Y - 1, 1, kWheelLines);
+    FocusItemNum(Focused + (back ? -step : step));
+  } else {
+    return;
+  }
+  ClearEvent(event);
 }
 
 void TListViewer::SetState(std::uint16_t aState, bool enable) {

@@ -35,6 +35,8 @@ class TListViewer : public TView {
   void Draw() override;
   // Arrows, pages, Home/End (first/last shown), Ctrl-PgUp/PgDn (first/last
   // item) move the focus; a click focuses, a double click or Space selects.
+  // The wheel moves the focus (a column at a time in several columns);
+  // turned sideways it moves the horizontal bar, or the columns.
   void HandleEvent(TEvent& event) override;
   void SetState(std::uint16_t aState, bool enable) override;
   void ChangeBounds(const TRect& bounds) override;
@@ -45,7 +47,7 @@ class TListViewer : public TView {
   virtual bool IsSelected(int item);
   // Broadcasts cmListItemSelected to the owner.
   virtual void SelectItem(int item);
-  // Focuses item and scrolls it into view.
+  // Focuses item, scrolls it into view and draws.
   virtual void FocusItem(int item);
   // As FocusItem, with item first kept inside 0 .. Range - 1.
   void FocusItemNum(int item);
@@ -54,6 +56,7 @@ class TListViewer : public TView {
 
  private:
   void UpdateSteps();
+  void HandleWheel(TEvent& event);
   int ItemAt(TPoint local) const;
 };
 

@@ -11,9 +11,12 @@ namespace {
 // Towards Min, towards Max, track, thumb.
 constexpr char32_t kVChars[4] = {U'▲', U'▼', U'▒', U'■'};
 constexpr char32_t kHChars[4] = {U'◄', U'►', U'▒', U'■'};
+// Arrow steps a notch of the wheel moves the bar by.
+constexpr int kWheelSteps = 3;
 }  // namespace
 
 TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
+  EventMask |= evMouseWheel;
   GrowMode = Vertical() ? (gfGrowLoX | gfGrowHiX | gfGrowHiY) : (gfGrowLoY | gfGrowHiX | gfGrowHiY);
 }
 
@@ -113,6 +116,11 @@ void TScrollBar::HandleEvent(TEvent& event) {
           SetValue(Value + ScrollStep(clickPart));
       } while (MouseEvent(event, evMouseAuto));
     }
+    ClearEvent(event);
+  } else if (event.What == evMouseWheel) {
+    // Either way of the wheel moves the bar under the pointer along itself.
+    const bool back = (event.Wheel & (mwUp | mwLeft)) != 0;
+    SetValue(Value + (back ? -kWheelSteps : kWheelSteps) * ArStep);
     ClearEvent(event);
   } else if (event.What == evKeyDown && GetState(sfVisible)) {
     int part = sbIndicator;

@@ -38,8 +38,8 @@ class TScrollBar : public TView {
   void Draw() override;
   // 1 track, 2 arrows, 3 thumb.
   PPalette GetPalette() const override;
-  // Arrows step, the track pages, the thumb drags; the keys only reach it
-  // when an owner gives it ofPostProcess.
+  // Arrows step, the track pages, the thumb drags, the wheel steps three
+  // arrow steps; the keys only reach it when an owner gives it ofPostProcess.
   void HandleEvent(TEvent& event) override;
 
   // Max below Min is raised to Min and Value is kept inside the range.

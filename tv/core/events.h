@@ -16,9 +16,10 @@ constexpr std::uint16_t evMouseUp = 0x0002;
 constexpr std::uint16_t evMouseMove = 0x0004;
 constexpr std::uint16_t evMouseAuto = 0x0008;
 constexpr std::uint16_t evKeyDown = 0x0010;
+constexpr std::uint16_t evMouseWheel = 0x0020;  // a notch of the wheel, at the pointer
 constexpr std::uint16_t evCommand = 0x0100;
 constexpr std::uint16_t evBroadcast = 0x0200;
-constexpr std::uint16_t evMouse = 0x000F;
+constexpr std::uint16_t evMouse = 0x002F;
 constexpr std::uint16_t evKeyboard = 0x0010;
 constexpr std::uint16_t evMessage = 0xFF00;
 
@@ -81,6 +82,7 @@ struct TEvent {
   TPaste Paste = TPaste::None;     // keys: whether the text was pasted
   TPoint Where;                    // mouse: the position in screen coordinates
   std::uint8_t Buttons = 0;        // mouse: the buttons held (mb*)
+  std::uint8_t Wheel = 0;          // mouse wheel: the way it turned (mw*)
   bool Double = false;             // mouse: a press that makes a double click
 
   // Fills the key fields from one key code; a printable ASCII character

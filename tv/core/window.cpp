@@ -235,7 +235,14 @@ void TDialog::HandleEvent(TEvent& event) {
 
 bool TDialog::Valid(std::uint16_t command) {
   if (command == cmCancel) return true;
-  return TGroup::Valid(command);
+  if (command == cmReleasedFocus) return TGroup::Valid(command);
+  // In Tab order, so that of several fields refused the first the user
+  // would reach is the one focused and reported. By index: a view's Valid
+  // may run a message box, which must not find the walk's place gone.
+  const std::vector<PView>& views = SubViews();
+  for (std::size_t i = 0; i < views.size(); ++i)
+    if (!views[i]->Valid(command)) return false;
+  return true;
 }
 
 }  // namespace tv

@@ -102,6 +102,9 @@ class TDialog : public TWindow {
   TDialog(const TRect& bounds, std::string_view title);
   void HandleEvent(TEvent& event) override;
   PPalette GetPalette() const override;
+  // cmCancel always; cmReleasedFocus as the group; else each subview in
+  // Tab order, stopping at the first that refuses (a field that focuses
+  // itself and says why).
   bool Valid(std::uint16_t command) override;
 };
 

@@ -42,8 +42,9 @@ inline std::string SizeError(std::string_view what, TTermSize size) {
 
 // One decoded piece of input.
 struct TInput {
-  // What happened: nothing, a key, a mouse press, release or move, a new size.
-  enum class Kind : std::uint8_t { None, Key, MouseDown, MouseUp, MouseMove, Resize };
+  // What happened: nothing, a key, a mouse press, release or move, a new
+  // size, or a notch of the mouse wheel.
+  enum class Kind : std::uint8_t { None, Key, MouseDown, MouseUp, MouseMove, Resize, MouseWheel };
   Kind What = Kind::None;  // which of the fields below count
   // Key: classic key code, its character byte (the low byte: ASCII, else
   // 0), the shift state (kbShift, kbCtrlShift, kbAltShift), what it types
@@ -55,7 +56,8 @@ struct TInput {
   TPaste Paste = TPaste::None;  // see KeyCode
   // Mouse: cell position (0-based; -1 where the report gave none, and
   // possibly beyond the screen) and the buttons held after the event;
-  // for MouseDown and MouseUp, Button is the one that changed (mb* bits).
+  // for MouseDown and MouseUp, Button is the one that changed (mb* bits);
+  // for MouseWheel, the way the wheel turned (one mw* bit).
   int X = 0;
   int Y = 0;                 // see X
   std::uint8_t Buttons = 0;  // see X

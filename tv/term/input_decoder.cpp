@@ -446,7 +446,7 @@ void TInputDecoder::CsiKey(const std::string& params, char final, bool alt) {
     // is a release, as in the X10 form. Its second parameter is a column.
     if (p.Count == 3) {
       const int code = p.Get(0, 0) - 32;
-      Mouse(code, p.Get(1, 1), p.Get(2, 1), code >= 0 && (code & 3) == 3);
+      Mouse(code, p.Get(1, 1), p.Get(2, 1), code >= 0 && (code & (64 | 3)) == 3);
     }
     return;
   }
@@ -565,8 +565,9 @@ std::size_t TInputDecoder::DecodeX10(std::size_t at, bool final) {
   }
   const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(Buf[at + k]) - 32; };
   const int code = byte(3);
-  // Button code 3 is a release that does not say which button.
-  Mouse(code, byte(4), byte(5), (code & 3) == 3);
+  // Button code 3 is a release that does not say which button (a wheel
+  // turned right has those bits too, and is none).
+  Mouse(code, byte(4), byte(5), (code & (64 | 3)) == 3);
   return 6;
 }
 
@@ -577,8 +578,8 @@ void TInputDecoder::SgrMouse(const std::string& params, char final) {
 }
 
 void TInputDecoder::Mouse(int code, int x, int y, bool release) {
-  // Wheel and the extra buttons are not used.
-  if (code < 0 || (code & (64 | 128)) != 0) return;
+  // The extra buttons are not used; no button has a code past theirs.
+  if (code < 0 || code > 255 || (code & 128) != 0) return;
   TInput in;
   // One-based; a zero (no position the report could carry) becomes -1,
   // outside the screen, rather than the first row or column.
@@ -587,8 +588,15 @@ void TInputDecoder::Mouse(int code, int x, int y, bool release) {
   in.Shift = static_cast<std::uint8_t>(((code & 4) ? kbShift : 0) | ((code & 8) ? kbAltShift : 0) |
                                        ((code & 16) ? kbCtrlShift : 0));
   static constexpr std::uint8_t kButton[4] = {mbLeftButton, mbMiddleButton, mbRightButton, 0};
+  static constexpr std::uint8_t kWheel[4] = {mwUp, mwDown, mwLeft, mwRight};
   const std::uint8_t bit = kButton[code & 3];
-  if ((code & 32) != 0) {
+  if ((code & 64) != 0) {
+    // The wheel turns in notches, each a press without a release; a drag
+    // or a release of the wheel (which some terminals send) moves nothing.
+    if ((code & 32) != 0 || release) return;
+    in.What = TInput::Kind::MouseWheel;
+    in.Button = kWheel[code & 3];
+  } else if ((code & 32) != 0) {
     // A drag names the button held; with none named, none is held.
     Buttons = bit != 0 ? static_cast<std::uint8_t>(Buttons | bit) : 0;
     in.What = TInput::Kind::MouseMove;

@@ -16,6 +16,12 @@ constexpr std::uint8_t mbLeftButton = 0x01;
 constexpr std::uint8_t mbRightButton = 0x02;
 constexpr std::uint8_t mbMiddleButton = 0x04;
 
+// Mouse wheel directions: which way one notch of the wheel turned.
+constexpr std::uint8_t mwUp = 0x01;
+constexpr std::uint8_t mwDown = 0x02;
+constexpr std::uint8_t mwLeft = 0x04;
+constexpr std::uint8_t mwRight = 0x08;
+
 // Shift state bits carried with key events.
 constexpr std::uint8_t kbRightShift = 0x01;
 constexpr std::uint8_t kbLeftShift = 0x02;

@@ -144,6 +144,25 @@ bool IsLetter(char32_t cp) {
   return props::IsLetter(cp);
 }
 
+char32_t ToUpper(char32_t cp) {
+  if (cp < 0x80) return cp >= 'a' && cp <= 'z' ? cp - 0x20 : cp;
+  return props::Upper(cp);
+}
+
+std::string UpperText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const TUtf8Char c = DecodeUtf8(text, i);
+    if (c.Valid)
+      AppendUtf8(out, ToUpper(c.Cp));
+    else
+      out.append(text.substr(i, c.Len));
+    i += c.Len;
+  }
+  return out;
+}
+
 char32_t ComposedChar(std::string_view character) {
   const TUtf8Char first = DecodeUtf8(character, 0);
   if (!first.Valid) return 0;

@@ -102,6 +102,11 @@ bool Joins(std::string_view before, std::string_view after);
 bool IsBlank(char32_t cp);
 // A letter of any script (Unicode's letter categories).
 bool IsLetter(char32_t cp);
+// The capital of a letter by Unicode's simple mapping (one code point for
+// one: "ä" is "Ä", "ß" stays), or cp itself.
+char32_t ToUpper(char32_t cp);
+// The text with each code point as ToUpper gives it; invalid bytes kept.
+std::string UpperText(std::string_view text);
 // The one code point a character composes to (its canonical composition:
 // "e" with a combining acute is "é"), or 0 when it is more than one.
 char32_t ComposedChar(std::string_view character);

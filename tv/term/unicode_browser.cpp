@@ -66,6 +66,13 @@ EM_JS(int, linkctl_is_letter, (int cp), {
   if (Module.linkctlLetter === undefined) Module.linkctlLetter = new RegExp('^' + String.fromCharCode(92) + 'p{L}$', 'u');
   return Module.linkctlLetter.test(String.fromCodePoint(cp)) ? 1 : 0;
 });
+// The simple mapping only: a capital of more than one code point ("SS")
+// leaves the letter as it is.
+EM_JS(int, linkctl_upper, (int cp), {
+  const upper = String.fromCodePoint(cp).toUpperCase();
+  const up = upper.codePointAt(0);
+  return upper.length === (up > 0xFFFF ? 2 : 1) ? up : cp;
+});
 // Case folded as lower, upper, lower ("ẞ", "ß" and "SS" all become "ss"),
 // between canonical decompositions.
 EM_JS(int, linkctl_same_folded, (const char32_t* a, int na, const char32_t* b, int nb), {
@@ -130,6 +137,8 @@ TCharProps Props(char32_t cp) {
 bool IsSpaceSeparator(char32_t cp) { return linkctl_is_space_separator(static_cast<int>(cp)) != 0; }
 
 bool IsLetter(char32_t cp) { return linkctl_is_letter(static_cast<int>(cp)) != 0; }
+
+char32_t Upper(char32_t cp) { return static_cast<char32_t>(linkctl_upper(static_cast<int>(cp))); }
 
 bool SameFolded(std::string_view a, std::string_view b) {
   // As natively, a text that is not UTF-8 names no letter.

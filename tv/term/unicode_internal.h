@@ -33,6 +33,8 @@ TCharProps Props(char32_t cp);
 // Unicode's general categories: a space separator (Zs); a letter (L*).
 bool IsSpaceSeparator(char32_t cp);
 bool IsLetter(char32_t cp);
+// ToUpper for a code point of U+0080 or above.
+char32_t Upper(char32_t cp);
 // SameLetter for texts that are not both one ASCII character.
 bool SameFolded(std::string_view a, std::string_view b);
 // ComposedChar for valid UTF-8 of more than one code point.

@@ -67,6 +67,13 @@ bool IsLetter(char32_t cp) {
   }
 }
 
+char32_t Upper(char32_t cp) {
+  // Unicode's simple mapping leaves "ß" as it is (its capital is "SS");
+  // utf8proc gives the rare "ẞ", which the browser's does not.
+  if (cp == 0xDF) return cp;
+  return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(cp)));
+}
+
 namespace {
 
 // The canonical decomposition of a case-folded text; false when it is not
