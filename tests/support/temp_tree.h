@@ -7,7 +7,6 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,9 +17,10 @@ namespace tvtest {
 class TTempTree {
  public:
   TTempTree() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/linkctl-tree-XXXXXX";
+    // The system's temporary folder ($TMPDIR or its default).
+    std::error_code ec;
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (ec ? std::string(".") : tmp.string()) + "/linkctl-tree-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr) Root = pattern;
   }
   ~TTempTree() {

@@ -359,7 +359,7 @@ TEST_F(FileListTest, TypeAheadFocusesByFoldedPrefix) {
 TEST_F(FileListTest, ChoosingAFileOrAFolderTellsTheOwner) {
   tvtest::TRecorder* rec = Add(new tvtest::TRecorder({cmFileDoubleClicked, cmChangeDir}));
   Files->NewList({File("one")});
-  Dirs->NewDirectory("/tmp", {Folder("sub")});
+  Dirs->NewDirectory("/srv/notes", {Folder("sub")});
   EXPECT_EQ(Text(Dirs, 0), " ../          ");
   EXPECT_EQ(Text(Dirs, 1), " sub/         ");
   Files->Select();
