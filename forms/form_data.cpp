@@ -69,8 +69,8 @@ std::string TFieldReport::Text() const {
     case TFieldFault::NotText:
       return name + ": the text holds control characters or bytes that are no UTF-8.";
     case TFieldFault::NoSuchItem:
-      return name + ": there is no item " + std::to_string(Size) + " of " + std::to_string(Limit) +
-             ".";
+      return name + ": there is no item " + (Value.empty() ? std::to_string(Size) : Value) + " of " +
+             std::to_string(Limit) + ".";
     case TFieldFault::NotANumber:
       return name + ": " + (Value.empty() ? std::string("nothing") : Quoted(Value)) +
              " is not a whole number.";

@@ -30,7 +30,7 @@ namespace tv {
 enum class TFieldFault : std::uint8_t {
   TooLong,     // a text longer than the line holds: Size bytes, Limit the line's MaxLen
   NotText,     // a text a line cannot hold: bytes that are no UTF-8, or control characters
-  NoSuchItem,  // an index or a bit naming item Size, of a control with Limit items
+  NoSuchItem,  // an index or a bit naming item Size (Value), of a control with Limit items
   NotANumber,  // the line's text (Value) is no whole number
   OutOfRange,  // a value (Value) the field's type cannot hold
   Refused,     // the line's validator refuses its text (Value); Detail says why
