@@ -208,7 +208,9 @@ class TFormData {
     static_assert(std::is_base_of_v<TView, V>, "a form binds controls: views of the dialog");
     static_assert(!std::is_const_v<F>, "a const field cannot be stored: bind a field Store may write");
     if (control == nullptr) throw std::invalid_argument("TFormData::Bind: no control");
-    if constexpr (std::is_base_of_v<TLinkGate, V>) {
+    if constexpr (std::is_const_v<F>) {
+      // Refused above; the kinds below would only say it again.
+    } else if constexpr (std::is_base_of_v<TLinkGate, V>) {
       static_assert(detail::Never<V>, "a gate has no value of its own to bind");
     } else if constexpr (std::is_base_of_v<TInputLine, V>) {
       static_assert(std::is_same_v<F, std::string> || detail::IsNumber<F>,
@@ -240,12 +242,14 @@ class TFormData {
   }
 
   // Binds a list box's focused entry to index and the list it shows to list.
-  template <class F>
-  TFormData& Bind(TListBox* box, F T::*index, std::vector<std::string> T::*list) {
+  template <class F, class L>
+  TFormData& Bind(TListBox* box, F T::*index, L T::*list) {
     static_assert(detail::IsIndex<F> && !std::is_const_v<F>,
                   "a list box binds to an integer or an enum: the focused entry");
+    static_assert(std::is_same_v<L, std::vector<std::string>>,
+                  "a list box's list binds to a std::vector<std::string>");
     if (box == nullptr) throw std::invalid_argument("TFormData::Bind: no control");
-    BindEntry(box, index, list);
+    if constexpr (std::is_same_v<L, std::vector<std::string>>) BindEntry(box, index, list);
     return *this;
   }
 
