@@ -43,7 +43,7 @@ struct TFieldReport {
   // empty when no label of the dialog names it.
   std::string Field;
   int Index = 0;  // the binding's place among the form's, from 0
-  TFieldFault Fault = TFieldFault::TooLong;
+  TFieldFault Fault = TFieldFault::TooLong;  // what was wrong
   std::size_t Limit = 0;  // TooLong: the line's bytes; NoSuchItem: the control's items
   std::size_t Size = 0;   // TooLong: the text's bytes; NoSuchItem: the item named
   std::string Value;      // NotANumber, OutOfRange, Refused: the text or number concerned
@@ -78,13 +78,18 @@ namespace detail {
 // The label that names control in its owner, without tildes; or empty.
 std::string LabelOf(PView control);
 
+// The text into the line, unless it does not fit or is no text a line holds.
 std::optional<TFieldReport> LoadText(TInputLine& line, std::string_view text);
+// The line's text.
 std::string StoreText(TInputLine& line);
+// A number into the line: through a transfer validator's record, else as text.
 std::optional<TFieldReport> LoadNumber(TInputLine& line, std::string_view number);
 // The line's number as a text for from_chars (blanks and a plus sign
 // dropped); or the validator's refusal.
 std::optional<TFieldReport> NumberText(TInputLine& line, std::string& number);
+// The text into the memo, through its record.
 std::optional<TFieldReport> LoadMemo(TMemo& memo, const std::string& text);
+// The memo's text into text, through its record.
 void StoreMemo(TMemo& memo, std::string& text);
 // bits: the field's bits, items from 0 up; Size of a fault is the lowest
 // bit naming no item.
@@ -92,9 +97,13 @@ std::optional<TFieldReport> LoadBits(TCheckBoxes& boxes, const std::vector<bool>
 // The items ticked; a fault when one lies beyond the field's count bits.
 std::optional<TFieldReport> StoreBits(TCheckBoxes& boxes, std::size_t count,
                                       std::vector<bool>& bits);
+// Presses item (inRange: it is a number at all), unless there is none such.
 std::optional<TFieldReport> LoadItem(TRadioButtons& radios, long long item, bool inRange);
+// Shows list (null: the box's own) and focuses entry, unless the list has
+// no such entry.
 std::optional<TFieldReport> LoadEntry(TListBox& box, long long entry, bool inRange,
                                       const std::vector<std::string>* list);
+// The focused entry, through the box's record.
 int StoredEntry(TListBox& box);
 // Loads, runs d modally on the program's desktop, checks (through a view
 // of the dialog's own, refusing to close it while a field could not be
@@ -103,6 +112,7 @@ TFormRun RunForm(PDialog d, const std::function<TFormReport()>& load,
                  const std::function<TFormReport()>& check,
                  const std::function<TFormReport()>& store);
 
+// A character type, which a field holds as a character, not as a number.
 template <class F>
 inline constexpr bool IsChar = std::is_same_v<std::remove_cv_t<F>, char> ||
                                std::is_same_v<std::remove_cv_t<F>, wchar_t> ||
@@ -147,6 +157,7 @@ struct TBitsOf<F> : std::true_type {
   }
 };
 
+// False for any type: a static_assert that fails only where it is reached.
 template <class>
 inline constexpr bool Never = false;
 
