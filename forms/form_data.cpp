@@ -61,7 +61,7 @@ void SetLineText(TInputLine& line, std::string_view text) {
 }  // namespace
 
 std::string TFieldReport::Text() const {
-  const std::string name = Field.empty() ? "Field " + std::to_string(Index + 1) : Field;
+  std::string name = Field.empty() ? "Field " + std::to_string(Index + 1) : Field;
   switch (Fault) {
     case TFieldFault::TooLong:
       return name + ": the text takes " + std::to_string(Size) + " bytes, the field holds " +
@@ -69,8 +69,8 @@ std::string TFieldReport::Text() const {
     case TFieldFault::NotText:
       return name + ": the text holds control characters or bytes that are no UTF-8.";
     case TFieldFault::NoSuchItem:
-      return name + ": there is no item " + (Value.empty() ? std::to_string(Size) : Value) + " of " +
-             std::to_string(Limit) + ".";
+      return name + ": there is no item " + (Value.empty() ? std::to_string(Size) : Value) +
+             " of " + std::to_string(Limit) + ".";
     case TFieldFault::NotANumber:
       return name + ": " + (Value.empty() ? std::string("nothing") : Quoted(Value)) +
              " is not a whole number.";

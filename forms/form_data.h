@@ -42,7 +42,7 @@ struct TFieldReport {
   // The text of the label that names the control, without its tildes;
   // empty when no label of the dialog names it.
   std::string Field;
-  int Index = 0;  // the binding's place among the form's, from 0
+  int Index = 0;                             // the binding's place among the form's, from 0
   TFieldFault Fault = TFieldFault::TooLong;  // what was wrong
   std::size_t Limit = 0;  // TooLong: the line's bytes; NoSuchItem: the control's items
   std::size_t Size = 0;   // TooLong: the text's bytes; NoSuchItem: the item named
@@ -114,11 +114,10 @@ TFormRun RunForm(PDialog d, const std::function<TFormReport()>& load,
 
 // A character type, which a field holds as a character, not as a number.
 template <class F>
-inline constexpr bool IsChar = std::is_same_v<std::remove_cv_t<F>, char> ||
-                               std::is_same_v<std::remove_cv_t<F>, wchar_t> ||
-                               std::is_same_v<std::remove_cv_t<F>, char8_t> ||
-                               std::is_same_v<std::remove_cv_t<F>, char16_t> ||
-                               std::is_same_v<std::remove_cv_t<F>, char32_t>;
+inline constexpr bool IsChar =
+    std::is_same_v<std::remove_cv_t<F>, char> || std::is_same_v<std::remove_cv_t<F>, wchar_t> ||
+    std::is_same_v<std::remove_cv_t<F>, char8_t> || std::is_same_v<std::remove_cv_t<F>, char16_t> ||
+    std::is_same_v<std::remove_cv_t<F>, char32_t>;
 // A whole number a field holds: an integer, neither bool nor a character.
 template <class F>
 inline constexpr bool IsNumber = std::is_integral_v<F> && !std::is_same_v<F, bool> && !IsChar<F>;
@@ -148,8 +147,7 @@ struct TBitsOf<bool[N]> : std::true_type {
   static void Set(bool (&b)[N], std::size_t i, bool v) { b[i] = v; }
 };
 template <class F>
-  requires(IsNumber<F> && std::is_unsigned_v<F>)
-struct TBitsOf<F> : std::true_type {
+requires(IsNumber<F>&& std::is_unsigned_v<F>) struct TBitsOf<F> : std::true_type {
   static constexpr std::size_t Count = sizeof(F) * 8;
   static bool Get(F b, std::size_t i) { return ((b >> i) & 1U) != 0; }
   static void Set(F& b, std::size_t i, bool v) {
@@ -217,7 +215,8 @@ class TFormData {
   template <class V, class F>
   TFormData& Bind(V* control, F T::*field) {
     static_assert(std::is_base_of_v<TView, V>, "a form binds controls: views of the dialog");
-    static_assert(!std::is_const_v<F>, "a const field cannot be stored: bind a field Store may write");
+    static_assert(!std::is_const_v<F>,
+                  "a const field cannot be stored: bind a field Store may write");
     if (control == nullptr) throw std::invalid_argument("TFormData::Bind: no control");
     if constexpr (std::is_const_v<F>) {
       // Refused above; the kinds below would only say it again.
@@ -275,8 +274,7 @@ class TFormData {
   // and left out.
   TFormReport Load(const T& data) const {
     TFormReport report;
-    for (std::size_t i = 0; i < Bindings.size(); ++i)
-      Note(report, i, Bindings[i].Load(data));
+    for (std::size_t i = 0; i < Bindings.size(); ++i) Note(report, i, Bindings[i].Load(data));
     return report;
   }
 
@@ -299,8 +297,7 @@ class TFormData {
 
   TFormReport Move(T* data) const {
     TFormReport report;
-    for (std::size_t i = 0; i < Bindings.size(); ++i)
-      Note(report, i, Bindings[i].Store(data));
+    for (std::size_t i = 0; i < Bindings.size(); ++i) Note(report, i, Bindings[i].Store(data));
     return report;
   }
 
@@ -368,7 +365,8 @@ class TFormData {
                           std::vector<bool> bits;
                           if (auto fault = detail::StoreBits(*boxes, B::Count, bits)) return fault;
                           if (d != nullptr)
-                            for (std::size_t i = 0; i < B::Count; ++i) B::Set(d->*field, i, bits[i]);
+                            for (std::size_t i = 0; i < B::Count; ++i)
+                              B::Set(d->*field, i, bits[i]);
                           return std::nullopt;
                         }});
   }

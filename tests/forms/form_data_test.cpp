@@ -2,6 +2,8 @@
 // Typed data: a dialog's controls bound to the fields of a struct, moved
 // both ways without a record, with what does not fit reported by field;
 // and a dialog run with keys and the mouse that stores on OK only.
+#include "forms/form_data.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "forms/form_data.h"
 #include "tests/support/headless_env.h"
 #include "tests/tv/controls/controls_fixture.h"
 #include "tv/app/desktop.h"
@@ -53,7 +54,8 @@ struct TOrderForm {
   PMemo Notes = new TMemo(TRect(12, 7, 40, 10), nullptr, nullptr);
   PLinkRadioButtons Size =
       new TLinkRadioButtons(TRect(2, 11, 20, 14), Items({"~S~mall", "~M~edium", "~L~arge"}));
-  PCheckBoxes Extras = new TCheckBoxes(TRect(22, 11, 40, 14), Items({"~C~heese", "~O~lives", "~B~asil"}));
+  PCheckBoxes Extras =
+      new TCheckBoxes(TRect(22, 11, 40, 14), Items({"~C~heese", "~O~lives", "~B~asil"}));
   PListBox Colours = new TListBox(TRect(44, 2, 60, 10), 1, nullptr);
   TFormData<TOrder> Data;
 
@@ -153,9 +155,9 @@ TEST(FormData, ATextBeyondTheLineIsReportedWithItsLabelAndLimitAndNotCut) {
   const TCase cases[] = {
       {"twelve bytes", true},
       {"thirteen byte", false},
-      {"caf\xc3\xa9 au lai", true},    // é as one code point: 12 bytes
-      {"cafe\xcc\x81 au lai", false},  // e and its accent: 13
-      {"abcdefghijke\xcc\x81", false},      // the last cluster cut: "abcdefghijk" would stay
+      {"caf\xc3\xa9 au lai", true},     // é as one code point: 12 bytes
+      {"cafe\xcc\x81 au lai", false},   // e and its accent: 13
+      {"abcdefghijke\xcc\x81", false},  // the last cluster cut: "abcdefghijk" would stay
       {"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd!!!!", true},    // a thumb with its skin tone, and 4
       {"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd!!!!!", false},  // one more
   };
@@ -182,8 +184,8 @@ TEST(FormData, ATextBeyondTheLineIsReportedWithItsLabelAndLimitAndNotCut) {
     EXPECT_EQ(f.Fault, TFieldFault::TooLong);
     EXPECT_EQ(f.Limit, 12U);
     EXPECT_EQ(f.Size, std::string(c.Text).size());
-    EXPECT_EQ(f.Text(), "Name: the text takes " + std::to_string(f.Size) +
-                            " bytes, the field holds 12.");
+    EXPECT_EQ(f.Text(),
+              "Name: the text takes " + std::to_string(f.Size) + " bytes, the field holds 12.");
     EXPECT_EQ(report.Find(form.Name), &f);
     EXPECT_EQ(report.Find(form.Port), nullptr);
   }
@@ -208,11 +210,12 @@ TEST(FormData, WhatNoControlCanTakeIsReportedAndLeftOut) {
        TFieldFault::NoSuchItem, "Field 5: there is no item 3 of 3."},
       {"a negative enum", [](TOrder& o) { o.Size = static_cast<TSize>(-1); }, 4,
        TFieldFault::NoSuchItem, "Field 5: there is no item -1 of 3."},
-      {"a bit beyond the boxes", [](TOrder& o) { o.Extras = 0b1000; }, 5,
-       TFieldFault::NoSuchItem, "Field 6: there is no item 3 of 3."},
+      {"a bit beyond the boxes", [](TOrder& o) { o.Extras = 0b1000; }, 5, TFieldFault::NoSuchItem,
+       "Field 6: there is no item 3 of 3."},
       {"an entry beyond the list", [](TOrder& o) { o.Colour = 3; }, 6, TFieldFault::NoSuchItem,
        "Field 7: there is no item 3 of 3."},
-      {"an entry of an empty list", [](TOrder& o) {
+      {"an entry of an empty list",
+       [](TOrder& o) {
          o.Colours.clear();
          o.Colour = 1;
        },
