@@ -135,7 +135,8 @@ std::string StoreText(TInputLine& line) {
 }
 
 std::optional<TFieldReport> LoadNumber(TInputLine& line, std::string_view number) {
-  if (TransfersNumber(line)) {
+  // The validator's text of the number is cut to MaxLen as any other.
+  if (TransfersNumber(line) && number.size() <= static_cast<std::size_t>(line.MaxLen)) {
     std::int32_t value = 0;
     const char* end = number.data() + number.size();
     const auto [at, ec] = std::from_chars(number.data(), end, value);

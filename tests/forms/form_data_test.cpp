@@ -206,6 +206,8 @@ TEST(FormData, WhatNoControlCanTakeIsReportedAndLeftOut) {
        "Name: the text holds control characters or bytes that are no UTF-8."},
       {"a number too long for the line", [](TOrder& o) { o.Port = -1234567; }, 1,
        TFieldFault::TooLong, "Port: the text takes 8 bytes, the field holds 6."},
+      {"a number too long for the validator's line", [](TOrder& o) { o.Age = 1000; }, 2,
+       TFieldFault::TooLong, "Age: the text takes 4 bytes, the field holds 3."},
       {"an enum beyond the items", [](TOrder& o) { o.Size = static_cast<TSize>(3); }, 4,
        TFieldFault::NoSuchItem, "Field 5: there is no item 3 of 3."},
       {"a negative enum", [](TOrder& o) { o.Size = static_cast<TSize>(-1); }, 4,
@@ -233,6 +235,9 @@ TEST(FormData, WhatNoControlCanTakeIsReportedAndLeftOut) {
     EXPECT_EQ(report.Faults[0].Text(), c.Says);
     EXPECT_EQ(report.Text(), c.Says);
     // The field's control kept what it had.
+    if (c.Binding == 2) {
+      EXPECT_STREQ(form.Age->Data, "");
+    }
     if (c.Binding == 4) {
       EXPECT_EQ(form.Size->Value, 0);
     }
