@@ -269,8 +269,9 @@ void Discard(PView p) {
 }
 
 // Refuses to let the dialog close while a field could not be stored: it
-// focuses the field and says why. Invisible; checked after every other
-// view of the dialog, so that a line's own validator speaks first.
+// focuses the field and says why. Invisible, and never focused; checked
+// after every other view of the dialog, so that a line's own validator
+// speaks first.
 class TFormGuard : public TView {
  public:
   explicit TFormGuard(const std::function<TFormReport()>& check)
@@ -311,7 +312,8 @@ TFormRun RunForm(PDialog d, const std::function<TFormReport()>& load,
     Discard(p);
     return run;
   }
-  d->InsertBefore(new TFormGuard(check), nullptr);
+  // In front of all: the dialog asks its views in Tab order, the guard last.
+  d->Insert(new TFormGuard(check));
   run.Command = TProgram::DeskTop->ExecView(p);
   if (run.Command != cmCancel) run.Report = store();
   Discard(p);

@@ -416,6 +416,31 @@ TEST_F(TFormRunTest, OKIsRefusedWhileAFieldCannotBeStoredWhichIsFocusedAndExplai
   EXPECT_EQ(order.Name, "Ada");
 }
 
+TEST_F(TFormRunTest, ALinesOwnValidatorSpeaksBeforeTheFormDoes) {
+  TOrderForm form;
+  TOrder order = Sample();
+  std::string first, second;
+  Term().PushKey(kbTab);
+  Term().PushKey(kbTab);
+  Term().PushText("x");  // the port: no number
+  Term().PushKey(kbTab);
+  Term().PushText("200");  // the age: beyond its validator's range
+  Term().PushKey(kbAltK);
+  Term().PushCheckpoint([&] { first = ScreenText(Term()); });
+  Term().PushKey(kbEnter);
+  Term().PushKey(kbBack);  // the age, focused again: 20
+  Term().PushKey(kbAltK);
+  Term().PushCheckpoint([&] { second = ScreenText(Term()); });
+  Term().PushKey(kbEnter);
+  Term().PushKey(kbEsc);
+  const TFormRun run = ExecDialog(form.Dialog, form.Data, order);
+  EXPECT_NE(first.find("The value is not in the range 1 to 120."), std::string::npos) << first;
+  EXPECT_EQ(first.find("is not a whole number"), std::string::npos) << first;
+  EXPECT_NE(second.find("Port: \"x\" is not a whole number."), std::string::npos) << second;
+  EXPECT_EQ(run.Command, cmCancel);
+  EXPECT_EQ(order, Sample());
+}
+
 TEST_F(TFormRunTest, AFieldThatDoesNotLoadKeepsTheDialogFromRunning) {
   TOrderForm form;
   TOrder order = Sample();
