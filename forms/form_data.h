@@ -159,12 +159,22 @@ requires(IsNumber<F>&& std::is_unsigned_v<F>) struct TBitsOf<F> : std::true_type
 template <class>
 inline constexpr bool Never = false;
 
+// The type an enum's values are checked in: its underlying type, or for
+// one of characters the integer of the same size and sign.
+template <class E>
+using TUnderlying =
+    std::conditional_t<IsChar<std::underlying_type_t<E>>,
+                       std::conditional_t<std::is_signed_v<std::underlying_type_t<E>>,
+                                          std::make_signed_t<std::underlying_type_t<E>>,
+                                          std::make_unsigned_t<std::underlying_type_t<E>>>,
+                       std::underlying_type_t<E>>;
+
 // An index as a number, and whether it is one at all (an enum's value may
 // lie beyond long long's range only in theory).
 template <class F>
 std::pair<long long, bool> AsItem(F v) {
   if constexpr (std::is_enum_v<F>) {
-    const auto u = static_cast<std::underlying_type_t<F>>(v);
+    const auto u = static_cast<TUnderlying<F>>(v);
     return {std::in_range<long long>(u) ? static_cast<long long>(u) : -1,
             std::in_range<long long>(u)};
   } else {
@@ -177,7 +187,7 @@ std::pair<long long, bool> AsItem(F v) {
 template <class F>
 bool FromItem(int item, F& out) {
   if constexpr (std::is_enum_v<F>) {
-    using U = std::underlying_type_t<F>;
+    using U = TUnderlying<F>;
     if (!std::in_range<U>(item)) return false;
     out = static_cast<F>(static_cast<U>(item));
   } else {
@@ -211,7 +221,8 @@ bool FromItem(int item, F& out) {
 template <class T>
 class TFormData {
  public:
-  // Binds control to field (&T::Field); see the class for the types.
+  // Binds control to field (&T::Field); see the class for the types. A null
+  // control throws std::invalid_argument.
   template <class V, class F>
   TFormData& Bind(V* control, F T::*field) {
     static_assert(std::is_base_of_v<TView, V>, "a form binds controls: views of the dialog");

@@ -13,6 +13,7 @@
 using namespace tv;
 
 enum class TKind { A, B };
+enum class TLetter : char { A = 'a', B = 'b' };
 
 struct TRec {
   std::string Name;
@@ -22,6 +23,7 @@ struct TRec {
   double Ratio = 0;
   char Fixed[21] = {};
   TKind Kind = TKind::A;
+  TLetter Letter = TLetter::A;
   std::bitset<4> Bits;
   std::array<bool, 3> Marks{};
   bool Flags[3] = {};
@@ -44,7 +46,7 @@ void Build(PInputLine line, PLinkInputLine linked, PMemo memo, PCheckBoxes boxes
   data.Bind(memo, &TRec::Name);
   data.Bind(boxes, &TRec::Bits).Bind(boxes, &TRec::Marks).Bind(boxes, &TRec::Flags);
   data.Bind(boxes, &TRec::Mask);
-  data.Bind(radios, &TRec::Kind).Bind(radios, &TRec::Count);
+  data.Bind(radios, &TRec::Kind).Bind(radios, &TRec::Count).Bind(radios, &TRec::Letter);
   data.Bind(list, &TRec::Kind).Bind(list, &TRec::Count, &TRec::Entries);
   (void)gate;
   (void)button;
