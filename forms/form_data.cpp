@@ -45,15 +45,32 @@ std::string_view LineData(const TInputLine& line) {
   return {line.Data, strnlen(line.Data, static_cast<std::size_t>(line.MaxLen))};
 }
 
+// While it lives, the line's record is its text, even where a validator
+// would transfer its own: a text field bound to such a line still goes
+// through SetData and GetData (a linked line announces it).
+class TTextRecord {
+ public:
+  explicit TTextRecord(TInputLine& line) : Line(line) {
+    if (line.Validator != nullptr) {
+      Saved = line.Validator->Options;
+      line.Validator->Options &= static_cast<std::uint16_t>(~voTransfer);
+    }
+  }
+  TTextRecord(const TTextRecord&) = delete;
+  TTextRecord& operator=(const TTextRecord&) = delete;
+  ~TTextRecord() {
+    if (Line.Validator != nullptr) Line.Validator->Options = Saved;
+  }
+
+ private:
+  TInputLine& Line;
+  std::uint16_t Saved = 0;
+};
+
 // The text into the line through its SetData, as a record would bring it.
 void SetLineText(TInputLine& line, std::string_view text) {
-  if (TransfersNumber(line)) {
-    // The record is the validator's: the text goes in as the line's own.
-    line.SetText(text);
-    line.DrawView();
-    return;
-  }
-  std::vector<char> rec(line.DataSize(), '\0');
+  const TTextRecord asText(line);
+  std::vector<char> rec(static_cast<std::size_t>(line.MaxLen) + 1, '\0');
   std::copy(text.begin(), text.end(), rec.begin());
   line.SetData(rec.data());
 }
@@ -128,8 +145,8 @@ std::optional<TFieldReport> LoadText(TInputLine& line, std::string_view text) {
 }
 
 std::string StoreText(TInputLine& line) {
-  if (TransfersNumber(line)) return std::string(LineData(line));
-  std::vector<char> rec(line.DataSize() + 1, '\0');
+  const TTextRecord asText(line);
+  std::vector<char> rec(static_cast<std::size_t>(line.MaxLen) + 1, '\0');
   line.GetData(rec.data());
   return std::string(rec.data(), strnlen(rec.data(), rec.size()));
 }

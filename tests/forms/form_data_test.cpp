@@ -458,6 +458,35 @@ TEST_F(TFormRunTest, AFieldThatDoesNotLoadKeepsTheDialogFromRunning) {
   EXPECT_EQ(order, before);
 }
 
+TEST(FormData, ATextBoundToALineWhoseValidatorTransfersANumberGoesThroughItsRecordAsText) {
+  struct TText {
+    std::string Count;
+  };
+  auto* dialog = new TDialog(TRect(0, 0, 40, 10), "Text");
+  auto* line = new TLinkInputLine(TRect(1, 1, 10, 2), 4);
+  auto* validator = new TRangeValidator(0, 999);
+  validator->Options |= voTransfer;
+  line->SetValidator(validator);
+  auto* follower =
+      new TDepInputLine(TRect(1, 2, 10, 3), 4, TMatch::Filled(), TEnabled::WhileHolds, line);
+  dialog->Insert(line);
+  dialog->Insert(follower);
+  TFormData<TText> data;
+  data.Bind(line, &TText::Count);
+  ASSERT_TRUE(follower->GetState(sfDisabled));
+  for (const char* text : {"42", "", "abc"}) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(data.Load(TText{text}));
+    EXPECT_STREQ(line->Data, text);
+    EXPECT_EQ(follower->GetState(sfDisabled), *text == '\0') << "the linked line announced it";
+    TText back{"stale"};
+    ASSERT_TRUE(data.Store(back));
+    EXPECT_EQ(back.Count, text);
+  }
+  EXPECT_NE(validator->Options & voTransfer, 0) << "the validator's options are its own again";
+  delete dialog;
+}
+
 TEST(FormData, ANullControlIsRefused) {
   TFormData<TOrder> data;
   EXPECT_THROW(data.Bind(static_cast<PInputLine>(nullptr), &TOrder::Name), std::invalid_argument);
