@@ -2,13 +2,18 @@
 // The draw buffer makes its cells as they are used: every cell read is one
 // that was written, or a blank, never what the memory held before.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "tests/support/headless_env.h"
 #include "tests/tv/core/view_fixture.h"
@@ -311,8 +316,38 @@ TEST(TDrawBuffer, ControlsAreHeldAsTheirScreenGlyphs) {
   }
 }
 
+// A copy of a text whose last byte is the last readable one: the page after
+// it may not be touched, so a read past the text's end stops the test
+// binary in any build, not only in the sanitizer build.
+class TGuardedText {
+ public:
+  explicit TGuardedText(std::string_view s) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    Size = (s.size() / page + 2) * page;
+    void* m = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::runtime_error("no memory for a guarded text");
+    Map = static_cast<char*>(m);
+    if (mprotect(Map + Size - page, page, PROT_NONE) != 0) {
+      munmap(Map, Size);
+      throw std::runtime_error("the guard page could not be made");
+    }
+    char* at = Map + Size - page - s.size();
+    std::copy(s.begin(), s.end(), at);
+    Text = std::string_view(at, s.size());
+  }
+  ~TGuardedText() { munmap(Map, Size); }
+  TGuardedText(const TGuardedText&) = delete;
+  TGuardedText& operator=(const TGuardedText&) = delete;
+  std::string_view Text;
+
+ private:
+  char* Map = nullptr;
+  std::size_t Size = 0;
+};
+
 // A text is read within its own bytes only, by every way a text is drawn:
-// here it ends where its memory ends (which the sanitizer build watches).
+// here it ends where its memory ends, on the heap (which the sanitizer
+// build watches) and before a page that may not be read.
 TEST(TDrawBuffer, ReadsATextWithinItsBytes) {
   const struct {
     const char* Name;
@@ -339,6 +374,10 @@ TEST(TDrawBuffer, ReadsATextWithinItsBytes) {
     TDirtyBuffer b;
     c.Draw(*b, std::string_view(bytes.get(), 2));
     EXPECT_EQ(Picture(*b, 0, 4), c.Picture);
+    const TGuardedText guarded("ab");
+    TDirtyBuffer g;
+    c.Draw(*g, guarded.Text);
+    EXPECT_EQ(Picture(*g, 0, 4), c.Picture);
   }
 }
 
