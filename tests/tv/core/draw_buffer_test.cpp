@@ -250,6 +250,20 @@ TEST(TDrawBuffer, EachWriteShowsItsColumnsAndLeavesNoHalfCharacter) {
          b.MoveStr(1, "ä", 0);
        },
        " ä東+東+|1F 1F 1F 1F 1F 1F "},
+      // The half left inside is a blank even where the cell after it holds
+      // the second half of that very character, from an earlier write.
+      {"a wide character cut by the width shown, over the same one",
+       [](TDrawBuffer& b) {
+         b.MoveStr(2, "日", 0x1F);
+         EXPECT_EQ(b.MoveStr(2, "日", 0x2E, 1), 1);
+       },
+       "      |07 07 2E 1F 07 07 "},
+      {"a wide character repeated into an odd count, over the same one",
+       [](TDrawBuffer& b) {
+         b.MoveStr(2, "日", 0x1F);
+         b.MoveChar(0, U'日', 0x2E, 3);
+       },
+       "日+    |2E 2E 2E 1F 07 07 "},
       {"cells from the second half of a wide one",
        [&](TDrawBuffer& b) {
          const TCell src[3] = {half(U'東', TCell::Trail), {'x', 0x4E}, {'y', 0x4E}};
