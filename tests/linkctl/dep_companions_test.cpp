@@ -180,6 +180,39 @@ TEST(TDepCompanions, ANilLinkIsNeverDisabledAndGetsNothing) {
   EXPECT_EQ(label->EventMask & evBroadcast, evBroadcast);
 }
 
+// Link is a field anyone may write: a companion given another line watches
+// that one from its next event on, so that the line is forgotten once it is
+// destroyed where the companion hears of no removal (never in its group),
+// and the line it had before no longer concerns it.
+TEST(TDepCompanions, ALinkWrittenLaterIsWatchedFromTheNextEvent) {
+  for (const bool isHistory : {false, true}) {
+    SCOPED_TRACE(isHistory ? "history" : "label");
+    TGroup group(TRect(0, 0, 40, 5));
+    auto* first = new TInputLine(TRect(0, 0, 10, 1), 10);
+    group.Insert(first);
+    TDepLabel* label = nullptr;
+    TDepHistory* history = nullptr;
+    if (isHistory) {
+      history = new TDepHistory(TRect(10, 1, 13, 2), first, 1);
+      group.Insert(history);
+    } else {
+      label = new TDepLabel(TRect(10, 1, 20, 2), "~l~ine", first);
+      group.Insert(label);
+    }
+    auto link = [&]() -> PView { return isHistory ? history->Link : label->Link; };
+    auto* second = new TInputLine(TRect(0, 2, 10, 3), 10);  // in no group
+    if (isHistory)
+      history->Link = second;
+    else
+      label->Link = second;
+    Message(&group, evBroadcast, cmCommandSetChanged, nullptr);  // any event
+    delete first;
+    EXPECT_EQ(link(), second);
+    delete second;
+    EXPECT_EQ(link(), nullptr);
+  }
+}
+
 // A line that leaves the dialog while it is off no longer holds its
 // companions back: they forget it, and the label takes its own colours.
 TEST_F(TCompanions, BothForgetALineThatLeavesTheDialogWhileItIsOff) {
