@@ -217,6 +217,20 @@ TEST(TFrame, TopLineShowsStateIconsAndTheTitleCutToFit) {
        [] { return new TWindow(TRect(0, 0, 20, 6), "Fenster", 3); }, true, "╔═[■]══ Fens 3═[↑]═╗"},
       {"passive window keeps title and number in place",
        [] { return new TWindow(TRect(0, 0, 20, 6), "Fenster", 3); }, false, "┌────── Fens 3─────┐"},
+      {"window numbered 10: no digit for it",
+       [] { return new TWindow(TRect(0, 0, 20, 6), "Fenster", 10); }, true, "╔═[■] Fenster ═[↑]═╗"},
+      {"window as large as the desktop: the unzoom icon",
+       [] { return new TWindow(TRect(0, 0, 40, 10), "Fenster", 0); }, true,
+       "╔═[■]══════════ Fenster ═══════════[↕]═╗"},
+      // The icons only where they fit whole beside the corners.
+      {"window just wide enough for both icons",
+       [] { return new TWindow(TRect(0, 0, 11, 6), "F", 0); }, true, "╔═[■]═[↑]═╗"},
+      {"window one column too narrow for the zoom icon",
+       [] { return new TWindow(TRect(0, 0, 10, 6), "F", 0); }, true, "╔═[■]════╗"},
+      {"dialog just wide enough for the close icon",
+       [] { return new TDialog(TRect(0, 0, 6, 6), "T"); }, true, "╔═[■]╗"},
+      {"dialog one column too narrow for the close icon",
+       [] { return new TDialog(TRect(0, 0, 5, 6), "T"); }, true, "╔═══╗"},
   };
   for (const TTopLine& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -276,6 +290,12 @@ TEST(TFrame, MouseMovesZoomsGrowsAndClosesTheWindow) {
        },
        TRect(2, 1, 22, 7)},
       {"zoom icon", [](auto& t) { t.PushClick(2 + 16, 2); }, TRect(0, 0, 40, 10)},
+      {"zoom icon, its first cell", [](auto& t) { t.PushClick(2 + 15, 2); }, TRect(0, 0, 40, 10)},
+      {"drag the top line right beside the close icon",
+       [](auto& t) {
+         Drag(t, {2 + 5, 2}, {2 + 8, 4});
+       },
+       TRect(5, 3, 25, 9)},
       {"drag the corner",
        [](auto& t) {
          Drag(t, {21, 7}, {25, 9});
