@@ -414,6 +414,34 @@ PWindow WindowWithFlags(std::uint8_t flags, TRect r = TRect(2, 1, 22, 7)) {
   return w;
 }
 
+// The selected window offers each window command its flags allow, and
+// only those; Next and Prev always.
+TEST(TWindow, OffersTheWindowCommandsItsFlagsAllowWhileSelected) {
+  struct TCase {
+    const char* Name;
+    std::uint8_t Flags;
+    bool Close, Zoom, Resize;
+  };
+  const TCase cases[] = {
+      {"every flag", wfMove | wfGrow | wfClose | wfZoom, true, true, true},
+      {"a dialog's flags", wfMove | wfClose, true, false, true},
+      {"zoom only", wfZoom, false, true, false},
+      {"close only", wfClose, true, false, false},
+      {"none", 0, false, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    env.Start();
+    TProgram::DeskTop->Insert(WindowWithFlags(c.Flags));
+    EXPECT_EQ(TView::CommandEnabled(cmClose), c.Close);
+    EXPECT_EQ(TView::CommandEnabled(cmZoom), c.Zoom);
+    EXPECT_EQ(TView::CommandEnabled(cmResize), c.Resize);
+    EXPECT_TRUE(TView::CommandEnabled(cmNext));
+    EXPECT_TRUE(TView::CommandEnabled(cmPrev));
+  }
+}
+
 TEST(TWindow, OffersCmResizeWhileSelectedWhenItCanMoveOrGrow) {
   struct TCase {
     const char* Name;
@@ -687,6 +715,26 @@ TEST(TDeskTop, WindowKeysCycleAndSelectWindows) {
     EXPECT_EQ(order, c.FrontToBack);
     EXPECT_EQ(current, TProgram::DeskTop->First()) << "the front window is the current one";
   }
+}
+
+// Alt and the number of a window that may not be selected (as a modal
+// dialog's own window is not, while it runs) pass it by: the window of that
+// number behind it is selected.
+TEST(TDeskTop, AltAndANumberPassByAWindowThatMayNotBeSelected) {
+  tvtest::THeadlessEnv env(40, 12);
+  env.Start();
+  std::vector<PWindow> windows;
+  for (std::int16_t n : {1, 2, 3, 2}) {
+    windows.push_back(new TWindow(TRect(n, n, n + 20, n + 6), "W", n));
+    if (windows.size() == 4) windows.back()->Options &= static_cast<std::uint16_t>(~ofSelectable);
+    TProgram::DeskTop->Insert(windows.back());
+  }
+  ASSERT_EQ(TProgram::DeskTop->Current, windows[2]);
+  env.Term().PushKey(kbAlt2);
+  PView current = nullptr;
+  env.Term().PushCheckpoint([&] { current = TProgram::DeskTop->Current; });
+  env.Run();
+  EXPECT_EQ(current, windows[1]);
 }
 
 }  // namespace
