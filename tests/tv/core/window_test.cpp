@@ -724,7 +724,8 @@ TEST(TDeskTop, AltAndANumberPassByAWindowThatMayNotBeSelected) {
   tvtest::THeadlessEnv env(40, 12);
   env.Start();
   std::vector<PWindow> windows;
-  for (std::int16_t n : {1, 2, 3, 2}) {
+  const std::int16_t numbers[] = {1, 2, 3, 2};
+  for (const std::int16_t n : numbers) {
     windows.push_back(new TWindow(TRect(n, n, n + 20, n + 6), "W", n));
     if (windows.size() == 4) windows.back()->Options &= static_cast<std::uint16_t>(~ofSelectable);
     TProgram::DeskTop->Insert(windows.back());
