@@ -190,6 +190,38 @@ TEST(TDeliveryEnd, AGroupDestroyedByAHandlerStopsDelivering) {
   EXPECT_EQ(log, (TLog{"killer"}));
 }
 
+// A group larger than any delivery so far at its depth, without memory for
+// the list of the views present: a broadcast still reaches every view, once
+// when nobody changes the group, front to back, and stops where it is
+// cleared; with memory the list is made at the next delivery.
+TEST(TDeliveryEnd, WithoutMemoryForTheListABroadcastStillReachesEveryView) {
+  if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not ours to limit here";
+  constexpr int kViews = 1000;
+  TLog log, expected;
+  log.reserve(2 * kViews);  // names of up to three digits: no memory taken to log them
+  TGroup group(TRect(0, 0, 10, 10));
+  std::vector<TActor*> views;
+  for (int i = 0; i < kViews; ++i) {
+    views.push_back(new TActor(log, std::to_string(i)));
+    group.Insert(views.back());
+  }
+  for (int i = kViews; i-- > 0;) expected.push_back(std::to_string(i));
+  const std::uint64_t allocs = tvtest::AllocCount();
+  tvtest::SetAllocBudget(0);
+  Message(&group, evBroadcast, 1000, nullptr);
+  views[500]->Act = [](TEvent& e) { e.What = evNothing; };
+  Message(&group, evBroadcast, 1000, nullptr);
+  tvtest::SetAllocBudget(-1);
+  EXPECT_EQ(tvtest::AllocCount(), allocs);
+  EXPECT_EQ(TLog(log.begin(), log.begin() + kViews), expected);
+  EXPECT_EQ(TLog(log.begin() + kViews, log.end()),
+            TLog(expected.begin(), expected.begin() + (kViews - 500)));
+  log.clear();
+  Message(&group, evBroadcast, 1000, nullptr);
+  EXPECT_GT(tvtest::AllocCount(), allocs);
+  EXPECT_EQ(log, expected);
+}
+
 // ---- Membership ------------------------------------------------------------
 
 TEST(TGroupCycle, AGroupIsRefusedInsideItselfOrAnyOfItsSubgroups) {
