@@ -133,7 +133,8 @@ TEST_F(TRouting, KeysAndCommandsGoThroughThreePhases) {
 
 // A handler that broadcasts to its own group (as a control announcing a
 // change does) still runs in its round afterwards: views such as buttons
-// and labels read the round to decide what their hot key is.
+// and labels read the round to decide what their hot key is. After a key
+// that went through every round the group is back in the focused one.
 TEST_F(TRouting, ABroadcastSentFromARoundLeavesTheGroupInThatRound) {
   struct TProbe : TView {
     explicit TProbe(std::uint16_t options) : TView(TRect(0, 0, 1, 1)) {
@@ -165,6 +166,9 @@ TEST_F(TRouting, ABroadcastSentFromARoundLeavesTheGroupInThatRound) {
   EXPECT_EQ(focused->After, focused->Before);
   EXPECT_EQ(post->Before, TPhases{TGroup::phPostProcess});
   EXPECT_EQ(post->After, post->Before);
+  // Between events the group rests in the focused round, in which a key
+  // handed to one of its views directly is taken.
+  EXPECT_EQ(group.Phase, TGroup::phFocused);
 }
 
 TEST_F(TRouting, ClearingInPreProcessStopsTheOtherPhases) {
