@@ -348,6 +348,27 @@ TEST_F(TChainSources, SetDataAnnouncesTheNewValueOncePerTransfer) {
   }
 }
 
+// A chain cluster put into a dialog announces there, once, what it holds:
+// a follower built while the cluster was out of it learns of a transfer
+// made meanwhile, which reached nobody, when the cluster comes in.
+TEST_F(TChainSources, AClusterPutIntoTheDialogAnnouncesWhatItHolds) {
+  for (const bool radio : {false, true}) {
+    SCOPED_TRACE(radio ? "radio buttons" : "check boxes");
+    const PView cluster = radio ? static_cast<PView>(Radios()) : static_cast<PView>(Boxes());
+    Dialog->Remove(cluster);
+    PDepButton follower = Follower(cluster, radio ? TMatch::Item(1) : TMatch::AnyOf({1}));
+    EXPECT_FALSE(follower->Active);
+    SetWord(*cluster, radio ? 1 : 2);
+    EXPECT_FALSE(follower->Active);
+    Recorder->Clear();
+    Dialog->Insert(cluster);
+    EXPECT_TRUE(follower->Active);
+    EXPECT_EQ(Recorder->Sources, (std::vector<PView>{cluster}));
+    delete follower;
+    delete cluster;
+  }
+}
+
 // A transfer is recorded as announced: the user's change back to the value
 // or text it replaced, by the first key that reaches the control after it,
 // is a change, and is announced.
