@@ -95,6 +95,14 @@ TEST_F(TDelivery, EachViewPresentAtTheStartAndStillThereHearsABroadcastOnceInOrd
          v[1] = v[2] = nullptr;
        },
        {"e", "d", "a"}},
+      // The new view is likely to be made where b was: it was not present.
+      {"deletes b and inserts a new view in front of all",
+       [](TGroup& g, std::vector<TActor*>& v, TLog& log) {
+         delete v[1];
+         v[1] = nullptr;
+         g.Insert(new TActor(log, "new"));
+       },
+       {"e", "d", "c", "a"}},
       // Places shift up: by place, c would be skipped.
       {"inserts a view behind all",
        [](TGroup& g, std::vector<TActor*>&, TLog& log) {
