@@ -313,6 +313,32 @@ TEST(TViewDraw, EachWriteCoversExactlyItsCells) {
   }
 }
 
+// A view is exposed only while it and each owner up to the program are
+// visible and have cells: no width or no height at any level means none.
+TEST(TViewDraw, ExposedOnlyWithCellsAtEveryLevel) {
+  const struct {
+    const char* Name;
+    TRect Group, View;
+    bool Exposed;
+  } cases[] = {
+      {"cells at both levels", TRect(0, 0, 6, 3), TRect(0, 0, 2, 1), true},
+      {"a view of no width", TRect(0, 0, 6, 3), TRect(1, 0, 1, 2), false},
+      {"a view of no height", TRect(0, 0, 6, 3), TRect(0, 1, 2, 1), false},
+      {"in a group of no width", TRect(2, 0, 2, 3), TRect(0, 0, 2, 1), false},
+      {"in a group of no height", TRect(0, 1, 6, 1), TRect(0, 0, 2, 1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(8, 3);
+    TProgram& app = env.Start<TBareProgram>();
+    auto* g = new TGroup(c.Group);
+    auto* v = new TFill(c.View, 'a', 0x07);
+    g->Insert(v);
+    app.Insert(g);
+    EXPECT_EQ(v->Exposed(), c.Exposed);
+  }
+}
+
 // Writes of more rows than the view has, or below its last row, end at
 // that row: the owner's row below the view keeps what is there.
 TEST(TViewDraw, WritesEndAtTheViewsLastRow) {
