@@ -524,6 +524,18 @@ TEST(TViewDrag, AKeyDragEndsWhenNoEventsCome) {
   EXPECT_FALSE(v->GetState(sfDragging));
 }
 
+// A view in no group has no events to come either: its drag by keys ends
+// at once, where it started.
+TEST(TViewDrag, AKeyDragOfAViewInNoGroupEndsWhereItStarted) {
+  TFill v(TRect(8, 4, 12, 6), '#', 0x70);
+  TEvent key;
+  key.SetKey(kbF3);
+  v.DragView(key, dmDragMove | dmDragGrow, TRect(0, 0, 20, 10), {2, 1}, {12, 6});
+  EXPECT_EQ(key.What, evNothing);
+  EXPECT_EQ(v.GetBounds(), TRect(8, 4, 12, 6));
+  EXPECT_FALSE(v.GetState(sfDragging));
+}
+
 // Largest size 8 x 3.
 class TCapped : public TView {
  public:
