@@ -189,6 +189,12 @@ TEST(TDrawBuffer, EachWriteShowsItsColumnsAndLeavesNoHalfCharacter) {
       {"ASCII, then a wide character",
        [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(1, "ab東", 0x1F), 4); },
        " ab東+ |07 1F 1F 1F 1F 07 "},
+      {"a wide character, then a letter of two bytes",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(1, "東é", 0x1F), 3); },
+       " 東+é  |07 1F 1F 1F 07 07 "},
+      {"ASCII, then a byte that starts no character",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(0, "a\x80", 0x1F), 2); },
+       "a\uFFFD    |1F 1F 07 07 07 07 "},
       {"DEL and a control", [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(0, "a\x7F\x01", 0x1F), 3); },
        "a⌂☺   |1F 1F 1F 07 07 07 "},
       {"DEL first, and before a letter of two bytes",
@@ -327,6 +333,35 @@ TEST(TDrawBuffer, ControlsAreHeldAsTheirScreenGlyphs) {
     TDirtyBuffer b;
     c.Draw(*b);
     EXPECT_EQ(b->Cells(2)[1].Char(), U'\u2302');
+  }
+}
+
+// A byte that starts no character (here the lowest such, 0x80) is held as
+// the replacement character, never as the C1 control of its value, by
+// every way a text is drawn.
+TEST(TDrawBuffer, AByteThatStartsNoCharacterIsHeldAsTheReplacementCharacter) {
+  const struct {
+    const char* Name;
+    std::function<void(TDrawBuffer&)> Draw;
+  } cases[] = {
+      {"alone", [](TDrawBuffer& b) { b.MoveStr(1, "\x80", 0x1F); }},
+      {"after ASCII", [](TDrawBuffer& b) { b.MoveStr(0, "a\x80", 0x1F); }},
+      {"before ASCII",
+       [](TDrawBuffer& b) {
+         b.MoveStr(1,
+                   "\x80"
+                   "a",
+                   0x1F);
+       }},
+      {"keeping the attribute", [](TDrawBuffer& b) { b.MoveStr(1, "\x80", 0); }},
+      {"from a column", [](TDrawBuffer& b) { b.MoveStr(0, "ab\x80", 0x1F, 2, 1); }},
+      {"highlighted", [](TDrawBuffer& b) { b.MoveCStr(0, "a~\x80~", 0x2070); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDirtyBuffer b;
+    c.Draw(*b);
+    EXPECT_EQ(b->Cells(2)[1].Char(), U'\uFFFD');
   }
 }
 
