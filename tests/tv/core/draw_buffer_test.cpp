@@ -2,6 +2,7 @@
 // The draw buffer makes its cells as they are used: every cell read is one
 // that was written, or a blank, never what the memory held before.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -529,6 +530,23 @@ TEST(TDrawBuffer, GrowsToTheWidestRowKeepingWhatItHolds) {
   const TCell* cells = row.Cells(TDrawBuffer::MaxWidth);
   EXPECT_EQ(cells[kLast].Char(), U'░');
   EXPECT_EQ(cells[kLast].Attr, 0x17);
+}
+
+// Each growth gives back the room it outgrew: a row grown again and again
+// leaves nothing behind once the buffer is gone.
+TEST(TDrawBuffer, GivesBackTheRoomItOutgrows) {
+  const auto inUse = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  const std::size_t before = inUse();
+  {
+    TDrawBuffer b;
+    for (int room = TDrawBuffer::InlineWidth; room < TDrawBuffer::MaxWidth; room *= 2)
+      b.PutChar(room, 'x');
+    EXPECT_EQ(b.Cells(TDrawBuffer::MaxWidth)[TDrawBuffer::InlineWidth].Char(), U'x');
+  }
+  EXPECT_EQ(inUse(), before);
 }
 
 // A row of up to InlineWidth cells, the common case, never touches the
