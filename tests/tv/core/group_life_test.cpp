@@ -238,6 +238,20 @@ TEST(TGroupLifeModal, TheRunHandsOnlyTheEventsNoViewTookToEventError) {
 
 // EndModal on a group that runs no modal loop of its own ends the run of
 // the modal view it lies in, however deep.
+// Enter and Esc are the dialog's own keys: taken by it (Esc ending the run
+// with cmCancel), never handed on as unhandled. (Enter's cmDefault finds no
+// default button here, and that broadcast is what goes unhandled.)
+TEST(TGroupLifeModal, EnterAndEscAreTakenByTheDialog) {
+  tvtest::THeadlessEnv env(60, 20);
+  env.Start();
+  auto* d = new TErrorLog;
+  env.Term().PushKey(kbEnter);
+  env.Term().PushKey(kbEsc);
+  EXPECT_EQ(TProgram::DeskTop->ExecView(d), cmCancel);
+  EXPECT_EQ(d->Unhandled, std::vector<std::string>{"what " + std::to_string(evBroadcast)});
+  delete d;
+}
+
 TEST(TGroupLifeModal, EndModalOfAGroupInsideTheModalViewEndsThatViewsRun) {
   tvtest::THeadlessEnv env(60, 20);
   env.Start();

@@ -442,6 +442,36 @@ TEST(TWindow, OffersTheWindowCommandsItsFlagsAllowWhileSelected) {
   }
 }
 
+// A window that lacks the flag for a window command leaves that command to
+// others, as it stands, without acting on it.
+TEST(TWindow, LeavesTheWindowCommandsItCannotCarryOutToOthers) {
+  const struct {
+    const char* Name;
+    std::uint16_t Command;
+    std::uint8_t Flags;  // all but the one the command needs
+  } cases[] = {
+      {"close", cmClose, wfMove | wfGrow | wfZoom},
+      {"zoom", cmZoom, wfMove | wfGrow | wfClose},
+      {"resize", cmResize, wfClose | wfZoom},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    env.Start();
+    PWindow w = WindowWithFlags(c.Flags);
+    TProgram::DeskTop->Insert(w);
+    TEvent e;
+    e.What = evCommand;
+    e.Command = c.Command;
+    e.InfoPtr = nullptr;
+    w->HandleEvent(e);
+    EXPECT_EQ(e.What, evCommand);
+    EXPECT_EQ(e.Command, c.Command);
+    EXPECT_EQ(w->GetBounds(), TRect(2, 1, 22, 7));
+    EXPECT_EQ(w->Owner, TProgram::DeskTop);
+  }
+}
+
 TEST(TWindow, OffersCmResizeWhileSelectedWhenItCanMoveOrGrow) {
   struct TCase {
     const char* Name;
