@@ -151,6 +151,20 @@ TEST_F(TCompanions, OneAnnouncementReachesTheLineThriceAndChangesItOnce) {
   EXPECT_EQ(History->SeenDisabled, (std::vector<bool>{false, false}));
 }
 
+// A history without a label, reached before its line: it passes the
+// announcement on itself, and so draws the line's new state.
+TEST_F(TCompanions, AHistoryAloneDrawsTheNewStateOfItsLine) {
+  auto* line = Add(new TCounted<TDepInputLine>(TRect(29, 6, 62, 7), 64, 1, 1, Box));
+  auto* history = Add(new TWatched<TDepHistory>(TRect(62, 6, 65, 7), line, 2));
+  history->SeenDisabled.clear();
+  SetWord(*Box, 1);
+  EXPECT_EQ(history->SeenDisabled, (std::vector<bool>{false}));
+  EXPECT_EQ(CharAt(history, 1, 0), U'↓');
+  SetWord(*Box, 0);
+  EXPECT_EQ(history->SeenDisabled, (std::vector<bool>{false, true}));
+  EXPECT_EQ(CharAt(history, 1, 0), U' ');
+}
+
 TEST_F(TCompanions, CompanionsInsertedBeforeTheLineWorkTheSame) {
   auto* label = Add(new TWatched<TDepLabel>(TRect(19, 6, 28, 7), "~Z~weite:", nullptr));
   auto* history = Add(new TWatched<TDepHistory>(TRect(62, 6, 65, 7), nullptr, 2));
