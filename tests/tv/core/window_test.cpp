@@ -229,6 +229,9 @@ TEST(TFrame, TopLineShowsStateIconsAndTheTitleCutToFit) {
        [] { return new TWindow(TRect(0, 0, 10, 6), "F", 0); }, true, "╔═[■]════╗"},
       {"dialog just wide enough for the close icon",
        [] { return new TDialog(TRect(0, 0, 6, 6), "T"); }, true, "╔═[■]╗"},
+      // Its number would stand where the active window has its close icon.
+      {"passive window too narrow for its number",
+       [] { return new TWindow(TRect(0, 0, 10, 6), "F", 3); }, false, "┌────────┐"},
       {"dialog one column too narrow for the close icon",
        [] { return new TDialog(TRect(0, 0, 5, 6), "T"); }, true, "╔═══╗"},
   };
@@ -337,6 +340,61 @@ TEST(TFrame, MouseMovesZoomsGrowsAndClosesTheWindow) {
       EXPECT_FALSE(w->GetState(sfDragging));
     }
   }
+}
+
+// Without wfClose the place of the close icon is top line like any other,
+// which moves the window; without wfGrow the corner does not resize it.
+TEST(TFrame, AWindowWithoutAFlagHasNoMouseSpotForIt) {
+  const TFrameMouse cases[] = {
+      {"drag from where the close icon would be",
+       [](auto& t) {
+         Drag(t, {2 + 3, 2}, {2 + 6, 4});
+       },
+       TRect(5, 3, 25, 9)},
+      {"drag the corner",
+       [](auto& t) {
+         Drag(t, {21, 7}, {25, 9});
+       },
+       TRect(2, 1, 22, 7)},
+  };
+  for (const TFrameMouse& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    env.Start();
+    auto* w = new TWindow(TRect(2, 1, 22, 7), "Fenster", 1);
+    w->Flags = wfMove | wfZoom;
+    TProgram::DeskTop->Insert(w);
+    c.Script(env.Term());
+    TRect bounds;
+    env.Term().PushCheckpoint([&] { bounds = w->GetBounds(); });
+    env.Run();
+    EXPECT_EQ(bounds, c.Bounds);
+    EXPECT_EQ(w->Owner, TProgram::DeskTop);
+  }
+}
+
+// The frame's parts take the window's colours: passive and active frame,
+// icons, and the icon colour while the window is dragged.
+TEST(TFrame, TakesTheWindowsColoursForEachOfItsParts) {
+  tvtest::THeadlessEnv env(40, 12);
+  env.Start();
+  auto* w = new TWindow(TRect(2, 1, 22, 7), "Fenster", 1);
+  TProgram::DeskTop->Insert(w);
+  auto attrAt = [&](int x, int y) {
+    env.Flush();
+    const TPoint p = w->MakeGlobal({x, y});
+    return env.Term().At(p.X, p.Y).Attr;
+  };
+  const auto colour = [&](int entry) { return static_cast<std::uint8_t>(w->GetColor(entry)); };
+  EXPECT_EQ(attrAt(0, 0), colour(2)) << "active frame";
+  EXPECT_EQ(attrAt(3, 0), colour(3)) << "the close icon's glyph";
+  EXPECT_EQ(attrAt(0, 3), colour(2)) << "active side";
+  w->SetState(sfSelected, false);
+  EXPECT_EQ(attrAt(0, 0), colour(1)) << "passive frame";
+  EXPECT_EQ(attrAt(0, 3), colour(1)) << "passive side";
+  w->Frame->SetState(sfDragging, true);
+  EXPECT_EQ(attrAt(0, 0), colour(3)) << "dragged";
+  w->Frame->SetState(sfDragging, false);
 }
 
 // While the window is dragged its frame is a single line in the icon
