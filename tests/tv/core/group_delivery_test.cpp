@@ -440,4 +440,22 @@ TEST(TGroupData, SetDataWithoutMemoryStillGivesEachViewItsPart) {
   }
 }
 
+// Whichever of its lists SetData finds no memory for, the first or only the
+// second, each view still takes its own part of the record.
+TEST(TGroupData, SetDataWithMemoryForPartOfItsListsStillGivesEachViewItsPart) {
+  if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not ours to limit here";
+  for (long long budget = 0; budget <= 512; budget += 8) {
+    SCOPED_TRACE("bytes to spare: " + std::to_string(budget));
+    std::string got;
+    got.reserve(32);
+    TGroup group(TRect(0, 0, 10, 10));
+    for (char name : std::string("abcde")) group.Insert(new TByteView(got, name));
+    char rec[] = "ABCDE";
+    tvtest::SetAllocBudget(budget);
+    group.SetData(rec);
+    tvtest::SetAllocBudget(-1);
+    EXPECT_EQ(got, "aAbBcCdDeE");
+  }
+}
+
 }  // namespace
