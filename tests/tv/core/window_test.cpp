@@ -229,6 +229,13 @@ TEST(TFrame, TopLineShowsStateIconsAndTheTitleCutToFit) {
        [] { return new TWindow(TRect(0, 0, 10, 6), "F", 0); }, true, "╔═[■]════╗"},
       {"dialog just wide enough for the close icon",
        [] { return new TDialog(TRect(0, 0, 6, 6), "T"); }, true, "╔═[■]╗"},
+      {"window with a number and no zoom icon",
+       [] {
+         auto* w = new TWindow(TRect(0, 0, 20, 6), "Fenster", 3);
+         w->Flags = wfMove | wfGrow | wfClose;
+         return w;
+       },
+       true, "╔═[■] Fenster ═══3═╗"},
       // Its number would stand where the active window has its close icon.
       {"passive window too narrow for its number",
        [] { return new TWindow(TRect(0, 0, 10, 6), "F", 3); }, false, "┌────────┐"},
@@ -315,6 +322,13 @@ TEST(TFrame, MouseMovesZoomsGrowsAndClosesTheWindow) {
        },
        TRect(2, 1, 22, 7)},
       {"close icon", [](auto& t) { t.PushClick(2 + 3, 2); }, TRect(), true},
+      {"close icon pressed, released just beside it",
+       [](auto& t) {
+         tvtest::Press(t, {2 + 3, 2});
+         tvtest::MoveTo(t, 2 + 5, 2);
+         tvtest::Release(t, {2 + 5, 2});
+       },
+       TRect(2, 1, 22, 7)},
   };
   for (const TFrameMouse& c : cases) {
     SCOPED_TRACE(c.Name);
