@@ -271,6 +271,12 @@ TEST(TDrawBuffer, EachWriteShowsItsColumnsAndLeavesNoHalfCharacter) {
          b.MoveChar(0, U'日', 0x2E, 3);
        },
        "日+    |2E 2E 2E 1F 07 07 "},
+      {"a highlighted text over the second half of a wide character",
+       [](TDrawBuffer& b) {
+         b.MoveStr(0, "東東", 0x1F);
+         EXPECT_EQ(b.MoveCStr(1, "~x~", 0x2070), 1);
+       },
+       " x東+  |1F 20 1F 1F 07 07 "},
       {"cells from the second half of a wide one",
        [&](TDrawBuffer& b) {
          const TCell src[3] = {half(U'東', TCell::Trail), {'x', 0x4E}, {'y', 0x4E}};
@@ -428,6 +434,33 @@ TEST(TDrawBuffer, ReadsATextWithinItsBytes) {
     TDirtyBuffer g;
     c.Draw(*g, guarded.Text);
     EXPECT_EQ(Picture(*g, 0, 4), c.Picture);
+  }
+}
+
+// The same for a text whose last character is a letter of two bytes, which
+// the buffer reads by the general way.
+TEST(TDrawBuffer, ReadsATextEndingInALetterOfTwoBytesWithinItsBytes) {
+  const struct {
+    const char* Name;
+    std::function<void(TDrawBuffer&, std::string_view)> Draw;
+    const char* Picture;  // cells 0..3
+  } cases[] = {
+      {"from its first column", [](TDrawBuffer& b, std::string_view s) { b.MoveStr(0, s, 0x1F); },
+       "aé  |1F 1F 07 07 "},
+      {"from its second column",
+       [](TDrawBuffer& b, std::string_view s) { b.MoveStr(0, s, 0x1F, 4, 1); },
+       "é   |1F 07 07 07 "},
+      {"keeping the attributes", [](TDrawBuffer& b, std::string_view s) { b.MoveStr(1, s, 0); },
+       " aé |07 07 07 07 "},
+      {"highlighted", [](TDrawBuffer& b, std::string_view s) { b.MoveCStr(0, s, 0x2070); },
+       "aé  |70 70 07 07 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TGuardedText guarded("aé");
+    TDirtyBuffer b;
+    c.Draw(*b, guarded.Text);
+    EXPECT_EQ(Picture(*b, 0, 4), c.Picture);
   }
 }
 
