@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+// The one terminal writer: an update of the screen (the changed runs and
+// what the terminal shows now) and the cursor in, the bytes that show them
+// out, for a terminal described by a plain set of capabilities. It asks no
+// terminal, terminfo or locale: a backend fills the capabilities, the writer
+// plans the moves, the colour changes and the order of the runs, keeping the
+// terminal's pen (its cursor, colours and cursor shape) between updates.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tv/term/cell.h"
+
+namespace tv::term {
+
+// How the cursor looks: hidden, the normal one, or a block (overwrite mode).
+enum class TCursorShape : std::uint8_t { Hidden, Normal, Block };
+
+// Where the cursor stands (cells, 0-based) and how it looks.
+struct TCursor {
+  int X = 0;                                  // column
+  int Y = 0;                                  // row
+  TCursorShape Shape = TCursorShape::Hidden;  // hidden, normal or block
+  friend bool operator==(const TCursor&, const TCursor&) = default;  // all three
+};
+
+// The cells [X0, X1) of row Y.
+struct TRun {
+  int Y = 0;   // row
+  int X0 = 0;  // first column
+  int X1 = 0;  // one past the last column
+};
+
+// One update of the screen: the cells it is to show, what the terminal
+// shows now, the runs of cells that differ, in the order of the screen (a
+// wide character whole in one), and the cursor.
+struct TUpdate {
+  int Width = 0;                // columns of the grids
+  int Height = 0;               // rows of the grids
+  const TCell* Cells = nullptr;  // Width x Height, row by row: what is to show
+  // What the terminal shows, the same size; null when that is not known
+  // (after a resize): the runs then cover every cell.
+  const TCell* Shown = nullptr;
+  const TRun* Runs = nullptr;  // the changed runs
+  int RunCount = 0;            // how many
+  TCursor Cursor;              // where the cursor is to stand, and how it looks
+};
+
+// An attribute's look in the standard sequences: what it switches on, and
+// its colours as the parameters of a colour sequence ("97" for "\x1b[97m").
+struct TAttrLook {
+  bool Bold = false;       // ESC [ 1 m
+  bool Dim = false;        // ESC [ 2 m
+  bool Underline = false;  // ESC [ 4 m
+  bool Reverse = false;    // ESC [ 7 m
+  std::string Fg;          // foreground parameters; empty: the terminal's own
+  std::string Bg;          // background parameters; empty: the terminal's own
+};
+
+// What shows a character outside UTF-8: its bytes, and whether they are of
+// the terminal's line-drawing set; no bytes: a placeholder shows instead.
+struct TNarrowText {
+  std::string_view Bytes;    // the bytes to send
+  bool LineDrawing = false;  // sent inside the line-drawing set
+};
+
+// What the writer may send a terminal. Every sequence is plain bytes,
+// padding removed; an empty one is one the terminal lacks.
+struct TTermCaps {
+  // The absolute move to column x of row y, for a terminal whose move is
+  // not the standard ESC [ y ; x H (which is used, and combined with the
+  // shorter moves below, when this is empty).
+  std::function<std::string(int x, int y)> Goto;
+  bool ColumnMove = false;     // ESC [ n G: to a column of the row
+  bool RowMove = false;        // ESC [ n d: to a row in the column
+  bool RelativeMoves = false;  // ESC [ n A, B, C, D: up, down, right, left
+  bool ReverseIndex = false;   // ESC M: a row up (it scrolls only at the top)
+  bool LineFeed = false;       // a newline goes straight down, as the tty passes it
+  bool Tabs = false;           // a tab goes to the next of the stops every 8 columns
+  bool CarriageReturn = false;  // a carriage return goes to the left margin
+  std::string Back;            // a column left (cub1)
+
+  // Colours: StandardLooks, the looks combine into one ESC [ ... m that
+  // changes only what differs; else Full[a] sets attribute a from any state.
+  bool StandardLooks = false;
+  std::array<TAttrLook, 256> Looks;   // per classic attribute, with StandardLooks
+  std::array<std::string, 256> Full;  // per classic attribute, without
+
+  // Characters: UTF-8, or else what Narrow gives for a character's code
+  // point (0 for one of several code points), wide or not. The line-drawing
+  // set is switched into and out of with LineDrawingOn and LineDrawingOff.
+  bool Utf8 = true;
+  std::function<TNarrowText(char32_t cp, bool wide)> Narrow;
+  std::string LineDrawingOn, LineDrawingOff;  // smacs, rmacs
+
+  // The cursor: hidden, shown normal, shown as a block; ShowAgain shows it
+  // in the shape it had when it was hidden (empty: one of the others then).
+  std::string Hide, ShowNormal, ShowBlock, ShowAgain;
+
+  // The bottom right cell: AutoMargin without EatNewline, writing it
+  // scrolls, so it is written elsewhere and pushed into place by inserting
+  // characters (InsertChars[n - 1] inserts n, n of 1 or 2; or insert mode,
+  // InsertOn to InsertOff) or a line (InsertLine).
+  bool AutoMargin = false;  // am
+  bool EatNewline = false;  // xenl
+  std::array<std::string, 2> InsertChars;
+  std::string InsertOn, InsertOff, InsertLine;
+
+  // Synchronized output: an update that draws cells goes between these, so
+  // that the terminal shows it whole, never half drawn.
+  std::string SyncBegin, SyncEnd;
+};
+
+// The standard sequences a modern emulator understands (the page's): the
+// standard moves, tabs and carriage return, 16 colours, the cursor's shape
+// (a blinking underline normally, a blinking block in overwrite mode),
+// UTF-8, no automatic margin (switched off at the start) and synchronized
+// output.
+TTermCaps StandardCaps();
+
+// Turns updates into bytes for one terminal.
+class TTermWriter {
+ public:
+  // For a terminal of cols x rows cells with these capabilities; nothing of
+  // its state is known yet.
+  TTermWriter(TTermCaps caps, int cols, int rows);
+  // The capabilities. Those that depend on the tty's modes (LineFeed, Tabs,
+  // CarriageReturn) may change between updates; the looks may not.
+  TTermCaps& Caps() { return C; }
+  // A new size of the terminal; its state is unknown then.
+  void Resize(int cols, int rows);
+  // The terminal's state is unknown (it was resized, reset, given back):
+  // the next bytes set position, colours and cursor from scratch.
+  void Forget();
+  // Appends to out the bytes that bring the terminal from update.Shown to
+  // update.Cells, the cursor placed last. Cells beyond the terminal's size
+  // are left out. Nothing is appended when nothing changes.
+  void Write(const TUpdate& update, std::string& out);
+
+ private:
+  int Move(int fromX, int fromY, int attr, int x, int y, std::string* out) const;
+  int Column(int fromX, int x, int y, int attr, std::string* out) const;
+  int Sgr(int from, int to, std::string* out) const;
+  int AttrLen(int from, int to) const;
+  int RewriteLen(int y, int from, int to, int attr, int limit) const;
+  const TCell& Want(int x, int y) const;
+  const TCell& Showing(int x, int y) const;
+  bool Pending(int x, int y) const;
+  void MoveTo(int x, int y);
+  void SetAttr(std::uint8_t attr);
+  void AppendGlyph(const TCell& c);
+  void AppendNarrow(const TCell& c);
+  void LineDrawing(bool on);
+  int EmitCell(int x, int y);
+  void EmitCorner(int at, int cells);
+  void AppendRow(int y);
+  bool CollectRuns();
+  int StepCost(int x, int y, int attr, const TRun& r) const;
+  int FinishCost(int x, int y, int attr) const;
+  int EndX(const TRun& r) const { return r.X1 < Cols ? r.X1 : -1; }
+  int EndAttr(const TRun& r) const { return Want(r.X1 - 1, r.Y).Attr; }
+  int StartAttr(const TRun& r) const { return Want(r.X0, r.Y).Attr; }
+  int PlanCost(const int* order, int n) const;
+  void Greedy(int hold, int* order) const;
+  void PlanOrder();
+  void PlaceCursor();
+
+  TTermCaps C;
+  int Cols, Rows;
+  // Per attribute (StandardLooks): which foreground and background
+  // parameters it has, as the first attribute with the same ones.
+  std::array<std::uint8_t, 256> FgId{}, BgId{};
+
+  // The pen: the terminal's cursor (-1: not known, or at the right margin
+  // waiting to wrap), the attribute it writes with (-1: not known), the
+  // cursor's shape (-1: not known) and the one it had when last hidden,
+  // and whether the line-drawing set is on (-1: not known).
+  int OutX = -1, OutY = -1, OutAttr = -1;
+  int Shape = -1, HiddenFrom = -1;
+  int AcsOn = -1;
+
+  // The update being written.
+  const TUpdate* U = nullptr;
+  std::string* Out = nullptr;
+  int VisibleCols = 0, VisibleRows = 0;  // of the update, within the terminal
+  bool CursorShows = false;              // the cursor is shown, on the terminal
+  // The runs of the update as sent, joined where rewriting a gap costs less
+  // than moving over it, and the order they go in.
+  static constexpr int kMaxRuns = 32;
+  static constexpr int kMaxNearest = 12;  // nearest first costs the square of the runs
+  TRun Runs[kMaxRuns];
+  int RunOrder[kMaxRuns] = {};
+  int RunCount = 0;
+  // For a few runs (up to kMaxNearest), what each step costs: Step[0][j]
+  // from the pen to run j, Step[i + 1][j] from the end of run i; Finish[0]
+  // and Finish[i + 1] from there to the cursor.
+  int Step[kMaxNearest + 1][kMaxNearest] = {};
+  int Finish[kMaxNearest + 1] = {};
+  // Cells already written by this update out of the order of the screen:
+  // the terminal shows Cells there, Shown elsewhere.
+  std::vector<TRun> Written;
+};
+
+}  // namespace tv::term
