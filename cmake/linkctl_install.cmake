@@ -4,8 +4,9 @@ include(CMakePackageConfigHelpers)
 # One variable for the config folder, used by every rule below.
 set(LINKCTL_CONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/linkctl)
 
-# The terminal backend that outside programs get with the controls: ncurses,
-# or in the browser's build the web backend and the page's files.
+# The terminal backend of this build, which linkctl::tv_default_backend
+# names: ncurses, or in the browser's build the web backend and the page's
+# files.
 if(EMSCRIPTEN)
   set(LINKCTL_WEB ON)
   set(LINKCTL_BACKEND tv_web)
@@ -14,7 +15,7 @@ else()
   set(LINKCTL_BACKEND tv_ncurses)
 endif()
 
-install(TARGETS tv_term tv_core tv_controls tv_app tv ${LINKCTL_BACKEND} linkctl
+install(TARGETS tv_term tv_core tv_controls tv_app tv ${LINKCTL_BACKEND} tv_default_backend linkctl
   EXPORT linkctl-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -58,6 +58,19 @@ first_program_refuses() {  # binary
 }
 first_program_refuses "$work/cmake-build/first-program"
 "$work/cmake-build/order-form" --headless
+# The package's targets are the tree's: the controls bring the framework,
+# not a backend, which a program links beside them.
+mkdir -p "$work/links"
+printf '%s\n' 'cmake_minimum_required(VERSION 3.20)' 'project(links LANGUAGES CXX)' \
+  'find_package(linkctl 0.2 REQUIRED)' \
+  'get_target_property(l linkctl::linkctl INTERFACE_LINK_LIBRARIES)' \
+  'message(STATUS "linkctl::linkctl links: ${l}")' >"$work/links/CMakeLists.txt"
+links="$(cmake -S "$work/links" -B "$work/links/build" -DCMAKE_PREFIX_PATH="$work/prefix" |
+  sed -n 's/^-- linkctl::linkctl links: //p')"
+if [ "$links" != "linkctl::tv" ]; then
+  echo "the installed linkctl::linkctl links \"$links\", the tree's only linkctl::tv" >&2
+  exit 1
+fi
 # 0.2 changed the include paths: a project written for 0.1 must not take it.
 mkdir -p "$work/wants-0.1"
 printf '%s\n' 'cmake_minimum_required(VERSION 3.20)' 'project(wants_old LANGUAGES CXX)' \

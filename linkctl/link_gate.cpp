@@ -54,19 +54,37 @@ void TLinkGate::Combine() {
 
 void TLinkGate::Announce() {
   // Without an owner nobody hears it, and nothing counts as announced.
-  if (Owner == nullptr || Announcing) return;
-  if (AnnounceChangesOnly && Result == Announced) return;
-  Announced = Result;
-  // A follower may destroy the gate while it hears this: the guard then
-  // leaves the flag alone.
-  const TFlagGuard guard(*this, Announcing);
-  AnnounceLink(*this, Info);
+  if (Owner == nullptr) return;
+  if (Announcing) {
+    Restated = true;
+    return;
+  }
+  if (AnnounceChangesOnly && Heard && Result == Announced) return;
+  // A follower may change a source while it hears the gate; those that
+  // heard before then hold the old Result, so the gate speaks again once
+  // the delivery is over. A cycle that never settles stops after a few
+  // rounds. A follower may destroy the gate meanwhile: the guard then
+  // leaves the flag alone, and nothing of the gate is touched.
+  const TViewWatch self(this);
+  for (int round = 0; round < kRounds; ++round) {
+    Announced = Result;
+    Heard = true;
+    Restated = false;
+    {
+      const TFlagGuard guard(*this, Announcing);
+      AnnounceLink(*this, Info);
+    }
+    if (self.View() == nullptr || !Restated || Result == Announced) return;
+  }
 }
 
 // Each answer recombines and announces to the new group. Followers that
-// were built meanwhile asked the gate itself, so without sources there is
-// nothing new to tell.
+// were built meanwhile asked the gate itself, so without sources (whose
+// Result never moves) there is nothing new to tell.
 void TLinkGate::Inserted() {
+  // The new group heard nothing of what was announced in another one: the
+  // first answer is news to it, also for a gate that tells only changes.
+  Heard = false;
   const TViewWatch self(this);
   AskLinkSource(Source1, this);
   if (self.View() != nullptr) AskLinkSource(Source2, this);

@@ -358,8 +358,8 @@ class TLinkGate : public TInputLine {
   bool State2 = true;                      // the last outcome on Source2
   // Off (the default): the gate announces after every announcement of
   // either source, changed or not. On: only when Result differs from the
-  // one it last announced to an owner, which keeps graphs of many gates
-  // cheap (see docs/link-protocol.md).
+  // one it last announced to its owner (a new owner has heard none), which
+  // keeps graphs of many gates cheap (see docs/link-protocol.md).
   bool AnnounceChangesOnly = false;
 
   std::size_t DataSize() override;   // 0: the gate is not part of the data record
@@ -377,12 +377,16 @@ class TLinkGate : public TInputLine {
  private:
   // Result from State1 and State2 by Op.
   void Combine();
-  // Sends Info to the owner unless the gate is already announcing (a cycle
-  // of links led back to it) or, with AnnounceChangesOnly, Result is the
-  // one last announced.
+  // Sends Info to the owner unless, with AnnounceChangesOnly, Result is the
+  // one last announced. Inside its own delivery (a follower changed a
+  // source, or a cycle of links led back to it) it only marks that Result
+  // may have moved; the delivery is then repeated, a few times at most.
   void Announce();
-  bool Announcing = false;  // its own announcement is being delivered
-  bool Announced = true;    // the Result last announced to an owner
+  bool Announcing = false;           // its own announcement is being delivered
+  bool Announced = true;             // the Result last announced to the owner it has now
+  bool Heard = false;                // that owner has heard Announced (none has, after a move)
+  bool Restated = false;             // a source spoke while the gate's announcement was delivered
+  static constexpr int kRounds = 4;  // deliveries per announcement, for cycles that never settle
   TLinkWatch Watch1{Source1.Ref()};
   TLinkWatch Watch2{Source2.Ref()};
 };

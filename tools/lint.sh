@@ -70,12 +70,25 @@ if git grep -n -E '#include "tv/[^/"]+"' -- '*.h' '*.cpp'; then
   failed+=(layering)
 fi
 # The ncurses backend is for programs' main files only: the demo's and the
-# examples'; everything else runs on any backend. Its own tests are the
-# exception.
+# examples', through tv/term/default_backend.h; everything else runs on any
+# backend. Its own tests are the exception.
 mapfile -t others < <(git ls-files '*.h' '*.cpp' |
-  grep -v -E '^(tv/term/|demo/main\.cpp$|examples/|tests/term/ncurses_)')
-if grep -n -E '#include "tv/term/ncurses' "${others[@]}"; then
-  echo "^ only tv/term/, demo/main.cpp, the examples and the backend's tests include the ncurses backend" >&2
+  grep -v -E '^(tv/term/ncurses/|tv/term/default_backend\.h$|demo/main\.cpp$|examples/|tests/term/ncurses_)')
+if grep -n -E '#include "tv/term/ncurses/' "${others[@]}"; then
+  echo "^ only tv/term/default_backend.h, demo/main.cpp, the examples and the backend's tests include the ncurses backend" >&2
+  failed+=(layering)
+fi
+# A backend that is a target of its own lives in its folder: ncurses itself
+# is included there only, and tv_term stands on neither backend's folder.
+mapfile -t not_ncurses < <(git ls-files '*.h' '*.cpp' | grep -v -E '^tv/term/ncurses/')
+if grep -n -E '#include <(n?curses|term)\.h>' "${not_ncurses[@]}"; then
+  echo "^ ncurses is included only in tv/term/ncurses/" >&2
+  failed+=(layering)
+fi
+mapfile -t term_floor < <(git ls-files 'tv/term/*.h' 'tv/term/*.cpp' | grep -E '^tv/term/[^/]+$' |
+  grep -v -E '^tv/term/default_backend\.h$')
+if grep -n -E '#include "tv/term/(ncurses|web)/' "${term_floor[@]}"; then
+  echo "^ tv_term (the files of tv/term/ itself) includes neither backend's folder" >&2
   failed+=(layering)
 fi
 

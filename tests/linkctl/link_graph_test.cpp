@@ -419,3 +419,71 @@ TEST_F(TChangesOnly, LaddersAndChainsCostOneAnnouncementPerGate) {
 }
 
 }  // namespace
+
+// A follower of the gate changes one of the gate's sources while it hears
+// the gate (not a cycle: the gate's Result does not feed that source). The
+// followers that heard before the change hear the new Result too.
+TEST_F(TChangesOnly, ASourceChangedWhileTheGateIsHeardIsAnnouncedAfterwards) {
+  for (bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet ? "changes only" : "by default");
+    auto* group = Add(new TGroup(TRect(0, 0, 1, 1)));
+    auto* source = new TLinkCheckBoxes(TRect(0, 0, 1, 1), Items({"s"}));
+    group->Insert(source);
+    auto* gate = new TLinkGate(1, 1, source, source);
+    gate->AnnounceChangesOnly = quiet;
+    group->Insert(gate);
+    // The last inserted hears first: the line before the meddler acts, the
+    // radio buttons after.
+    auto* after = new TDepRadioButtons(TRect(0, 0, 1, 1), Items({"x"}), 1, 0, gate);
+    group->Insert(after);
+    auto* meddler = new TLinkRecorder;
+    bool armed = true;
+    meddler->OnState = [&](const TLinkInfo& info) {
+      if (info.Source != gate || !armed) return;
+      armed = false;
+      SetWord(*source, 0);
+    };
+    group->Insert(meddler);
+    auto* before = new TDepInputLine(TRect(0, 0, 1, 1), 8, 1, 1, gate);
+    group->Insert(before);
+    SetWord(*source, 1);
+    EXPECT_FALSE(gate->Result);
+    EXPECT_FALSE(before->Active);
+    EXPECT_FALSE(after->Active);
+    delete group;
+  }
+}
+
+// What a gate announced in one group is news to another: moved there, it
+// tells the followers that asked it while it was away, whether it heard
+// the change while away or learns it from its sources on arrival.
+TEST_F(TChangesOnly, AGateMovedToAnotherGroupTellsItsFollowersThere) {
+  for (bool heardAway : {true, false}) {
+    SCOPED_TRACE(heardAway ? "heard the change while away" : "learns it on arrival");
+    SetWord(*A, 0);
+    // Outside the dialog's tree: the dialog hears nothing of it, not even
+    // that the gate leaves it.
+    TGroup away(TRect(0, 0, 1, 1));
+    auto* gate = new TLinkGate(2, 1, A, A);
+    gate->AnnounceChangesOnly = true;
+    away.Insert(gate);
+    // Asked the gate once, while A was clear: disabled.
+    auto* line = Add(new TDepInputLine(TRect(1, 5, 12, 6), 8, 1, 1, gate));
+    EXPECT_TRUE(line->GetState(sfDisabled));
+    // A's announcement stays in the dialog; the gate, away, is told alone.
+    SetWord(*A, 1);
+    if (heardAway) {
+      Message(gate, evBroadcast, cmLinkState, &A->Info);
+      EXPECT_TRUE(gate->Result);
+    }
+    EXPECT_TRUE(line->GetState(sfDisabled));
+    away.Remove(gate);
+    Add(gate);
+    EXPECT_TRUE(gate->Result);
+    EXPECT_FALSE(line->GetState(sfDisabled));
+    Dialog->Remove(line);
+    Dialog->Remove(gate);
+    delete line;
+    delete gate;
+  }
+}

@@ -29,7 +29,7 @@
 #include "tv/term/backend.h"
 #include "tv/term/cell.h"
 #include "tv/term/keys.h"
-#include "tv/term/ncurses_backend.h"
+#include "tv/term/ncurses/ncurses_backend.h"
 
 namespace {
 

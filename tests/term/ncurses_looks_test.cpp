@@ -4,10 +4,16 @@
 // the locale's character set has none of them.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "tv/term/ncurses_looks_internal.h"
+#include "tv/term/ncurses/ncurses_looks_internal.h"
+#include "tv/term/unicode.h"
 
 namespace {
 
@@ -170,6 +176,109 @@ TEST(NarrowGlyph, FrameworkGlyphsUseTheSetOrAnAsciiLookAlike) {
     EXPECT_EQ(Shown(c.Cp, xterm), c.Xterm) << "without the block and the arrows";
     EXPECT_EQ(Shown(c.Cp, none), c.None) << "without the set";
     EXPECT_EQ(Shown(c.Cp, diamond), c.Diamond) << "with the diamond, not the bullet";
+  }
+}
+
+// The stand-in table itself: every glyph takes one column, and so does
+// what stands in for it, a letter the line-drawing set has or a printable
+// ASCII character; each code point once, in order, for the binary search.
+TEST(NarrowGlyph, EveryStandInIsOneColumnLikeItsGlyph) {
+  // The VT100 letters a terminal's acsc can name.
+  const std::string_view vt100Letters = "+,-.0`afghijklmnopqrstuvwxyz{|}~";
+  const auto table = tv::term::detail::StandIns();
+  ASSERT_FALSE(table.empty());
+  char32_t previous = 0;
+  for (const tv::term::detail::TStandIn& s : table) {
+    SCOPED_TRACE(testing::Message()
+                 << "U+" << std::hex << std::uppercase << static_cast<unsigned>(s.Cp));
+    EXPECT_GT(s.Cp, previous) << "out of order or twice";
+    previous = s.Cp;
+    EXPECT_EQ(tv::term::CharWidth(s.Cp), 1);
+    for (const char* l = s.Letters; *l != '\0'; ++l)
+      EXPECT_NE(vt100Letters.find(*l), std::string_view::npos) << "no VT100 letter: " << *l;
+    if (s.Ascii != 0) {
+      EXPECT_GE(s.Ascii, 0x20);
+      EXPECT_LT(s.Ascii, 0x7F);
+    }
+    // A glyph with no letter is the framework's alone: it needs a look-alike.
+    if (*s.Letters == '\0') {
+      EXPECT_NE(s.Ascii, 0);
+    }
+  }
+}
+
+// The non-ASCII characters in the literals of a source file (comments left
+// out): what the framework draws.
+void LiteralGlyphs(const std::filesystem::path& file, std::set<char32_t>& out) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string src = text.str();
+  char quote = 0;
+  bool lineComment = false, blockComment = false;
+  for (std::size_t i = 0; i < src.size();) {
+    const char c = src[i];
+    if (lineComment || blockComment) {
+      if (lineComment && c == '\n') lineComment = false;
+      if (blockComment && src.compare(i, 2, "*/") == 0) {
+        blockComment = false;
+        ++i;
+      }
+      ++i;
+      continue;
+    }
+    if (quote == 0) {
+      if (src.compare(i, 2, "//") == 0) {
+        lineComment = true;
+      } else if (src.compare(i, 2, "/*") == 0) {
+        blockComment = true;
+      } else if (c == '"' ||
+                 (c == '\'' && (i == 0 || !std::isdigit(static_cast<unsigned char>(src[i - 1]))))) {
+        quote = c;
+      }
+      ++i;
+      continue;
+    }
+    if (c == '\\') {
+      i += 2;
+      continue;
+    }
+    if (c == quote) {
+      quote = 0;
+      ++i;
+      continue;
+    }
+    const tv::term::TUtf8Char u = tv::term::DecodeUtf8(src, i);
+    if (u.Cp >= 0x80) out.insert(u.Cp);
+    i += u.Len;
+  }
+}
+
+// Every glyph the framework draws, found in its sources, shows as something
+// other than the placeholder where the locale cannot show it: on a terminal
+// without the line-drawing set as an ASCII look-alike, with xterm's set as a
+// character of the set or that look-alike.
+TEST(NarrowGlyph, EveryGlyphTheFrameworkDrawsHasAStandIn) {
+  std::set<char32_t> glyphs;
+  for (const char* floor : {"core", "controls", "app"}) {
+    const std::filesystem::path dir = std::filesystem::path(LINKCTL_SOURCE_DIR) / "tv" / floor;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext == ".cpp" || ext == ".h") LiteralGlyphs(entry.path(), glyphs);
+    }
+  }
+  // The frames, the desktop, the scroll bars and the buttons' shadows at least.
+  for (const char32_t known : {U'═', U'┌', U'░', U'▒', U'■', U'▲', U'▄', U'•'})
+    EXPECT_TRUE(glyphs.count(known) != 0)
+        << "U+" << std::hex << static_cast<unsigned>(known) << " not found in the sources";
+  const TAcs xterm("``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
+  const TAcs none("");
+  for (const char32_t cp : glyphs) {
+    SCOPED_TRACE(testing::Message()
+                 << "U+" << std::hex << std::uppercase << static_cast<unsigned>(cp));
+    EXPECT_EQ(tv::term::CharWidth(cp), 1) << "the framework's glyphs are narrow";
+    EXPECT_NE(Shown(cp, none), "?");
+    EXPECT_NE(Shown(cp, xterm), "?");
   }
 }
 

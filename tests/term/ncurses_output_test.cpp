@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "tv/term/backend.h"
-#include "tv/term/ncurses_backend.h"
-#include "tv/term/ncurses_terminfo_internal.h"
+#include "tv/term/ncurses/ncurses_backend.h"
+#include "tv/term/ncurses/ncurses_terminfo_internal.h"
 
 namespace {
 

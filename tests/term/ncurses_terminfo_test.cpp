@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tv/term/ncurses_terminfo_internal.h"
+#include "tv/term/ncurses/ncurses_terminfo_internal.h"
 
 namespace {
 

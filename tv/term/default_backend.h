@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The backend a program's main runs on, chosen when it is built: the page's
 // terminal emulator in the browser's build, the real terminal elsewhere.
-// Inline, so that only the programs that call it link the backend it gives
-// (linkctl::tv_ncurses natively, linkctl::tv_web in the browser; an outside
-// program gets the one its package has with linkctl::linkctl).
+// Inline, so that only the programs that call it link the backend it gives:
+// linkctl::tv_default_backend (linkctl::tv_ncurses natively, linkctl::tv_web
+// in the browser), in the tree and from the installed package alike.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,7 @@
 #ifdef __EMSCRIPTEN__
 #include "tv/term/web_backend.h"
 #else
-#include "tv/term/ncurses_backend.h"
+#include "tv/term/ncurses/ncurses_backend.h"
 #endif
 
 namespace tv::term {

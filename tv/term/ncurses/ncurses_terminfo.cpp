@@ -2,7 +2,7 @@
 #include <curses.h>
 #include <term.h>
 
-#include "tv/term/ncurses_terminfo_internal.h"
+#include "tv/term/ncurses/ncurses_terminfo_internal.h"
 
 namespace tv::term::detail {
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "tv/term/ncurses_looks_internal.h"
+#include "tv/term/ncurses/ncurses_looks_internal.h"
 
 namespace tv::term::detail {
 namespace {
@@ -24,15 +24,8 @@ int Distance(int a, int b) {
   return sum;
 }
 
-// A character the framework draws, or one of the line-drawing set's, and
-// what stands in for it: the set's characters by their VT100 letters, the
-// first the terminal has, else a plain look-alike (0: none, for text that is
-// not the framework's own). Sorted by code point.
-struct TStandIn {
-  char32_t Cp;
-  const char* Letters;
-  char Ascii;
-};
+// The framework's glyphs and the line-drawing set's characters, sorted by
+// code point.
 // clang-format off
 constexpr TStandIn kStandIns[] = {
     // Text that the set has too.
@@ -121,6 +114,8 @@ TEightLook EightColourLook(std::uint8_t attr, bool canDim) {
   }
   return look;
 }
+
+std::span<const TStandIn> StandIns() { return kStandIns; }
 
 TNarrowGlyph NarrowGlyph(char32_t cp, const char (&acs)[128]) {
   TNarrowGlyph glyph;

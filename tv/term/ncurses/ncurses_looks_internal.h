@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace tv::term::detail {
 
@@ -29,6 +30,18 @@ struct TNarrowGlyph {
   char LineDrawing = 0;  // the VT100 letter ('q' a horizontal line); 0: none
   char Ascii = 0;        // else a plain look-alike; 0: none (a placeholder shows)
 };
+
+// A character the framework draws, or one of the line-drawing set's, and
+// what stands in for it: the set's characters by their VT100 letters, the
+// first the terminal has, else a plain look-alike (0: none, for text that is
+// not the framework's own).
+struct TStandIn {
+  char32_t Cp;
+  const char* Letters;
+  char Ascii;
+};
+// The table NarrowGlyph looks in, sorted by code point.
+std::span<const TStandIn> StandIns();
 
 // The stand-in for code point cp; acs holds the terminal's byte for each
 // VT100 letter of its line-drawing set (from its acsc), 0 for one it lacks,

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "tv/term/ncurses_backend.h"
+#include "tv/term/ncurses/ncurses_backend.h"
 
-#include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -13,20 +11,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "tv/term/ncurses_looks_internal.h"
-#include "tv/term/ncurses_terminfo_internal.h"
+#include "tv/term/ncurses/locale_internal.h"
+#include "tv/term/ncurses/ncurses_looks_internal.h"
+#include "tv/term/ncurses/ncurses_terminfo_internal.h"
+#include "tv/term/ncurses/signals_internal.h"
 #include "tv/term/unicode.h"
 
 // Last, and kept in place: curses defines these names as macros, which would
@@ -48,121 +46,6 @@ namespace {
 constexpr char kModesOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
 constexpr char kModesOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l";
 
-// What the signal handlers need, set up before they are installed. Only
-// async-signal-safe calls may touch it from a handler. gActive stays set
-// until the terminal is given back, so that a signal during any way out
-// still restores it.
-volatile sig_atomic_t gActive = 0;
-int gWakeWrite = -1;
-struct termios gOrigTermios;
-// CAN first: it ends any escape sequence the program was in the middle of;
-// then the cursor to the last row, where the shell goes on, and the modes
-// off. Made while memory is there, and again for every new size.
-char gLeave[512];
-std::size_t gLeaveLen = 0;
-// The terminal opened once more, non-blocking, for the handlers: a write to
-// a terminal that nobody reads must not keep a dying process alive. Its own
-// open file, so standard output, shared with the shell, stays blocking.
-int gLeaveFd = -1;
-// How long a handler tries to give back a terminal that does not drain.
-constexpr int kLeaveMs = 500;
-// A stack overflow leaves no stack for the handler: it runs on this one.
-alignas(16) char gAltStack[64 * 1024];
-
-constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                 SIGABRT, SIGBUS,  SIGFPE, SIGILL};
-constexpr int kWakeSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int kSignalCount = std::size(kFatalSignals) + std::size(kWakeSignals);
-
-void WriteAll(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;  // nothing sensible is left to do with a broken terminal
-    }
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
-int RemainingMs(const struct timespec& deadline) {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const long long ms = (static_cast<long long>(deadline.tv_sec) - now.tv_sec) * 1000 +
-                       (deadline.tv_nsec - now.tv_nsec) / 1000000;
-  return ms <= 0 ? 0 : static_cast<int>(ms);
-}
-
-// Writes what the terminal takes within kLeaveMs.
-void WriteBounded(const char* data, std::size_t n) {
-  int fd = gLeaveFd, flags = -1;
-  if (fd < 0) {
-    // No second opening of the terminal: standard output itself, made
-    // non-blocking only for as long as this takes.
-    fd = STDOUT_FILENO;
-    flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return;
-  }
-  struct timespec deadline;
-  clock_gettime(CLOCK_MONOTONIC, &deadline);
-  deadline.tv_sec += kLeaveMs / 1000;
-  deadline.tv_nsec += (kLeaveMs % 1000) * 1000000L;
-  if (deadline.tv_nsec >= 1000000000L) {
-    ++deadline.tv_sec;
-    deadline.tv_nsec -= 1000000000L;
-  }
-  while (n > 0) {
-    const ssize_t w = write(fd, data, n);
-    if (w > 0) {
-      data += w;
-      n -= static_cast<std::size_t>(w);
-      continue;
-    }
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
-    const int wait = RemainingMs(deadline);
-    if (wait == 0) break;
-    struct pollfd p = {fd, POLLOUT, 0};
-    poll(&p, 1, wait);
-  }
-  if (flags >= 0) fcntl(fd, F_SETFL, flags);
-}
-
-void LeaveFromSignal() {
-  if (!gActive) return;
-  const int saved = errno;
-  WriteBounded(gLeave, gLeaveLen);
-  // Now, not once the output has drained: it may never drain.
-  tcsetattr(STDIN_FILENO, TCSANOW, &gOrigTermios);
-  gActive = 0;
-  errno = saved;
-}
-
-void OnFatalSignal(int sig) {
-  LeaveFromSignal();
-  // The default action, so that the exit status tells what happened. The
-  // signal stays blocked until this handler returns, then ends the process;
-  // a fault simply happens again with the default action in place.
-  struct sigaction dfl;
-  std::memset(&dfl, 0, sizeof dfl);
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(sig, &dfl, nullptr);
-  raise(sig);
-}
-
-// Resize, suspend and continue are handled in the event loop, told through
-// the self-pipe, because ncurses is not safe to call from a handler.
-void OnWakeSignal(int sig) {
-  const int saved = errno;
-  const char c = sig == SIGWINCH ? 'W' : sig == SIGTSTP ? 'T' : 'C';
-  if (gWakeWrite >= 0) {
-    [[maybe_unused]] const ssize_t w = write(gWakeWrite, &c, 1);
-  }
-  errno = saved;
-}
-
 // ncurses colour numbers of the classic colours 0..15 (their order differs:
 // classic blue is 1, curses blue is 4).
 constexpr short kCursesColour[16] = {
@@ -171,25 +54,10 @@ constexpr short kCursesColour[16] = {
     8 + COLOR_BLACK, 8 + COLOR_BLUE,    8 + COLOR_GREEN,  8 + COLOR_CYAN,
     8 + COLOR_RED,   8 + COLOR_MAGENTA, 8 + COLOR_YELLOW, 8 + COLOR_WHITE};
 
-bool Utf8Locale() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr &&
-         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
-// The C locale's character set, plain ASCII: no byte beyond it is a
-// character there, so what a terminal sends beyond it can only be UTF-8.
-bool AsciiLocale() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset == nullptr || std::strcmp(codeset, "ANSI_X3.4-1968") == 0 ||
-         std::strcmp(codeset, "ASCII") == 0;
-}
-
 }  // namespace
 
 struct TNcursesBackend::TState {
   SCREEN* Screen = nullptr;  // never freed: see Restore
-  int WakeRead = -1;
   int Cols = 80;
   int Rows = 25;
   enum class TColours { Mono, Eight, Sixteen } Colours = TColours::Mono;
@@ -197,11 +65,7 @@ struct TNcursesBackend::TState {
     int X = 0, Y = 0;
     bool Visible = false, Block = false;
   } Cursor;
-  struct sigaction Old[kSignalCount];
-  bool Installed[kSignalCount] = {};
-  bool HangupHandled = false;
-  bool SuspendHandled = false;
-  bool OwnAltStack = false;
+  detail::TSignals Signals;
 
   // The output is ours, not ncurses': only what changed, in one write, and
   // no reset of the colours at the end of every update. Want is what the
@@ -320,7 +184,7 @@ struct TNcursesBackend::TState {
     Forget();
   }
 
-  // gLeave for this size. The handlers read it: no signal while it changes.
+  // The way out for this size, for the signal handlers.
   void SetLeave();
 
   void LoadCapabilities();
@@ -374,87 +238,6 @@ struct TNcursesBackend::TState {
   std::string Smacs, Rmacs, Enacs;
   int AcsOn = -1;  // whether the terminal draws lines now; -1: not known
   void Emit();
-
-  void InstallSignals() {
-    // An alternate stack, unless the program has one already.
-    stack_t old;
-    if (sigaltstack(nullptr, &old) == 0 && (old.ss_flags & SS_DISABLE) != 0) {
-      stack_t ss;
-      std::memset(&ss, 0, sizeof ss);
-      ss.ss_sp = gAltStack;
-      ss.ss_size = sizeof gAltStack;
-      OwnAltStack = sigaltstack(&ss, nullptr) == 0;
-    }
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    int i = 0;
-    for (int sig : kFatalSignals) {
-      sigaction(sig, nullptr, &Old[i]);
-      // Signals the user chose to ignore (nohup) stay ignored.
-      if (Old[i].sa_handler != SIG_IGN) {
-        sa.sa_handler = OnFatalSignal;
-        // No other signal in the middle of giving the terminal back.
-        sigfillset(&sa.sa_mask);
-        sa.sa_flags = SA_ONSTACK;
-        Installed[i] = sigaction(sig, &sa, nullptr) == 0;
-        if (sig == SIGHUP) HangupHandled = Installed[i];
-      }
-      ++i;
-    }
-    for (int sig : kWakeSignals) {
-      sigaction(sig, nullptr, &Old[i]);
-      if (Old[i].sa_handler != SIG_IGN) {
-        sa.sa_handler = OnWakeSignal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        Installed[i] = sigaction(sig, &sa, nullptr) == 0;
-        if (sig == SIGTSTP) SuspendHandled = Installed[i];
-      }
-      ++i;
-    }
-  }
-
-  // ncurses takes SIGWINCH even where it was ignored: what the user chose
-  // to ignore is ignored again, and stays so.
-  void KeepIgnored() {
-    int i = 0;
-    for (int sig : kFatalSignals) {
-      if (Old[i].sa_handler == SIG_IGN) sigaction(sig, &Old[i], nullptr);
-      ++i;
-    }
-    for (int sig : kWakeSignals) {
-      if (Old[i].sa_handler == SIG_IGN) sigaction(sig, &Old[i], nullptr);
-      ++i;
-    }
-  }
-
-  void UninstallSignals() noexcept {
-    int i = 0;
-    for (int sig : kFatalSignals) {
-      if (Installed[i]) sigaction(sig, &Old[i], nullptr);
-      Installed[i++] = false;
-    }
-    for (int sig : kWakeSignals) {
-      if (Installed[i]) sigaction(sig, &Old[i], nullptr);
-      Installed[i++] = false;
-    }
-    if (OwnAltStack) {
-      stack_t off;
-      std::memset(&off, 0, sizeof off);
-      off.ss_flags = SS_DISABLE;
-      sigaltstack(&off, nullptr);
-      OwnAltStack = false;
-    }
-  }
-
-  void CloseFiles() noexcept {
-    const int w = gWakeWrite, l = gLeaveFd;
-    gWakeWrite = gLeaveFd = -1;
-    if (w >= 0) close(w);
-    if (l >= 0) close(l);
-    if (WakeRead >= 0) close(WakeRead);
-    WakeRead = -1;
-  }
 };
 
 namespace {
@@ -509,12 +292,7 @@ void TNcursesBackend::TState::SetLeave() {
   std::string leave = "\x18";
   if (!Cup.empty()) leave += Param(Cup, Rows - 1, 0);
   leave += LeaveModes;
-  sigset_t all, old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &old);
-  gLeaveLen = std::min(leave.size(), sizeof gLeave);
-  std::memcpy(gLeave, leave.data(), gLeaveLen);
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  detail::SetLeave(leave);
 }
 
 // Without colours, what the classic colours say is told with attributes.
@@ -559,18 +337,8 @@ constexpr char kPlaceholder = '?';
 const std::string& TNcursesBackend::TState::NarrowBytes(char32_t cp) {
   const auto it = Narrow.find(cp);
   if (it != Narrow.end()) return it->second;
-  // Asked once per code point. Bytes that would act on the terminal (a
-  // control, a shift of a stateful character set) do not count as showing it.
-  std::string bytes;
-  char buf[MB_LEN_MAX];
-  std::mbstate_t state{};
-  const std::size_t n = std::wcrtomb(buf, static_cast<wchar_t>(cp), &state);
-  if (n != static_cast<std::size_t>(-1) && n > 0 && std::mbsinit(&state) != 0) {
-    bytes.assign(buf, n);
-    for (const char b : bytes)
-      if (static_cast<unsigned char>(b) < 0x20 || b == 0x7F) bytes.clear();
-  }
-  return Narrow.emplace(cp, std::move(bytes)).first->second;
+  // Asked of the locale once per code point.
+  return Narrow.emplace(cp, detail::LocaleBytes(cp)).first->second;
 }
 
 void TNcursesBackend::TState::AppendNarrow(const TCell& c) {
@@ -1268,7 +1036,7 @@ void TNcursesBackend::TState::Emit() {
     CursorShape = shape;
   }
   if (Out.empty()) return;
-  WriteAll(STDOUT_FILENO, Out.data(), Out.size());
+  detail::WriteAll(STDOUT_FILENO, Out.data(), Out.size());
   Out.clear();
 }
 
@@ -1285,7 +1053,7 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
     throw TTermError("TERM is not set, so the kind of terminal is unknown");
   const detail::TTermInfo info = detail::ProbeTerminal(term);
   if (!info.Error.empty()) throw TTermError(info.Error);
-  if (tcgetattr(STDIN_FILENO, &gOrigTermios) != 0)
+  if (!detail::SaveOriginalModes())
     throw TTermError(std::string("cannot read the terminal settings: ") + std::strerror(errno));
   // Before ncurses, which would try to make its own screens of that size.
   if (struct winsize ws; ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
@@ -1296,36 +1064,28 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   // The locale says what the terminal shows and sends: UTF-8, or another
   // character set, in which what it lacks is drawn otherwise.
   std::setlocale(LC_CTYPE, "");
-  S->Utf8 = Utf8Locale();
-  Decoder.SetLocaleInput(!S->Utf8 && !AsciiLocale());
+  S->Utf8 = detail::Utf8Locale();
+  Decoder.SetLocaleInput(!S->Utf8 && !detail::AsciiLocale());
 
-  const std::string leave = std::string("\x18") + kModesOff + info.Leave;
-  gLeaveLen = std::min(leave.size(), sizeof gLeave);
-  std::memcpy(gLeave, leave.data(), gLeaveLen);
+  detail::SetLeave(std::string("\x18") + kModesOff + info.Leave);
 
-  int fds[2];
-  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0)
+  if (!S->Signals.Open())
     throw TTermError(std::string("cannot set up terminal input: ") + std::strerror(errno));
-  S->WakeRead = fds[0];
-  gWakeWrite = fds[1];
-  char tty[256];
-  if (ttyname_r(STDOUT_FILENO, tty, sizeof tty) == 0)
-    gLeaveFd = open(tty, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   // Ours before newterm: ncurses then leaves these signals alone.
-  S->InstallSignals();
+  S->Signals.Install();
 
   std::fflush(stdout);
   use_tioctl(TRUE);  // the window size from the terminal, over LINES and COLUMNS
   S->Screen = newterm(term, stdout, stdin);
   if (S->Screen == nullptr) {
-    S->UninstallSignals();
-    S->CloseFiles();
+    S->Signals.Uninstall();
+    S->Signals.Close();
     throw TTermError("cannot start the terminal (TERM=" + std::string(term) + ")");
   }
-  S->KeepIgnored();
+  S->Signals.KeepIgnored();
   gInstance = this;
   Active = true;
-  gActive = 1;
+  detail::SetActive(true);
 
   raw();
   noecho();
@@ -1343,8 +1103,9 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
     S->EnterModes = Capability("smcup") + S->Smkx + kModesOn + S->Enacs;
     // The terminal's suspend character suspends, unless the terminal itself
     // would not have: keys make no signals, or SIGTSTP is ignored.
-    const cc_t suspend = gOrigTermios.c_cc[VSUSP];
-    if (suspend != _POSIX_VDISABLE && (gOrigTermios.c_lflag & ISIG) != 0 && S->SuspendHandled)
+    const struct termios& modes = detail::OriginalModes();
+    const cc_t suspend = modes.c_cc[VSUSP];
+    if (suspend != _POSIX_VDISABLE && (modes.c_lflag & ISIG) != 0 && S->Signals.SuspendHandled())
       Decoder.SetSuspendByte(suspend);
     // As in other curses programs: over a slow connection the Esc of an Alt
     // key can come long before its letter.
@@ -1358,8 +1119,8 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
     Restore();
     throw;
   }
-  WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
-  WriteAll(STDOUT_FILENO, S->Enacs.data(), S->Enacs.size());
+  detail::WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
+  detail::WriteAll(STDOUT_FILENO, S->Enacs.data(), S->Enacs.size());
 }
 
 TNcursesBackend::~TNcursesBackend() { Restore(); }
@@ -1427,7 +1188,7 @@ bool TNcursesBackend::ReadEvent(TInput& input, int timeoutMs) {
     // Never wait with output held back.
     if (*wait != 0 && S->Deferred) S->Emit();
 
-    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {S->WakeRead, POLLIN, 0}};
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {S->Signals.WakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, *wait);
     polled = true;
     if (ready < 0) {
@@ -1453,13 +1214,13 @@ bool TNcursesBackend::HandleWakeups(TInput& input, TStop stop) {
   const auto drain = [&] {
     char bytes[64];
     ssize_t n;
-    while ((n = read(S->WakeRead, bytes, sizeof bytes)) > 0) {
+    while ((n = read(S->Signals.WakeFd(), bytes, sizeof bytes)) > 0) {
       for (ssize_t i = 0; i < n; ++i) {
-        resized = resized || bytes[i] == 'W';
-        continued = continued || bytes[i] == 'C';
+        resized = resized || bytes[i] == detail::kWakeResize;
+        continued = continued || bytes[i] == detail::kWakeContinue;
         // A SIGTSTP from outside stops this process only, as its default
         // action would have.
-        if (bytes[i] == 'T' && stop == TStop::None) stop = TStop::Self;
+        if (bytes[i] == detail::kWakeStop && stop == TStop::None) stop = TStop::Self;
       }
     }
   };
@@ -1497,17 +1258,17 @@ void TNcursesBackend::Suspend(bool group) {
 }
 
 void TNcursesBackend::ReEnter(bool suspended) {
-  gActive = 1;
+  detail::SetActive(true);
   // The shell may have changed the modes while we were stopped.
   reset_prog_mode();
   if (suspended) {
-    WriteAll(STDOUT_FILENO, S->EnterModes.data(), S->EnterModes.size());
+    detail::WriteAll(STDOUT_FILENO, S->EnterModes.data(), S->EnterModes.size());
   } else {
     // Continued without having been suspended here: the screen stays, the
     // modes are set again in case they were changed meanwhile.
-    WriteAll(STDOUT_FILENO, S->Smkx.data(), S->Smkx.size());
-    WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
-    WriteAll(STDOUT_FILENO, S->Enacs.data(), S->Enacs.size());
+    detail::WriteAll(STDOUT_FILENO, S->Smkx.data(), S->Smkx.size());
+    detail::WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
+    detail::WriteAll(STDOUT_FILENO, S->Enacs.data(), S->Enacs.size());
   }
   // Whatever the terminal shows now is unknown: the next update repaints all.
   S->Forget();
@@ -1527,16 +1288,14 @@ void TNcursesBackend::UpdateSize() {
 
 void TNcursesBackend::TerminalGone() {
   // A hang-up is what a closed terminal normally means: end the same way.
-  if (S->HangupHandled) raise(SIGHUP);
+  if (S->Signals.HangupHandled()) raise(SIGHUP);
   Restore();
   throw TTermError("the terminal was closed");
 }
 
 void TNcursesBackend::GiveBack() noexcept {
   S->Leave();
-  WriteAll(STDOUT_FILENO, gLeave, gLeaveLen);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &gOrigTermios);
-  gActive = 0;
+  detail::GiveBack();
 }
 
 void TNcursesBackend::Restore() noexcept {
@@ -1548,8 +1307,8 @@ void TNcursesBackend::Restore() noexcept {
   // probe here and them. The sequences made at the start give the
   // terminal back, and ncurses' screen stays until the process ends.
   GiveBack();
-  S->UninstallSignals();
-  S->CloseFiles();
+  S->Signals.Uninstall();
+  S->Signals.Close();
   gInstance = nullptr;
 }
 
