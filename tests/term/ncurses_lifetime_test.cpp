@@ -30,6 +30,7 @@
 #include "tv/term/cell.h"
 #include "tv/term/keys.h"
 #include "tv/term/ncurses/ncurses_backend.h"
+#include "test_screen.h"
 
 namespace {
 
@@ -583,9 +584,10 @@ TEST_P(LocaleOutput, ACharacterIsSentInTheLocalesSet) {
           cells.push_back(cell);
         }
         cells.push_back({'>', 0x07});
-        backend.Draw(10, 5, cells.data(), static_cast<int>(cells.size()));
-        backend.SetCursor(0, 0, false, false);
-        backend.Flush();
+        const tv::term::TTermSize size = backend.Size();
+        tv::term::testing::TTestScreen screen(size.Width, size.Height);
+        screen.Put(10, 5, cells);
+        backend.Update(screen.Make());
         TChild::Say(report, "drawn");
       },
       LocaleEnv("de_DE.ISO-8859-1"));

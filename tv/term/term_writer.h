@@ -14,42 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tv/term/backend.h"
 #include "tv/term/cell.h"
 
 namespace tv::term {
-
-// How the cursor looks: hidden, the normal one, or a block (overwrite mode).
-enum class TCursorShape : std::uint8_t { Hidden, Normal, Block };
-
-// Where the cursor stands (cells, 0-based) and how it looks.
-struct TCursor {
-  int X = 0;                                  // column
-  int Y = 0;                                  // row
-  TCursorShape Shape = TCursorShape::Hidden;  // hidden, normal or block
-  friend bool operator==(const TCursor&, const TCursor&) = default;  // all three
-};
-
-// The cells [X0, X1) of row Y.
-struct TRun {
-  int Y = 0;   // row
-  int X0 = 0;  // first column
-  int X1 = 0;  // one past the last column
-};
-
-// One update of the screen: the cells it is to show, what the terminal
-// shows now, the runs of cells that differ, in the order of the screen (a
-// wide character whole in one), and the cursor.
-struct TUpdate {
-  int Width = 0;                // columns of the grids
-  int Height = 0;               // rows of the grids
-  const TCell* Cells = nullptr;  // Width x Height, row by row: what is to show
-  // What the terminal shows, the same size; null when that is not known
-  // (after a resize): the runs then cover every cell.
-  const TCell* Shown = nullptr;
-  const TRun* Runs = nullptr;  // the changed runs
-  int RunCount = 0;            // how many
-  TCursor Cursor;              // where the cursor is to stand, and how it looks
-};
 
 // An attribute's look in the standard sequences: what it switches on, and
 // its colours as the parameters of a colour sequence ("97" for "\x1b[97m").

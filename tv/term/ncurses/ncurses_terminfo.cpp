@@ -53,6 +53,7 @@ TTermInfo ProbeTerminal(const char* term) {
     info.Leave = Capability("rmacs") + Capability("sgr0") + Capability("op") + Capability("cnorm") +
                  Capability("rmkx") + Capability("rmcup");
   }
+  info.Sized = tigetnum("lines") > 0 && tigetnum("cols") > 0;
   del_curterm(cur_term);
   return info;
 }
