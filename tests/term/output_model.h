@@ -195,7 +195,9 @@ class TModel {
     int n = -1;
     for (; i < b.size(); ++i) {
       const char c = b[i];
-      if (c == '?' || c == '>' || c == '=') {
+      if (c == '?' || c == '>' || c == '=' || (c >= 0x20 && c <= 0x2f)) {
+        // A private mode, or an intermediate (the cursor's shape): nothing
+        // the screen shows.
         priv = true;
       } else if (c >= '0' && c <= '9') {
         n = (n < 0 ? 0 : n * 10) + (c - '0');

@@ -78,9 +78,8 @@ void TScreen::PutShadow(int x, int y, const TCell* cells, int count) {
 }
 
 void TScreen::SetCursor(term::TCursor cursor) {
-  Cur = cursor;
-  if (cursor.X < 0 || cursor.Y < 0 || cursor.X >= W || cursor.Y >= H)
-    Cur.Shape = term::TCursorShape::Hidden;
+  // A cursor outside the screen is hidden, wherever it was to be.
+  Cur = cursor.X < 0 || cursor.Y < 0 || cursor.X >= W || cursor.Y >= H ? term::TCursor{} : cursor;
 }
 
 void TScreen::Flush() {

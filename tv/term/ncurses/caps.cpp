@@ -10,6 +10,7 @@
 // rewrite calls in the standard headers and in ours.
 // clang-format off
 #include <curses.h>
+#include <term.h>
 #undef clear
 #undef erase
 #undef move
@@ -191,6 +192,16 @@ TTerminfoCaps TerminfoCaps() {
     c.SyncEnd.clear();
   }
   return t;
+}
+
+bool TerminfoCapsOf(const char* term, TTerminfoCaps& caps) {
+  int status = 0;
+  TERMINAL* const before = cur_term;
+  if (setupterm(term, 1, &status) != OK) return false;
+  caps = TerminfoCaps();
+  del_curterm(cur_term);
+  set_curterm(before);
+  return true;
 }
 
 void PassedByTty(TTermCaps& caps, const TTermCaps& entry, const struct termios* tty) {

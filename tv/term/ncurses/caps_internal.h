@@ -26,6 +26,10 @@ struct TTerminfoCaps {
 // Reads the entry; Narrow and Utf8 are the locale's, left to the backend.
 TTerminfoCaps TerminfoCaps();
 
+// The entry of terminal type term, looked up without a terminal (and left
+// set up for none); false, caps untouched, where there is none.
+bool TerminfoCapsOf(const char* term, TTerminfoCaps& caps);
+
 // Of the entry's moves, the ones that reach the terminal as counted: a
 // newline that is not turned into CR LF, tabs a tty does not expand into
 // blanks (TAB3), carriage returns it neither turns nor drops. tty null:
