@@ -163,6 +163,28 @@ TEST(NcursesOutput, UpdatesLeaveTheScreenAsDrawn) {
   CheckRandomUpdates({"tmux-256color", 30, true}, RunBackends);
 }
 
+// Leaving gives the keypad back (rmkx), switches the mouse and paste modes
+// off and leaves the full screen, whatever was drawn.
+TEST(NcursesOutput, TheWayOutGivesTheKeypadAndTheModesBack) {
+  const struct {
+    const char* Term;
+    const char* Keypad;  // the entry's rmkx
+  } terms[] = {{"xterm-256color", "\x1b[?1l\x1b>"}, {"tmux-256color", "\x1b[?1l\x1b>"}};
+  for (const auto& t : terms) {
+    if (!KnownTerminal(t.Term)) continue;
+    SCOPED_TRACE(t.Term);
+    const TFrame frame{{{0, 0, Text("x", kField)}}, 0, 0, true};
+    const auto pieces = RunBackends(t.Term, 20, 4, {{frame}});
+    ASSERT_EQ(pieces.size(), 2u);
+    const std::string& leave = pieces[1];
+    for (const std::string_view part :
+         {std::string_view(t.Keypad), std::string_view("\x1b[?1000l"),
+          std::string_view("\x1b[?1006l"), std::string_view("\x1b[?2004l"),
+          std::string_view("\x1b[?1049l")})
+      EXPECT_NE(leave.find(part), std::string::npos) << Escaped(part) << " in " << Escaped(leave);
+  }
+}
+
 // Terminal types made for the bottom right cell: the ansi entry (automatic
 // margins, no xenl) with one way to insert each, or none, compiled into a
 // folder of their own that TERMINFO names while the fixture lives.
