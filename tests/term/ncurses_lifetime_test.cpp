@@ -26,11 +26,11 @@
 #include <thread>
 #include <vector>
 
+#include "test_screen.h"
 #include "tv/term/backend.h"
 #include "tv/term/cell.h"
 #include "tv/term/keys.h"
 #include "tv/term/ncurses/ncurses_backend.h"
-#include "test_screen.h"
 
 namespace {
 

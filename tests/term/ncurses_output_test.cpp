@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "output_model.h"
+#include "test_screen.h"
 #include "tv/term/backend.h"
 #include "tv/term/ncurses/ncurses_backend.h"
 #include "tv/term/ncurses/ncurses_terminfo_internal.h"
-#include "output_model.h"
-#include "test_screen.h"
 
 namespace {
 
@@ -75,9 +75,9 @@ std::vector<std::string> RunBackends(const char* term, int cols, int rows,
         TTestScreen screen(cols, rows);
         for (const TFrame& u : updates) {
           for (const TDraw& d : u.Draws) screen.Put(d.X, d.Y, d.Cells);
-          screen.SetCursor({u.CursorX, u.CursorY,
-                            u.Visible ? tv::term::TCursorShape::Normal
-                                      : tv::term::TCursorShape::Hidden});
+          screen.SetCursor(
+              {u.CursorX, u.CursorY,
+               u.Visible ? tv::term::TCursorShape::Normal : tv::term::TCursorShape::Hidden});
           if (backend.Update(screen.Make())) screen.Sent();
           WriteAll(STDOUT_FILENO, kMark);
         }

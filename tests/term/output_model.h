@@ -314,7 +314,9 @@ class TModel {
   bool Wrap = false, Insert = false;
 };
 
-inline bool KnownTerminal(const char* term) { return tv::term::detail::ProbeTerminal(term).Error.empty(); }
+inline bool KnownTerminal(const char* term) {
+  return tv::term::detail::ProbeTerminal(term).Error.empty();
+}
 
 constexpr std::uint8_t kField = 0x1F;    // white on blue
 constexpr std::uint8_t kOff = 0x78;      // dark grey on grey: a button that is off
@@ -325,10 +327,10 @@ constexpr std::uint8_t kSurface = 0x70;  // black on grey
 // the first character, as in a dialog.
 inline std::vector<TFrame> TypingInALine() {
   const TFrame screen{{{0, 2, Text(std::string(40, ' '), kSurface)},
-                        {2, 2, Text(std::string(20, ' '), kField)},
-                        {26, 2, Text("  Hallo  ", kOff)}},
-                       2,
-                       2};
+                       {2, 2, Text(std::string(20, ' '), kField)},
+                       {26, 2, Text("  Hallo  ", kOff)}},
+                      2,
+                      2};
   const TFrame a{{{2, 2, Text("a", kField)}, {26, 2, Text("  Hallo  ", kOn)}}, 3, 2};
   const TFrame b{{{3, 2, Text("b", kField)}}, 4, 2};
   const TFrame c{{{4, 2, Text("c", kField)}}, 5, 2};

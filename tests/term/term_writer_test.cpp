@@ -54,7 +54,8 @@ std::vector<std::string> RunWriter(const TTermCaps& caps, int cols, int rows,
     TTestScreen screen(cols, rows);
     for (const TFrame& f : frames) {
       for (const TDraw& d : f.Draws) screen.Put(d.X, d.Y, d.Cells);
-      screen.SetCursor({f.CursorX, f.CursorY, f.Visible ? TCursorShape::Normal : TCursorShape::Hidden});
+      screen.SetCursor(
+          {f.CursorX, f.CursorY, f.Visible ? TCursorShape::Normal : TCursorShape::Hidden});
       std::string out;
       writer.Write(screen.Make(), out);
       screen.Sent();
@@ -155,31 +156,61 @@ TEST(TermWriterBytes, EachMoveIsTheShortestByItsRealLength) {
   } cases[] = {
       {"one cell right: no count", Plain(), 40, {One(0, 0, 'a'), One(2, 0, 'x')}, "\x1b[Cx"},
       {"one cell left: no count", Plain(), 40, {One(5, 0, 'a'), One(5, 0, 'x')}, "\x1b[Dx"},
-      {"to column 10, nine left: the shorter count", Plain(), 40,
-       {One(17, 0, 'a'), One(9, 0, 'x')}, "\x1b[9Dx"},
-      {"to column 10, ten left: the column, as long", Plain(), 40,
-       {One(18, 0, 'a'), One(9, 0, 'x')}, "\x1b[10Gx"},
-      {"to column 100, 99 left: the shorter count", Plain(), 240,
-       {One(197, 0, 'a'), One(99, 0, 'x')}, "\x1b[99Dx"},
-      {"to column 100, 100 left: the column, as long", Plain(), 240,
-       {One(198, 0, 'a'), One(99, 0, 'x')}, "\x1b[100Gx"},
-      {"a row down is never a reverse index", Plain(), 40, {One(4, 1, 'a'), One(5, 2, 'x')},
+      {"to column 10, nine left: the shorter count",
+       Plain(),
+       40,
+       {One(17, 0, 'a'), One(9, 0, 'x')},
+       "\x1b[9Dx"},
+      {"to column 10, ten left: the column, as long",
+       Plain(),
+       40,
+       {One(18, 0, 'a'), One(9, 0, 'x')},
+       "\x1b[10Gx"},
+      {"to column 100, 99 left: the shorter count",
+       Plain(),
+       240,
+       {One(197, 0, 'a'), One(99, 0, 'x')},
+       "\x1b[99Dx"},
+      {"to column 100, 100 left: the column, as long",
+       Plain(),
+       240,
+       {One(198, 0, 'a'), One(99, 0, 'x')},
+       "\x1b[100Gx"},
+      {"a row down is never a reverse index",
+       Plain(),
+       40,
+       {One(4, 1, 'a'), One(5, 2, 'x')},
        "\x1b[Bx"},
       {"a row up is one", Plain(), 40, {One(4, 1, 'a'), One(5, 0, 'x')}, "\x1bMx"},
       {"a row down by a newline where the tty passes it",
-       with([](TTermCaps& c) { c.LineFeed = true; }), 40, {One(4, 1, 'a'), One(5, 2, 'x')},
+       with([](TTermCaps& c) { c.LineFeed = true; }),
+       40,
+       {One(4, 1, 'a'), One(5, 2, 'x')},
        "\nx"},
-      {"up to a row of one digit by its row", Plain(), 40, {One(4, 10, 'a'), One(5, 0, 'x')},
+      {"up to a row of one digit by its row",
+       Plain(),
+       40,
+       {One(4, 10, 'a'), One(5, 0, 'x')},
        "\x1b[1dx"},
       {"down rows by a count", Plain(), 40, {One(4, 1, 'a'), One(5, 10, 'x')}, "\x1b[9Bx"},
-      {"tabs where the tty passes them", with([](TTermCaps& c) { c.Tabs = true; }), 40,
-       {One(0, 0, 'a'), One(16, 0, 'x')}, "\t\tx"},
-      {"no tabs to a tty that expands them", tabsExpanded, 40, {One(0, 0, 'a'), One(16, 0, 'x')},
+      {"tabs where the tty passes them",
+       with([](TTermCaps& c) { c.Tabs = true; }),
+       40,
+       {One(0, 0, 'a'), One(16, 0, 'x')},
+       "\t\tx"},
+      {"no tabs to a tty that expands them",
+       tabsExpanded,
+       40,
+       {One(0, 0, 'a'), One(16, 0, 'x')},
        "\x1b[17Gx"},
       {"back to the margin by a carriage return",
-       with([](TTermCaps& c) { c.CarriageReturn = true; }), 40, {One(20, 3, 'a'), One(0, 3, 'x')},
+       with([](TTermCaps& c) { c.CarriageReturn = true; }),
+       40,
+       {One(20, 3, 'a'), One(0, 3, 'x')},
        "\rx"},
-      {"cells of the pen's colour written again", Plain(), 40,
+      {"cells of the pen's colour written again",
+       Plain(),
+       40,
        {TFrame{{{0, 0, Text("abc", kField)}}, 0, 0, false}, One(0, 0, 'z'), One(2, 0, 'x')},
        "bx"},
       {"somewhere else entirely", Plain(), 40, {One(0, 0, 'a'), One(30, 9, 'x')}, "\x1b[10;31Hx"},
@@ -232,7 +263,9 @@ TEST(TermWriterBytes, TheBottomRightCellIsPushedIntoPlace) {
     TTermCaps Caps;
     const char* Bytes;
   } cases[] = {
-      {"inserting a character", corner([](TTermCaps& c) { c.InsertChars = {"\x1b[@", ""}; }),
+      {"inserting a character", corner([](TTermCaps& c) {
+         c.InsertChars = {"\x1b[@", ""};
+       }),
        "\x1b[3;9H\x1b[97;44ma\x1b[Db\x1b[D\x1b[@a"},
       {"in insert mode", corner([](TTermCaps& c) {
          c.InsertOn = "\x1b[4h";

@@ -49,8 +49,13 @@ class TTestScreen {
         x = end;
       }
     }
-    Update = {W,  H, Cells.data(), Known ? Shown.data() : nullptr, Runs.data(),
-              static_cast<int>(Runs.size()), Cur};
+    Update = {W,
+              H,
+              Cells.data(),
+              Known ? Shown.data() : nullptr,
+              Runs.data(),
+              static_cast<int>(Runs.size()),
+              Cur};
     return Update;
   }
   // The terminal shows the cells now.

@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "test_screen.h"
 #include "tv/term/cell.h"
 #include "tv/term/keys.h"
 #include "tv/term/term_writer.h"
 #include "tv/term/unicode.h"
-#include "test_screen.h"
 
 namespace {
 
 using tv::term::TCell;
-using tv::term::TInput;
-using tv::term::TTermSize;
 using tv::term::TCursor;
 using tv::term::TCursorShape;
+using tv::term::TInput;
+using tv::term::TTermSize;
 using tv::term::TTermWriter;
 using tv::term::TWebBackend;
 using tv::term::testing::TTestScreen;

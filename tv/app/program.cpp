@@ -141,9 +141,9 @@ void TProgram::FlushScreen() {
                     v->IsCellVisible(v->Cursor.X, v->Cursor.Y);
   if (show) {
     const TPoint p = v->MakeGlobal(v->Cursor);
-    Screen->SetCursor({p.X, p.Y,
-                       (v->State & sfCursorIns) != 0 ? term::TCursorShape::Block
-                                                     : term::TCursorShape::Normal});
+    Screen->SetCursor(
+        {p.X, p.Y,
+         (v->State & sfCursorIns) != 0 ? term::TCursorShape::Block : term::TCursorShape::Normal});
   } else {
     Screen->SetCursor({});
   }

@@ -117,9 +117,10 @@ void TScreen::Flush() {
   // their changed spans for the next Flush.
   if (!Term.Update(update)) return;
   for (const term::TRun& r : Runs)
-    std::copy(Cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r.Y) * W + r.X0),
-              Cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r.Y) * W + r.X1),
-              Shown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r.Y) * W + r.X0));
+    std::copy(
+        Cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r.Y) * W + r.X0),
+        Cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r.Y) * W + r.X1),
+        Shown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r.Y) * W + r.X0));
   std::fill(DirtyLo.begin(), DirtyLo.end(), W);
   std::fill(DirtyHi.begin(), DirtyHi.end(), 0);
   ShownValid = true;

@@ -46,9 +46,9 @@ enum class TCursorShape : std::uint8_t { Hidden, Normal, Block };
 
 // Where the cursor stands (cells, 0-based) and how it looks.
 struct TCursor {
-  int X = 0;                                  // column
-  int Y = 0;                                  // row
-  TCursorShape Shape = TCursorShape::Hidden;  // hidden, normal or block
+  int X = 0;                                                         // column
+  int Y = 0;                                                         // row
+  TCursorShape Shape = TCursorShape::Hidden;                         // hidden, normal or block
   friend bool operator==(const TCursor&, const TCursor&) = default;  // all three
 };
 

@@ -54,11 +54,11 @@ class THeadlessBackend : public TBackend {
 
   // What the "terminal" shows.
   const TCell& At(int x, int y) const { return Cells[static_cast<std::size_t>(y) * W + x]; }
-  int Width() const { return W; }                    // in cells
-  int Height() const { return H; }                   // in cells
+  int Width() const { return W; }                // in cells
+  int Height() const { return H; }               // in cells
   const TCursor& Cursor() const { return Cur; }  // as the last update left it
-  int CursorX() const { return Cur.X; }           // where the cursor was last set
-  int CursorY() const { return Cur.Y; }           // where the cursor was last set
+  int CursorX() const { return Cur.X; }          // where the cursor was last set
+  int CursorY() const { return Cur.Y; }          // where the cursor was last set
   bool CursorVisible() const { return Cur.Shape != TCursorShape::Hidden; }  // as last set
   bool CursorBlock() const { return Cur.Shape == TCursorShape::Block; }     // as last set
   bool Restored() const { return WasRestored; }  // Restore has been called

@@ -101,11 +101,6 @@ void TTermWriter::Resize(int cols, int rows) {
 
 void TTermWriter::Forget() { OutX = OutY = OutAttr = Shape = AcsOn = -1; }
 
-const TCell& TTermWriter::Want(int x, int y) const {
-  return U->Cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(U->Width) +
-                  static_cast<std::size_t>(x)];
-}
-
 // What the terminal shows at (x, y) while the update is written; only where
 // that is known.
 const TCell& TTermWriter::Showing(int x, int y) const {
@@ -113,11 +108,6 @@ const TCell& TTermWriter::Showing(int x, int y) const {
     if (w.Y == y && x >= w.X0 && x < w.X1) return Want(x, y);
   return U->Shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(U->Width) +
                   static_cast<std::size_t>(x)];
-}
-
-// Whether the cell at (x, y) is still to be sent.
-bool TTermWriter::Pending(int x, int y) const {
-  return U->Shown == nullptr || !(Want(x, y) == Showing(x, y));
 }
 
 // What writing the cells [from, to) of row y again costs in the pen's attr,
@@ -473,6 +463,7 @@ void TTermWriter::EmitCorner(int at, int cells) {
       *Out += C.InsertOff;
     }
     Written.push_back({y, from, Cols});
+    CornerWritten = true;
     OutX = -1;
     return;
   }
@@ -489,6 +480,7 @@ void TTermWriter::EmitCorner(int at, int cells) {
   OutX = OutY = -1;
   Written.push_back({y - 1, 0, Cols});
   Written.push_back({y, 0, Cols});
+  CornerWritten = true;
 }
 
 // The cells of row y of the update, a whole row's worth, at the pen.
@@ -678,6 +670,7 @@ void TTermWriter::Write(const TUpdate& update, std::string& out) {
   CursorShows = cur.Shape != TCursorShape::Hidden && cur.X >= 0 && cur.Y >= 0 &&
                 cur.X < VisibleCols && cur.Y < VisibleRows;
   Written.clear();
+  CornerWritten = false;
   const std::size_t start = out.size();
   const bool sync = !C.SyncBegin.empty() && update.RunCount > 0;
   if (sync) out += C.SyncBegin;

@@ -44,14 +44,14 @@ struct TTermCaps {
   // not the standard ESC [ y ; x H (which is used, and combined with the
   // shorter moves below, when this is empty).
   std::function<std::string(int x, int y)> Goto;
-  bool ColumnMove = false;     // ESC [ n G: to a column of the row
-  bool RowMove = false;        // ESC [ n d: to a row in the column
-  bool RelativeMoves = false;  // ESC [ n A, B, C, D: up, down, right, left
-  bool ReverseIndex = false;   // ESC M: a row up (it scrolls only at the top)
-  bool LineFeed = false;       // a newline goes straight down, as the tty passes it
-  bool Tabs = false;           // a tab goes to the next of the stops every 8 columns
+  bool ColumnMove = false;      // ESC [ n G: to a column of the row
+  bool RowMove = false;         // ESC [ n d: to a row in the column
+  bool RelativeMoves = false;   // ESC [ n A, B, C, D: up, down, right, left
+  bool ReverseIndex = false;    // ESC M: a row up (it scrolls only at the top)
+  bool LineFeed = false;        // a newline goes straight down, as the tty passes it
+  bool Tabs = false;            // a tab goes to the next of the stops every 8 columns
   bool CarriageReturn = false;  // a carriage return goes to the left margin
-  std::string Back;            // a column left (cub1)
+  std::string Back;             // a column left (cub1)
 
   // Colours: StandardLooks, the looks combine into one ESC [ ... m that
   // changes only what differs; else Full[a] sets attribute a from any state.
@@ -116,9 +116,21 @@ class TTermWriter {
   int Sgr(int from, int to, std::string* out) const;
   int AttrLen(int from, int to) const;
   int RewriteLen(int y, int from, int to, int attr, int limit) const;
-  const TCell& Want(int x, int y) const;
+  // The cell at (x, y) as the update wants it, and as the terminal shows it.
+  const TCell& Want(int x, int y) const { return U->Cells[Index(x, y)]; }
   const TCell& Showing(int x, int y) const;
-  bool Pending(int x, int y) const;
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(U->Width) +
+           static_cast<std::size_t>(x);
+  }
+  // Whether the cell at (x, y) is still to be sent. Runs never touch: only
+  // the bottom right cell's rows may have been written out of turn.
+  bool Pending(int x, int y) const {
+    if (U->Shown == nullptr) return true;
+    const TCell& want = Want(x, y);
+    if (want == U->Shown[Index(x, y)]) return false;
+    return !CornerWritten || !(want == Showing(x, y));
+  }
   void MoveTo(int x, int y);
   void SetAttr(std::uint8_t attr);
   void AppendGlyph(const TCell& c);
@@ -172,6 +184,7 @@ class TTermWriter {
   // Cells already written by this update out of the order of the screen:
   // the terminal shows Cells there, Shown elsewhere.
   std::vector<TRun> Written;
+  bool CornerWritten = false;  // the bottom right cell's rows are among them
 };
 
 }  // namespace tv::term

@@ -113,9 +113,9 @@ void LoadLooks(TTermCaps& c) {
         MonoLook(f, b, !dim.empty(), !smul.empty(), look);
         break;
     }
-    c.Full[static_cast<std::size_t>(a)] = sgr0 + (look.Bold ? bold : "") +
-                                          (look.Dim ? dim : "") + (look.Underline ? smul : "") +
-                                          (look.Reverse ? rev : "") + fgSeq + bgSeq;
+    c.Full[static_cast<std::size_t>(a)] = sgr0 + (look.Bold ? bold : "") + (look.Dim ? dim : "") +
+                                          (look.Underline ? smul : "") + (look.Reverse ? rev : "") +
+                                          fgSeq + bgSeq;
     if (!fgSeq.empty() && !SgrParams(fgSeq, look.Fg)) c.StandardLooks = false;
     if (!bgSeq.empty() && !SgrParams(bgSeq, look.Bg)) c.StandardLooks = false;
     if ((look.Bold && bold != "\x1b[1m") || (look.Dim && dim != "\x1b[2m") ||

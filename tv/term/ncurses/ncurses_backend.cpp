@@ -241,8 +241,8 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
     Decoder.SetEscDelay(TInputDecoder::EscDelayFrom(std::getenv("ESCDELAY")));
     struct winsize ws;
     const bool told = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0;
-    const TTermSize size = told ? TTermSize{ws.ws_col, ws.ws_row}
-                                : TTermSize{std::max(COLS, 1), std::max(LINES, 1)};
+    const TTermSize size =
+        told ? TTermSize{ws.ws_col, ws.ws_row} : TTermSize{std::max(COLS, 1), std::max(LINES, 1)};
     if (const std::string error = SizeError("the terminal", size); !error.empty())
       throw TTermError(error);
     S->Resize(size.Width, size.Height);
