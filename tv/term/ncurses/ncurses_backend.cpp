@@ -195,8 +195,13 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   std::fflush(stdout);
   // ncurses' own windows go unused: where the entry has a size, they are
   // made of it, not of the terminal's, which the backend reads itself.
-  use_env(info.Sized ? FALSE : TRUE);
-  use_tioctl(TRUE);
+  if (info.Sized) {
+    use_env(FALSE);
+    use_tioctl(FALSE);
+  } else {
+    use_env(TRUE);
+    use_tioctl(TRUE);  // the window size from the terminal, over LINES and COLUMNS
+  }
   S->Screen = newterm(term, stdout, stdin);
   if (S->Screen == nullptr) {
     S->Signals.Uninstall();
@@ -249,6 +254,12 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   } catch (...) {
     Restore();
     throw;
+  }
+  // ncurses set the scrolling region of its own size, the entry's: the
+  // terminal's whole height again, for the shell after the program.
+  if (info.Sized) {
+    const std::string region = Param(detail::Capability("csr"), 0, S->Rows - 1);
+    detail::WriteAll(STDOUT_FILENO, region.data(), region.size());
   }
   detail::WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
   detail::WriteAll(STDOUT_FILENO, S->Enacs.data(), S->Enacs.size());

@@ -37,6 +37,9 @@ TTermInfo ProbeTerminal(const char* term) {
   }
   int status = 0;
   // With a status pointer, setupterm reports instead of printing and exiting.
+  // The entry's own size, not the terminal's: the backend chooses again.
+  use_env(FALSE);
+  use_tioctl(FALSE);
   if (setupterm(term, 1, &status) != OK) {
     info.Error = status == -1 ? "the terminal database could not be found (TERM=" + name + ")"
                               : "unknown terminal type '" + name + "' (TERM)";
