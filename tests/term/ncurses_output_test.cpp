@@ -28,6 +28,8 @@ namespace {
 using tv::term::TCell;
 using namespace tv::term::testing;
 
+bool KnownTerminal(const char* term) { return tv::term::detail::ProbeTerminal(term).Error.empty(); }
+
 // Written between updates, split off again by the reader.
 constexpr std::string_view kMark = "\x1b_mark\x1b\\";
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "tv/term/cell.h"
-#include "tv/term/ncurses/ncurses_terminfo_internal.h"
 
 namespace tv::term::testing {
 
@@ -313,10 +312,6 @@ class TModel {
   TShown Pen;
   bool Wrap = false, Insert = false;
 };
-
-inline bool KnownTerminal(const char* term) {
-  return tv::term::detail::ProbeTerminal(term).Error.empty();
-}
 
 constexpr std::uint8_t kField = 0x1F;    // white on blue
 constexpr std::uint8_t kOff = 0x78;      // dark grey on grey: a button that is off

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The terminal writer on its own, without a pty: random updates replayed on
-// a model terminal for each terminal type's capabilities and the browser's,
-// the bytes of a few keys typed, and the exact bytes of single moves,
-// colour changes, the bottom right cell and the cursor.
+// The terminal writer on its own, without a pty or terminfo: random updates
+// replayed on a model terminal for the browser's set, the bytes of a few
+// keys typed, and the exact bytes of single moves, colour changes, the
+// bottom right cell, the cursor and synchronized output.
 #include "tv/term/term_writer.h"
 
 #include <gtest/gtest.h>
-#include <termios.h>
 
 #include <functional>
 #include <string>
@@ -14,7 +13,6 @@
 
 #include "output_model.h"
 #include "test_screen.h"
-#include "tv/term/ncurses/caps_internal.h"
 
 namespace {
 
@@ -25,23 +23,6 @@ using tv::term::TCursorShape;
 using tv::term::TTermCaps;
 using tv::term::TTermWriter;
 using namespace tv::term::testing;
-
-// The browser's page, by the name the tables use for it.
-constexpr const char* kBrowser = "browser";
-
-// What the writer may send a terminal of this type, as the ncurses backend
-// has it on a tty that passes newlines, tabs and carriage returns as they
-// are (or expands tabs); the browser's set for kBrowser.
-TTermCaps CapsOf(const char* term, bool expandTabs = false) {
-  if (std::string(term) == kBrowser) return StandardCaps();
-  tv::term::detail::TTerminfoCaps entry;
-  if (!tv::term::detail::TerminfoCapsOf(term, entry)) return {};
-  TTermCaps caps = entry.Writer;
-  struct termios tty = {};
-  tty.c_oflag = OPOST | (expandTabs ? TAB3 : 0);
-  tv::term::detail::PassedByTty(caps, entry.Writer, &tty);
-  return caps;
-}
 
 // Runs each list of frames through a writer of its own, as RunBackends
 // does through a backend on a pty: one piece per frame, then an empty one
@@ -73,42 +54,25 @@ std::string Unsynced(std::string s) {
   return s;
 }
 
-const char* const kTerms[] = {"tmux-256color", "xterm-256color", "xterm", "screen",
-                              "linux",         "vt100",          kBrowser};
-
-bool Known(const char* term) { return std::string(term) == kBrowser || KnownTerminal(term); }
-
-TEST(TermWriter, UpdatesLeaveTheScreenAsDrawn) {
-  const TRunner writer = [](const char* term, int cols, int rows,
-                            const std::vector<std::vector<TFrame>>& lists, bool expandTabs) {
-    return RunWriter(CapsOf(term, expandTabs), cols, rows, lists);
-  };
-  for (const char* term : kTerms) {
-    if (!Known(term)) continue;
-    for (const int cols : {30, 33}) {
-      SCOPED_TRACE(std::string(term) + ", " + std::to_string(cols) + " columns");
-      CheckRandomUpdates({term, cols, false}, writer);
-    }
+// The browser's set, on the same random updates as every terminal type's
+// (ncurses_writer_test.cpp), and the same keys.
+TEST(TermWriter, UpdatesLeaveThePagesScreenAsDrawn) {
+  const TRunner writer = [](const char*, int cols, int rows,
+                            const std::vector<std::vector<TFrame>>& lists,
+                            bool) { return RunWriter(StandardCaps(), cols, rows, lists); };
+  for (const int cols : {30, 33}) {
+    SCOPED_TRACE(std::to_string(cols) + " columns");
+    CheckRandomUpdates({"browser", cols, false}, writer);
   }
-  SCOPED_TRACE("tabs expanded by the tty");
-  CheckRandomUpdates({"tmux-256color", 30, true}, writer);
 }
 
-TEST(TermWriter, TheUpdateEndsWhereTheNextKeyWrites) {
-  // After "a" (which also turns the button on) the pen rests at the cursor
-  // in the line's colours: "b" and "c" are their character alone, and
-  // Backspace a blank and one step back; in the browser too.
-  for (const char* term : kTerms) {
-    if (!Known(term) || std::string(term) == "vt100") continue;
-    SCOPED_TRACE(term);
-    const auto pieces = RunWriter(CapsOf(term), 40, 6, {TypingInALine()});
-    ASSERT_EQ(pieces.size(), 6u);
-    EXPECT_EQ(Escaped(Unsynced(pieces[2])), "b");
-    EXPECT_EQ(Escaped(Unsynced(pieces[3])), "c");
-    EXPECT_EQ(Escaped(Unsynced(pieces[4])), "\\x08 \\x08");
-    // The update of "a" sends its character last.
-    EXPECT_EQ(Unsynced(pieces[1]).back(), 'a') << Escaped(pieces[1]);
-  }
+TEST(TermWriter, ThePagesUpdateEndsWhereTheNextKeyWrites) {
+  const auto pieces = RunWriter(StandardCaps(), 40, 6, {TypingInALine()});
+  ASSERT_EQ(pieces.size(), 6u);
+  EXPECT_EQ(Escaped(Unsynced(pieces[2])), "b");
+  EXPECT_EQ(Escaped(Unsynced(pieces[3])), "c");
+  EXPECT_EQ(Escaped(Unsynced(pieces[4])), "\\x08 \\x08");
+  EXPECT_EQ(Unsynced(pieces[1]).back(), 'a') << Escaped(pieces[1]);
 }
 
 // The standard sequences with only what a case allows: no tabs, carriage
@@ -136,17 +100,11 @@ TFrame One(int x, int y, char32_t c, std::uint8_t attr = kField) {
 }
 
 TEST(TermWriterBytes, EachMoveIsTheShortestByItsRealLength) {
-  const auto with = [](std::function<void(TTermCaps&)> change) {
+  const auto with = [](const std::function<void(TTermCaps&)>& change) {
     TTermCaps c = Plain();
     change(c);
     return c;
   };
-  struct termios expands = {};
-  expands.c_oflag = OPOST | TAB3;
-  const TTermCaps tabsExpanded = with([&](TTermCaps& c) {
-    TTermCaps entry = StandardCaps();
-    tv::term::detail::PassedByTty(c, entry, &expands);
-  });
   const struct {
     const char* Name;
     TTermCaps Caps;
@@ -198,8 +156,8 @@ TEST(TermWriterBytes, EachMoveIsTheShortestByItsRealLength) {
        40,
        {One(0, 0, 'a'), One(16, 0, 'x')},
        "\t\tx"},
-      {"no tabs to a tty that expands them",
-       tabsExpanded,
+      {"no tabs where they do not go as counted",
+       Plain(),
        40,
        {One(0, 0, 'a'), One(16, 0, 'x')},
        "\x1b[17Gx"},
@@ -251,7 +209,7 @@ TEST(TermWriterBytes, AColourChangeIsOneSequenceOfWhatDiffers) {
 // by inserting characters, or a row higher and pushed down by a line
 // inserted above; without either it stays unsent.
 TEST(TermWriterBytes, TheBottomRightCellIsPushedIntoPlace) {
-  const auto corner = [](std::function<void(TTermCaps&)> inserts) {
+  const auto corner = [](const std::function<void(TTermCaps&)>& inserts) {
     TTermCaps c = Plain();
     c.AutoMargin = true;
     c.EatNewline = false;
@@ -348,35 +306,6 @@ TEST(TermWriterBytes, AnUpdateIsSynchronizedWhereTheTerminalDeclaresIt) {
   screen.SetCursor({3, 2, TCursorShape::Normal});
   writer.Write(screen.Make(), out);
   EXPECT_EQ(out.find("<begin>"), std::string::npos) << "the cursor alone: " << Escaped(out);
-}
-
-// What a tty does with newlines, tabs and carriage returns decides which the
-// writer may use.
-TEST(TermWriterCaps, TheTtyDecidesWhichControlsMoveAsCounted) {
-  const TTermCaps entry = StandardCaps();
-  const struct {
-    const char* Name;
-    tcflag_t Oflag;
-    bool Known, LineFeed, Tabs, Cr;
-  } cases[] = {
-      {"no output processing", 0, true, true, true, true},
-      {"processing, nothing turned", OPOST, true, true, true, true},
-      {"newlines as CR LF", OPOST | ONLCR, true, false, true, true},
-      {"tabs expanded", OPOST | TAB3, true, true, false, true},
-      {"carriage returns as newlines", OPOST | OCRNL, true, true, true, false},
-      {"carriage returns dropped at the margin", OPOST | ONOCR, true, true, true, false},
-      {"the tty unknown", 0, false, false, false, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    struct termios tty = {};
-    tty.c_oflag = c.Oflag;
-    TTermCaps caps = entry;
-    tv::term::detail::PassedByTty(caps, entry, c.Known ? &tty : nullptr);
-    EXPECT_EQ(caps.LineFeed, c.LineFeed);
-    EXPECT_EQ(caps.Tabs, c.Tabs);
-    EXPECT_EQ(caps.CarriageReturn, c.Cr);
-  }
 }
 
 }  // namespace

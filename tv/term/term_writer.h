@@ -131,8 +131,15 @@ class TTermWriter {
     if (want == U->Shown[Index(x, y)]) return false;
     return !CornerWritten || !(want == Showing(x, y));
   }
-  void MoveTo(int x, int y);
-  void SetAttr(std::uint8_t attr);
+  // The pen to (x, y), and to attr; most calls find it there already.
+  void MoveTo(int x, int y) {
+    if (x != OutX || y != OutY) MoveFar(x, y);
+  }
+  void SetAttr(std::uint8_t attr) {
+    if (attr != OutAttr) ChangeAttr(attr);
+  }
+  void MoveFar(int x, int y);
+  void ChangeAttr(std::uint8_t attr);
   void AppendGlyph(const TCell& c);
   void AppendNarrow(const TCell& c);
   void LineDrawing(bool on);

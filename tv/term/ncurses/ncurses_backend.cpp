@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -19,14 +19,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "tv/term/ncurses/caps_internal.h"
 #include "tv/term/ncurses/locale_internal.h"
 #include "tv/term/ncurses/ncurses_looks_internal.h"
 #include "tv/term/ncurses/ncurses_terminfo_internal.h"
 #include "tv/term/ncurses/signals_internal.h"
-#include "tv/term/unicode.h"
 
 // Last, and kept in place: curses defines these names as macros, which would
 // rewrite calls in the standard headers and in ours.
