@@ -119,7 +119,10 @@ int TTermWriter::RewriteLen(int y, int from, int to, int attr, int limit) const 
   for (int i = from; i < to && bytes < limit; ++i) {
     const TCell& c = Showing(i, y);
     char buf[4];
-    if (!C.Utf8 || c.Attr != attr || (c.IsTrail() && i == from) || (c.IsWide() && i + 1 >= to))
+    if (c.Glyph >= 0x20 && c.Glyph < 0x7F)  // printable ASCII: one byte, when the colour fits
+      bytes = c.Attr != attr || !C.Utf8 ? limit : bytes + 1;
+    else if (!C.Utf8 || c.Attr != attr || (c.IsTrail() && i == from) ||
+             (c.IsWide() && i + 1 >= to))
       bytes = limit;
     else if (!c.IsTrail())
       bytes += static_cast<int>(CellText(c, buf).size());
@@ -301,7 +304,10 @@ int TTermWriter::Column(int fromX, int x, int y, int attr, std::string* out) con
       for (int i = at; i < x; ++i) {
         const TCell& c = Showing(i, y);
         char buf[4];
-        if (!c.IsTrail()) *out += CellText(c, buf);  // UTF-8: RewriteLen takes no other
+        if (c.Glyph >= 0x20 && c.Glyph < 0x7F)
+          out->push_back(static_cast<char>(c.Glyph));
+        else if (!c.IsTrail())
+          *out += CellText(c, buf);  // UTF-8: RewriteLen takes no other
       }
       break;
   }
