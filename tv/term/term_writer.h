@@ -60,28 +60,33 @@ struct TTermCaps {
   std::array<std::string, 256> Full;  // per classic attribute, without
 
   // Characters: UTF-8, or else what Narrow gives for a character's code
-  // point (0 for one of several code points), wide or not. The line-drawing
-  // set is switched into and out of with LineDrawingOn and LineDrawingOff.
+  // point (0 for one of several code points), wide or not.
   bool Utf8 = true;
-  std::function<TNarrowText(char32_t cp, bool wide)> Narrow;
-  std::string LineDrawingOn, LineDrawingOff;  // smacs, rmacs
+  std::function<TNarrowText(char32_t cp, bool wide)> Narrow;  // see Utf8
+  std::string LineDrawingOn;                                  // into the line-drawing set (smacs)
+  std::string LineDrawingOff;                                 // out of it again (rmacs)
 
-  // The cursor: hidden, shown normal, shown as a block; ShowAgain shows it
-  // in the shape it had when it was hidden (empty: one of the others then).
-  std::string Hide, ShowNormal, ShowBlock, ShowAgain;
+  // The cursor.
+  std::string Hide;        // hidden (civis)
+  std::string ShowNormal;  // shown, normal (cnorm)
+  std::string ShowBlock;   // shown as a block (overwrite mode)
+  // Shown in the shape it had when it was hidden; empty: one of the others.
+  std::string ShowAgain;
 
   // The bottom right cell: AutoMargin without EatNewline, writing it
   // scrolls, so it is written elsewhere and pushed into place by inserting
-  // characters (InsertChars[n - 1] inserts n, n of 1 or 2; or insert mode,
-  // InsertOn to InsertOff) or a line (InsertLine).
-  bool AutoMargin = false;  // am
-  bool EatNewline = false;  // xenl
-  std::array<std::string, 2> InsertChars;
-  std::string InsertOn, InsertOff, InsertLine;
+  // characters or a line.
+  bool AutoMargin = false;                 // am
+  bool EatNewline = false;                 // xenl
+  std::array<std::string, 2> InsertChars;  // [n - 1] inserts n characters
+  std::string InsertOn;                    // insert mode on (smir)...
+  std::string InsertOff;                   // ...and off (rmir)
+  std::string InsertLine;                  // a line inserted above the cursor's
 
   // Synchronized output: an update that draws cells goes between these, so
   // that the terminal shows it whole, never half drawn.
-  std::string SyncBegin, SyncEnd;
+  std::string SyncBegin;
+  std::string SyncEnd;  // see SyncBegin
 };
 
 // The standard sequences a modern emulator understands (the page's): the
