@@ -99,7 +99,10 @@ void TTermWriter::Resize(int cols, int rows) {
   Forget();
 }
 
-void TTermWriter::Forget() { OutX = OutY = OutAttr = Shape = AcsOn = -1; }
+void TTermWriter::Forget() {
+  OutX = OutY = OutAttr = AcsOn = -1;
+  Shape.reset();
+}
 
 // What the terminal shows at (x, y) while the update is written; only where
 // that is known.
@@ -121,8 +124,7 @@ int TTermWriter::RewriteLen(int y, int from, int to, int attr, int limit) const 
     char buf[4];
     if (c.Glyph >= 0x20 && c.Glyph < 0x7F)  // printable ASCII: one byte, when the colour fits
       bytes = c.Attr != attr || !C.Utf8 ? limit : bytes + 1;
-    else if (!C.Utf8 || c.Attr != attr || (c.IsTrail() && i == from) ||
-             (c.IsWide() && i + 1 >= to))
+    else if (!C.Utf8 || c.Attr != attr || (c.IsTrail() && i == from) || (c.IsWide() && i + 1 >= to))
       bytes = limit;
     else if (!c.IsTrail())
       bytes += static_cast<int>(CellText(c, buf).size());
@@ -508,16 +510,18 @@ void TTermWriter::AppendRow(int y) {
 // has a block cursor; then the normal one will do.
 void TTermWriter::PlaceCursor() {
   const TCursor& cur = U->Cursor;
-  const int shape = !CursorShows ? 0 : cur.Shape == TCursorShape::Block ? 2 : 1;
-  if (shape != 0) MoveTo(cur.X, cur.Y);
-  if (shape == Shape) return;
-  if (shape == 0) {
+  const TCursorShape shape = !CursorShows                       ? TCursorShape::Hidden
+                             : cur.Shape == TCursorShape::Block ? TCursorShape::Block
+                                                                : TCursorShape::Normal;
+  if (shape != TCursorShape::Hidden) MoveTo(cur.X, cur.Y);
+  if (Shape == shape) return;
+  if (shape == TCursorShape::Hidden) {
     *Out += C.Hide;
     HiddenFrom = Shape;
-  } else if (Shape == 0 && HiddenFrom == shape && !C.ShowAgain.empty()) {
+  } else if (Shape == TCursorShape::Hidden && HiddenFrom == shape && !C.ShowAgain.empty()) {
     *Out += C.ShowAgain;
   } else {
-    *Out += shape == 2 ? C.ShowBlock : C.ShowNormal;
+    *Out += shape == TCursorShape::Block ? C.ShowBlock : C.ShowNormal;
   }
   Shape = shape;
 }

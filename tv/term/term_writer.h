@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,7 +174,7 @@ class TTermWriter {
   // cursor's shape (-1: not known) and the one it had when last hidden,
   // and whether the line-drawing set is on (-1: not known).
   int OutX = -1, OutY = -1, OutAttr = -1;
-  int Shape = -1, HiddenFrom = -1;
+  std::optional<TCursorShape> Shape, HiddenFrom;
   int AcsOn = -1;
 
   // The update being written.
