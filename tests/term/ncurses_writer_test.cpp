@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,31 @@ TEST(NcursesWriter, TheUpdateEndsWhereTheNextKeyWrites) {
     EXPECT_EQ(Escaped(pieces[4]), "\\x08 \\x08");
     EXPECT_EQ(pieces[1].back(), 'a') << Escaped(pieces[1]);
   }
+}
+
+// The page's emulator gets the stream an xterm-256color terminal gets,
+// apart from how the cursor is shown and the synchronized frames.
+TEST(NcursesWriter, ThePageGetsWhatAnXtermGets) {
+  if (!KnownTerminal("xterm-256color")) GTEST_SKIP() << "no xterm-256color entry";
+  const TTermCaps xterm = CapsOf("xterm-256color");
+  TTermCaps page = StandardCaps();
+  page.Hide = xterm.Hide;
+  page.ShowNormal = xterm.ShowNormal;
+  page.ShowBlock = xterm.ShowBlock;
+  page.ShowAgain = xterm.ShowAgain;
+  page.SyncBegin = xterm.SyncBegin;
+  page.SyncEnd = xterm.SyncEnd;
+  const TRunner both = [&](const char*, int cols, int rows,
+                           const std::vector<std::vector<TFrame>>& lists, bool) {
+    const auto native = RunWriter(xterm, cols, rows, lists);
+    const auto web = RunWriter(page, cols, rows, lists);
+    EXPECT_EQ(native.size(), web.size());
+    for (std::size_t i = 0; i < std::min(native.size(), web.size()); ++i)
+      EXPECT_EQ(Escaped(web[i]), Escaped(native[i])) << "update " << i;
+    return native;
+  };
+  CheckRandomUpdates({"xterm-256color", 30, false}, both);
+  both("xterm-256color", 40, 6, {TypingInALine()}, false);
 }
 
 TEST(NcursesWriter, NoTabsToATtyThatExpandsThem) {
