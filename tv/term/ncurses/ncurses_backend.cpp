@@ -191,16 +191,32 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
   S->Signals.Install();
 
   std::fflush(stdout);
-  // ncurses' own windows go unused: where the entry has a size, they are
-  // made of it, not of the terminal's, which the backend reads itself.
+  // ncurses' own windows go unused: they are made of the entry's size, or
+  // of 80 x 24 (told through LINES and COLUMNS for as long as newterm takes)
+  // for an entry without one, never of the terminal's, which the backend
+  // reads itself.
+  std::optional<std::string> lines, columns;
   if (info.Sized) {
     use_env(FALSE);
-    use_tioctl(FALSE);
   } else {
     use_env(TRUE);
-    use_tioctl(TRUE);  // the window size from the terminal, over LINES and COLUMNS
+    if (const char* v = std::getenv("LINES")) lines = v;
+    if (const char* v = std::getenv("COLUMNS")) columns = v;
+    setenv("LINES", "24", 1);
+    setenv("COLUMNS", "80", 1);
   }
+  use_tioctl(FALSE);
   S->Screen = newterm(term, stdout, stdin);
+  if (!info.Sized) {
+    const auto restore = [](const char* name, const std::optional<std::string>& was) {
+      if (was)
+        setenv(name, was->c_str(), 1);
+      else
+        unsetenv(name);
+    };
+    restore("LINES", lines);
+    restore("COLUMNS", columns);
+  }
   if (S->Screen == nullptr) {
     S->Signals.Uninstall();
     S->Signals.Close();
@@ -253,9 +269,9 @@ TNcursesBackend::TNcursesBackend() : S(std::make_unique<TState>()) {
     Restore();
     throw;
   }
-  // ncurses set the scrolling region of its own size, the entry's: the
-  // terminal's whole height again, for the shell after the program.
-  if (info.Sized) {
+  // ncurses set the scrolling region of its own size: the terminal's whole
+  // height again, for the shell after the program.
+  {
     const std::string region = Param(detail::Capability("csr"), 0, S->Rows - 1);
     detail::WriteAll(STDOUT_FILENO, region.data(), region.size());
   }
