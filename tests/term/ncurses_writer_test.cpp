@@ -108,7 +108,7 @@ TEST(NcursesWriter, ThePageGetsWhatAnXtermGets) {
   page.SyncEnd = xterm.SyncEnd;
   const TRunner both = [&](const char*, int cols, int rows,
                            const std::vector<std::vector<TFrame>>& lists, bool) {
-    const auto native = RunWriter(xterm, cols, rows, lists);
+    auto native = RunWriter(xterm, cols, rows, lists);
     const auto web = RunWriter(page, cols, rows, lists);
     EXPECT_EQ(native.size(), web.size());
     for (std::size_t i = 0; i < std::min(native.size(), web.size()); ++i)
