@@ -158,6 +158,8 @@ class TTermWriter {
   int EndX(const TRun& r) const { return r.X1 < Cols ? r.X1 : -1; }
   int EndAttr(const TRun& r) const { return Want(r.X1 - 1, r.Y).Attr; }
   int StartAttr(const TRun& r) const { return Want(r.X0, r.Y).Attr; }
+  int StepAt(int from, int j) const;
+  int FinishAt(int from) const;
   int PlanCost(const int* order, int n) const;
   void Greedy(int hold, int* order) const;
   void PlanOrder();
@@ -192,8 +194,9 @@ class TTermWriter {
   // For a few runs (up to kMaxNearest), what each step costs: Step[0][j]
   // from the pen to run j, Step[i + 1][j] from the end of run i; Finish[0]
   // and Finish[i + 1] from there to the cursor.
-  int Step[kMaxNearest + 1][kMaxNearest] = {};
-  int Finish[kMaxNearest + 1] = {};
+  // -1 where not worked out yet.
+  mutable int Step[kMaxNearest + 1][kMaxNearest] = {};
+  mutable int Finish[kMaxNearest + 1] = {};
   // Cells already written by this update out of the order of the screen:
   // the terminal shows Cells there, Shown elsewhere.
   std::vector<TRun> Written;

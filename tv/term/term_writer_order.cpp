@@ -59,16 +59,39 @@ int TTermWriter::FinishCost(int x, int y, int attr) const {
   return cost;
 }
 
+// The table's entries, each worked out when first asked for: the orders
+// weighed ask for about half of them.
+int TTermWriter::StepAt(int from, int j) const {
+  int& step = Step[from][j];
+  if (step < 0) {
+    const int i = from - 1;
+    step = i == j  ? 0
+           : i < 0 ? StepCost(OutX, OutY, OutAttr, Runs[j])
+                   : StepCost(EndX(Runs[i]), Runs[i].Y, EndAttr(Runs[i]), Runs[j]);
+  }
+  return step;
+}
+
+int TTermWriter::FinishAt(int from) const {
+  int& finish = Finish[from];
+  if (finish < 0) {
+    const int i = from - 1;
+    finish = i < 0 ? FinishCost(OutX, OutY, OutAttr)
+                   : FinishCost(EndX(Runs[i]), Runs[i].Y, EndAttr(Runs[i]));
+  }
+  return finish;
+}
+
 // What sending the runs in this order costs: the moves to them and the
 // colour changes at their starts, then the finish at the cursor.
 int TTermWriter::PlanCost(const int* order, int n) const {
-  if (RunCount <= kMaxNearest) {  // the table is filled
+  if (RunCount <= kMaxNearest) {  // the table is in use
     int cost = 0, from = 0;
     for (int i = 0; i < n; ++i) {
-      cost += Step[from][order[i]];
+      cost += StepAt(from, order[i]);
       from = order[i] + 1;
     }
-    return cost + Finish[from];
+    return cost + FinishAt(from);
   }
   int x = OutX, y = OutY, attr = OutAttr, cost = 0;
   for (int i = 0; i < n; ++i) {
@@ -90,7 +113,7 @@ void TTermWriter::Greedy(int hold, int* order) const {
   for (; n < RunCount - (hold >= 0 ? 1 : 0); ++n) {
     int next = -1;
     for (int i = 0; i < RunCount; ++i)
-      if (!used[i] && (next < 0 || Step[from][i] < Step[from][next])) next = i;
+      if (!used[i] && (next < 0 || StepAt(from, i) < StepAt(from, next))) next = i;
     used[next] = true;
     order[n] = next;
     from = next + 1;
@@ -121,12 +144,9 @@ void TTermWriter::PlanOrder() {
     }
   }
   if (RunCount <= kMaxNearest) {
-    for (int i = -1; i < RunCount; ++i) {
-      const int x = i < 0 ? OutX : EndX(Runs[i]), y = i < 0 ? OutY : Runs[i].Y;
-      const int attr = i < 0 ? OutAttr : EndAttr(Runs[i]);
-      for (int j = 0; j < RunCount; ++j)
-        Step[i + 1][j] = i == j ? 0 : StepCost(x, y, attr, Runs[j]);
-      Finish[i + 1] = FinishCost(x, y, attr);
+    for (int i = 0; i <= RunCount; ++i) {
+      std::fill(Step[i], Step[i] + RunCount, -1);
+      Finish[i] = -1;
     }
   }
   int best[kMaxRuns], candidate[kMaxRuns];
