@@ -24,10 +24,10 @@ std::uint32_t SeenItems(const TCluster& cluster, TWhileDisabled mode) {
   return EnabledItems(cluster);
 }
 
-// A text of blanks is not empty; the match takes no part.
-bool ChainLineHolds(const TView& source, std::uint16_t) {
+// A text of blanks is not empty; any match but the validity one reads so.
+bool ChainLineHolds(const TView& source, std::uint16_t match) {
   const auto& line = static_cast<const TChainInputLine&>(source);
-  return !Hidden(line, line.WhileDisabled) && line.Data[0] != '\0';
+  return !Hidden(line, line.WhileDisabled) && LinkLineHolds(line, match);
 }
 
 bool ChainBoxesHold(const TView& source, std::uint16_t match) {
