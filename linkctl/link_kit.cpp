@@ -51,17 +51,29 @@ void TLinkListBox::AnnounceNow() {
 }
 
 void TLinkListBox::NewList(std::vector<std::string> items) {
-  TListBox::NewList(std::move(items));
+  {
+    // Its scroll bars speak inside; the news is told once, below.
+    const TFlagGuard guard(*this, Settling);
+    TListBox::NewList(std::move(items));
+  }
   AnnounceNow();
 }
 
 void TLinkListBox::NewList(const std::vector<std::string>* items) {
-  TListBox::NewList(items);
+  {
+    // Its scroll bars speak inside; the news is told once, below.
+    const TFlagGuard guard(*this, Settling);
+    TListBox::NewList(items);
+  }
   AnnounceNow();
 }
 
 void TLinkListBox::ListChanged() {
-  TListBox::ListChanged();
+  {
+    // Its scroll bars speak inside; the news is told once, below.
+    const TFlagGuard guard(*this, Settling);
+    TListBox::ListChanged();
+  }
   AnnounceNow();
 }
 
@@ -70,13 +82,17 @@ void TLinkListBox::ListChanged() {
 // that very event.
 void TLinkListBox::HandleEvent(TEvent& event) {
   TListBox::HandleEvent(event);
-  FinishSourceEvent(*this, Info, event, FocusedEntry() != LastFocused,
+  FinishSourceEvent(*this, Info, event, !Settling && FocusedEntry() != LastFocused,
                     [this] { LastFocused = FocusedEntry(); });
 }
 
 // Announced even when nothing changed: a transfer may bring another list.
 void TLinkListBox::SetData(void* rec) {
-  TListBox::SetData(rec);
+  {
+    // Its scroll bars speak inside; the news is told once, below.
+    const TFlagGuard guard(*this, Settling);
+    TListBox::SetData(rec);
+  }
   AnnounceNow();
 }
 
@@ -95,7 +111,11 @@ void TLinkMemo::AnnounceNow() {
 }
 
 void TLinkMemo::SetText(std::string_view text) {
-  TMemo::SetText(text);
+  {
+    // Its scroll bars speak inside; the news is told once, below.
+    const TFlagGuard guard(*this, Settling);
+    TMemo::SetText(text);
+  }
   AnnounceNow();
 }
 
@@ -103,12 +123,16 @@ void TLinkMemo::SetText(std::string_view text) {
 // followers nothing.
 void TLinkMemo::HandleEvent(TEvent& event) {
   TMemo::HandleEvent(event);
-  FinishSourceEvent(*this, Info, event, Text().Empty() != LastEmpty,
+  FinishSourceEvent(*this, Info, event, !Settling && Text().Empty() != LastEmpty,
                     [this] { LastEmpty = Text().Empty(); });
 }
 
 void TLinkMemo::SetData(void* rec) {
-  TMemo::SetData(rec);
+  {
+    // Its scroll bars speak inside; the news is told once, below.
+    const TFlagGuard guard(*this, Settling);
+    TMemo::SetData(rec);
+  }
   AnnounceNow();
 }
 

@@ -796,7 +796,10 @@ class TLinkListBox : public TListBox {
   void Inserted() override;
 
  private:
+  // Records the state and announces it.
   void AnnounceNow();
+  // Inside one of the calls above, which announce once at their end.
+  bool Settling = false;
 };
 
 /// A memo whose text others follow (condition: the text is not empty; the
@@ -826,7 +829,10 @@ class TLinkMemo : public TMemo {
   void Inserted() override;
 
  private:
+  // Records the state and announces it.
   void AnnounceNow();
+  // Inside one of the calls above, which announce once at their end.
+  bool Settling = false;
 };
 
 /// A list box enabled or disabled as a whole by the condition on its
