@@ -123,17 +123,26 @@ void TChainInputLine::SetWhileDisabled(TWhileDisabled mode) {
 void TChainInputLine::HandleEvent(TEvent& event) {
   TDepInputLine::HandleEvent(event);
   const bool disabled = GetState(sfDisabled);
-  const bool changed = disabled != LastDisabled || LastText.Differs(*this);
+  const bool changed =
+      disabled != LastDisabled || LastText.Differs(*this) || Validator != LastValidator;
   FinishSourceEvent(*this, Info, event, changed, [this, disabled] {
     LastText.Assign(*this);
     LastDisabled = disabled;
+    LastValidator = Validator;
   });
+}
+
+void TChainInputLine::SetValidator(TValidator* v) {
+  TDepInputLine::SetValidator(v);
+  LastValidator = Validator;
+  AnnounceLink(*this, Info);
 }
 
 void TChainInputLine::SetData(void* rec) {
   TDepInputLine::SetData(rec);
   LastText.Assign(Data);
   LastDisabled = GetState(sfDisabled);
+  LastValidator = Validator;
   AnnounceLink(*this, Info);
 }
 
@@ -143,6 +152,7 @@ void TChainInputLine::Inserted() {
   if (watch.View() == nullptr) return;
   LastText.Assign(Data);
   LastDisabled = GetState(sfDisabled);
+  LastValidator = Validator;
   AnnounceLink(*this, Info);
 }
 

@@ -679,11 +679,16 @@ class TChainInputLine : public TDepInputLine {
   TLinkText LastText;
   /// Whether it was disabled when it last announced or reported.
   bool LastDisabled = false;
+  /// The validator it had when it last announced or reported.
+  const TValidator* LastValidator = nullptr;
 
   /// Sets what its followers see while it is disabled and announces.
   void SetWhileDisabled(TWhileDisabled mode);
-  /// The dependent line's editing and link, then the change test and the
-  /// reply to a query.
+  /// The input line's SetValidator, then an announcement whenever there is
+  /// an owner: the validity its followers see may have changed.
+  void SetValidator(TValidator* v);
+  /// The dependent line's editing and link, then the change test (text,
+  /// enabled state, validator) and the reply to a query.
   void HandleEvent(TEvent& event) override;
   /// The line's SetData, then an announcement whenever there is an owner.
   void SetData(void* rec) override;

@@ -313,6 +313,27 @@ TEST_F(TValidLinks, AnotherValidatorIsAnnouncedAndNoValidatorIsAlwaysValid) {
   EXPECT_FALSE(Connect->Active);
 }
 
+// A chain line offers validity as the linked line does, and is invalid to
+// its followers while it is disabled.
+TEST_F(TValidLinks, AChainLineTellsItsValidityAndAnotherValidator) {
+  auto* on = Add(new TLinkCheckBoxes(TRect(2, 10, 20, 11), Items({"~o~n"})));
+  auto* chain = Add(new TChainInputLine(TRect(2, 12, 20, 13), 10, TMatch::AnyOf({0}),
+                                        TEnabled::WhileHolds, on));
+  chain->SetValidator(new TRangeValidator(1, 9));
+  auto* go = Add(new TDepButton(TRect(22, 12, 30, 14), "~G~o", cmOK, bfNormal, TMatch::Valid(),
+                                TEnabled::WhileHolds, chain));
+  SetWord(*on, 1);
+  SetText(*chain, "50");
+  EXPECT_FALSE(go->Active);
+  Rec->Clear();
+  chain->SetValidator(new TRangeValidator(1, 99));
+  EXPECT_EQ(Rec->Sources.size(), 1u);
+  EXPECT_TRUE(go->Active);
+  Click(on, 1, 0);  // off: the line is disabled, so not valid to its followers
+  Run();
+  EXPECT_FALSE(go->Active);
+}
+
 // The form the links were made for: OK only while the name is filled, the
 // port is valid and the list's chosen entry is not "Other" without details.
 TEST_F(TDialogTest, OkFollowsAGateOverAFilledNameAValidPortAndAChosenEntry) {
