@@ -20,7 +20,8 @@ TLinkGateN::TLinkGateN(TLinkOp op, std::initializer_list<TLinkInput> inputs) : T
 
 TLinkGateN::TLinkGateN(TLinkOp op, TMatch match, std::initializer_list<PView> sources)
     : TView(TRect()) {
-  for (PView source : sources) Inputs.push_back(std::make_unique<TInput>(TLinkInput{source, match}));
+  for (PView source : sources)
+    Inputs.push_back(std::make_unique<TInput>(TLinkInput{source, match}));
   Start(op);
 }
 

@@ -87,9 +87,9 @@ class TReadOnly {
 
 /// How a gate combines the outcomes on its two sources.
 enum class TLinkOp : std::int32_t {
-  And = 1,  ///< both hold
-  Or = 2,   ///< at least one holds
-  Xor = 3,  ///< exactly one holds
+  And = 1,    ///< both hold
+  Or = 2,     ///< at least one holds
+  Xor = 3,    ///< exactly one holds
   All = And,  ///< a gate over a list (TLinkGateN): every input holds
   Any = Or,   ///< a gate over a list: at least one input holds
   One = Xor,  ///< a gate over a list: exactly one input holds
@@ -145,7 +145,8 @@ class TMatch {
   static constexpr TMatch Valid() { return TMatch(ValidMatch); }
   /// A list-box source: entry `index` (0 to 32767) is the focused one.
   static constexpr TMatch Entry(int index) {
-    if (index < 0 || index > 0x7FFF) throw std::out_of_range("TMatch::Entry: entries are 0 to 32767");
+    if (index < 0 || index > 0x7FFF)
+      throw std::out_of_range("TMatch::Entry: entries are 0 to 32767");
     return TMatch(index);
   }
   /// A list-box source: the focused entry is one of these. Only entries 0

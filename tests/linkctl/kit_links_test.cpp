@@ -35,8 +35,8 @@ struct TListLinks : TDialogTest {
     Bar = Add(new TScrollBar(TRect(22, 2, 23, 2 + kRows)));
     Box = Add(new TLinkListBox(TRect(2, 2, 22, 2 + kRows), 1, Bar));
     Box->NewList(TList{"Red", "Green", "Blue", "Other"});
-    Details = Add(new TDepInputLine(TRect(2, 7, 30, 8), 40, TMatch::Entry(3),
-                                    TEnabled::WhileHolds, Box));
+    Details =
+        Add(new TDepInputLine(TRect(2, 7, 30, 8), 40, TMatch::Entry(3), TEnabled::WhileHolds, Box));
     Warm = Add(new TDepButton(TRect(32, 7, 44, 9), "~W~arm", cmOK, bfNormal,
                               TMatch::AnyEntry({0, 2}), TEnabled::WhileHolds, Box));
     Rec = Add(new TLinkRecorder);
@@ -234,10 +234,10 @@ struct TValidLinks : TDialogTest {
     TDialogTest::SetUp();
     Port = Add(new TLinkInputLine(TRect(2, 2, 20, 3), 10));
     Port->SetValidator(new TRangeValidator(1, 65535));
-    Connect = Add(new TDepButton(TRect(22, 2, 36, 4), "~C~onnect", cmOK, bfNormal,
-                                 TMatch::Valid(), TEnabled::WhileHolds, Port));
-    Filled = Add(new TDepInputLine(TRect(2, 5, 20, 6), 10, TMatch::Filled(),
-                                   TEnabled::WhileHolds, Port));
+    Connect = Add(new TDepButton(TRect(22, 2, 36, 4), "~C~onnect", cmOK, bfNormal, TMatch::Valid(),
+                                 TEnabled::WhileHolds, Port));
+    Filled = Add(
+        new TDepInputLine(TRect(2, 5, 20, 6), 10, TMatch::Filled(), TEnabled::WhileHolds, Port));
     Other = Add(new TInputLine(TRect(2, 7, 20, 8), 10));
     Rec = Add(new TLinkRecorder);
   }
@@ -317,8 +317,8 @@ TEST_F(TValidLinks, AnotherValidatorIsAnnouncedAndNoValidatorIsAlwaysValid) {
 // its followers while it is disabled.
 TEST_F(TValidLinks, AChainLineTellsItsValidityAndAnotherValidator) {
   auto* on = Add(new TLinkCheckBoxes(TRect(2, 10, 20, 11), Items({"~o~n"})));
-  auto* chain = Add(new TChainInputLine(TRect(2, 12, 20, 13), 10, TMatch::AnyOf({0}),
-                                        TEnabled::WhileHolds, on));
+  auto* chain = Add(
+      new TChainInputLine(TRect(2, 12, 20, 13), 10, TMatch::AnyOf({0}), TEnabled::WhileHolds, on));
   chain->SetValidator(new TRangeValidator(1, 9));
   auto* go = Add(new TDepButton(TRect(22, 12, 30, 14), "~G~o", cmOK, bfNormal, TMatch::Valid(),
                                 TEnabled::WhileHolds, chain));
@@ -343,41 +343,41 @@ TEST_F(TDialogTest, OkFollowsAGateOverAFilledNameAValidPortAndAChosenEntry) {
   auto* bar = Add(new TScrollBar(TRect(22, 6, 23, 9)));
   auto* kind = Add(new TLinkListBox(TRect(2, 6, 22, 9), 1, bar));
   kind->NewList(TList{"Web", "Mail", "Other"});
-  auto* details = Add(new TChainInputLine(TRect(2, 10, 20, 11), 20, TMatch::Entry(2),
-                                          TEnabled::WhileHolds, kind));
+  auto* details = Add(
+      new TChainInputLine(TRect(2, 10, 20, 11), 20, TMatch::Entry(2), TEnabled::WhileHolds, kind));
   details->SetWhileDisabled(TWhileDisabled::Fails);
   // Details count where they are asked for: either Other is not chosen, or
   // the details line (enabled only then) holds text.
-  auto* kindOk = Add(new TLinkGateN(TLinkOp::Any, {{kind, TMatch::AnyEntry({0, 1})},
-                                                   {details, TMatch::Filled()}}));
-  auto* all = Add(new TLinkGateN(TLinkOp::All, {{name, TMatch::Filled()},
-                                                {port, TMatch::Valid()},
-                                                {kindOk, TMatch::Holds()}}));
+  auto* kindOk = Add(new TLinkGateN(
+      TLinkOp::Any, {{kind, TMatch::AnyEntry({0, 1})}, {details, TMatch::Filled()}}));
+  auto* all = Add(new TLinkGateN(
+      TLinkOp::All,
+      {{name, TMatch::Filled()}, {port, TMatch::Valid()}, {kindOk, TMatch::Holds()}}));
   auto* ok = Add(new TDepButton(TRect(30, 12, 40, 14), "O~K~", cmOK, bfDefault, TMatch::Holds(),
                                 TEnabled::WhileHolds, all));
   std::vector<bool> seen;
   auto look = [&] { Check([&] { seen.push_back(ok->Active); }); };
   name->Select();
   Run();
-  look();                                   // 0: nothing filled in
-  Type("box");                              // name
-  look();                                   // 1: no port yet
+  look();       // 0: nothing filled in
+  Type("box");  // name
+  look();       // 1: no port yet
   Click(port, 1, 0);
   Type("0");
-  look();                                   // 2: port out of range
+  look();  // 2: port out of range
   Key(kbBack);
   Type("25");
-  look();                                   // 3: complete
-  Click(kind, 1, 2);                        // Other: details needed
-  look();                                   // 4
+  look();             // 3: complete
+  Click(kind, 1, 2);  // Other: details needed
+  look();             // 4
   Click(details, 1, 0);
   Type("smtp");
-  look();                                   // 5: details given
-  Click(kind, 1, 0);                        // Web: details disabled, not needed
-  look();                                   // 6
+  look();             // 5: details given
+  Click(kind, 1, 0);  // Web: details disabled, not needed
+  look();             // 6
   Click(name, 1, 0);
-  Key(kbCtrlY);                             // name emptied
-  look();                                   // 7
+  Key(kbCtrlY);  // name emptied
+  look();        // 7
   Run();
   EXPECT_EQ(seen, (std::vector<bool>{false, false, false, true, false, true, true, false}));
 }
@@ -390,27 +390,36 @@ TEST_F(TDialogTest, AGateOverAListCombinesAllAnyOrOne) {
     bool Result;
   };
   const TCase cases[] = {
-      {TLinkOp::All, {}, true},          {TLinkOp::Any, {}, false},
-      {TLinkOp::One, {}, false},         {TLinkOp::All, {1}, true},
-      {TLinkOp::All, {0}, false},        {TLinkOp::All, {1, 1, 1}, true},
-      {TLinkOp::All, {1, 0, 1}, false},  {TLinkOp::Any, {0, 0, 0}, false},
-      {TLinkOp::Any, {0, 0, 1}, true},   {TLinkOp::One, {0, 1, 0}, true},
-      {TLinkOp::One, {1, 1, 0}, false},  {TLinkOp::One, {0, 0, 0}, false},
-      {TLinkOp::All, {-1, 1, 1}, true},  {TLinkOp::All, {-1, 0}, false},
-      {TLinkOp::Any, {-1, 0, 0}, true},  {TLinkOp::One, {-1, 1}, false},
-      {TLinkOp::One, {-1, 0, 0, 0}, true}, {TLinkOp::And, {1, 1, 1, 1, 0}, false},
-      {TLinkOp::Or, {0, 0, 0, 0, 1}, true}, {TLinkOp::Xor, {1, 0, 0, 0, 1}, false},
+      {TLinkOp::All, {}, true},
+      {TLinkOp::Any, {}, false},
+      {TLinkOp::One, {}, false},
+      {TLinkOp::All, {1}, true},
+      {TLinkOp::All, {0}, false},
+      {TLinkOp::All, {1, 1, 1}, true},
+      {TLinkOp::All, {1, 0, 1}, false},
+      {TLinkOp::Any, {0, 0, 0}, false},
+      {TLinkOp::Any, {0, 0, 1}, true},
+      {TLinkOp::One, {0, 1, 0}, true},
+      {TLinkOp::One, {1, 1, 0}, false},
+      {TLinkOp::One, {0, 0, 0}, false},
+      {TLinkOp::All, {-1, 1, 1}, true},
+      {TLinkOp::All, {-1, 0}, false},
+      {TLinkOp::Any, {-1, 0, 0}, true},
+      {TLinkOp::One, {-1, 1}, false},
+      {TLinkOp::One, {-1, 0, 0, 0}, true},
+      {TLinkOp::And, {1, 1, 1, 1, 0}, false},
+      {TLinkOp::Or, {0, 0, 0, 0, 1}, true},
+      {TLinkOp::Xor, {1, 0, 0, 0, 1}, false},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "op " << static_cast<int>(c.Op) << ", "
-                                      << ::testing::PrintToString(c.Inputs));
+    SCOPED_TRACE(::testing::Message()
+                 << "op " << static_cast<int>(c.Op) << ", " << ::testing::PrintToString(c.Inputs));
     std::vector<TLinkInput> inputs;
     std::vector<PLinkCheckBoxes> boxes;
     for (std::size_t i = 0; i < c.Inputs.size(); ++i) {
       // Each box starts the other way round, so the announcements do the work.
-      auto* box = Add(new TLinkCheckBoxes(TRect(2, 2 + static_cast<int>(i), 12,
-                                                3 + static_cast<int>(i)),
-                                          Items({"x"})));
+      auto* box = Add(new TLinkCheckBoxes(
+          TRect(2, 2 + static_cast<int>(i), 12, 3 + static_cast<int>(i)), Items({"x"})));
       SetWord(*box, c.Inputs[i] == 1 ? 0 : 1);
       boxes.push_back(box);
       inputs.push_back({c.Inputs[i] < 0 ? nullptr : box, TMatch::AnyOf({0})});
@@ -440,8 +449,8 @@ TEST_F(TDialogTest, AGateOverAListCombinesAllAnyOrOne) {
 TEST_F(TDialogTest, AGateOverAListForgetsARemovedSourceAndHearsEachMatchOfASource) {
   auto* radios = Add(new TLinkRadioButtons(TRect(2, 2, 20, 5), Items({"a", "b", "c"})));
   // The same source twice: item 0 or item 2, but exactly one of them.
-  auto* gate = Add(new TLinkGateN(TLinkOp::One, {{radios, TMatch::Item(0)},
-                                                 {radios, TMatch::Item(2)}}));
+  auto* gate =
+      Add(new TLinkGateN(TLinkOp::One, {{radios, TMatch::Item(0)}, {radios, TMatch::Item(2)}}));
   EXPECT_TRUE(gate->Result);
   SetWord(*radios, 1);
   EXPECT_FALSE(gate->Result);

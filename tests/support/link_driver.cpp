@@ -270,8 +270,10 @@ void TLinkDriver::Build(std::uint8_t kind, std::uint8_t a, std::uint8_t b) {
     case 19: {
       // Up to four inputs, one of them maybe nil or the same view again.
       std::vector<TLinkInput> inputs;
+      inputs.reserve(b % 5);
       for (int i = 0; i < b % 5; ++i)
-        inputs.push_back({Pick(static_cast<std::uint8_t>(a + i * b)), TMatch::Of(i ? match : a % 4)});
+        inputs.push_back(
+            {Pick(static_cast<std::uint8_t>(a + i * b)), TMatch::Of(i ? match : a % 4)});
       auto* gate = new TLinkGateN(static_cast<TLinkOp>(1 + b % 3), inputs);
       gate->AnnounceChangesOnly = (b & 0x10) != 0;
       v = gate;
