@@ -469,6 +469,65 @@ TEST_F(TDialogTest, AGateOverAListForgetsARemovedSourceAndHearsEachMatchOfASourc
   EXPECT_EQ(gate->Size.X, 0);
 }
 
+// A follower written outside the library, on the extension API alone.
+class TOutsideFollower : public TView {
+ public:
+  TOutsideFollower(TMatch match, PView source) : TView(TRect()), Link(source, match) {
+    EventMask |= evBroadcast;
+    Link.Ask(*this);
+  }
+  void HandleEvent(TEvent& event) override {
+    TView::HandleEvent(event);
+    if (Link.Follow(event)) ++Changes;
+  }
+  TLinkFollower Link;
+  int Changes = 0;
+};
+
+// The new sources are followed by every follower there was, unchanged: the
+// library's dependents, the two-input gate and a follower of one's own.
+TEST_F(TDialogTest, TheNewSourcesAreFollowedByTheFollowersThatWereThere) {
+  auto* box = Add(new TLinkListBox(TRect(2, 2, 20, 5), 1, nullptr));
+  box->NewList(TList{"a", "b", "c"});
+  auto* memo = Add(new TLinkMemo(TRect(22, 2, 40, 5), nullptr, nullptr));
+  auto* line = Add(new TLinkInputLine(TRect(2, 6, 20, 7), 10));
+  line->SetValidator(new TRangeValidator(1, 9));
+  auto* list = Add(new TLinkGateN(TLinkOp::Any, TMatch::Valid(), {line}));
+  auto* items = Add(new TDepCheckBoxes(TRect(2, 8, 20, 10), Items({"x", "y"}), TMatch::Entry(1),
+                                       TItems{1}, TEnabled::WhileHolds, box));
+  auto* pair = Add(new TLinkGate(TLinkOp::And, TMatch::Filled(), memo, list));
+  auto* outside = Add(new TOutsideFollower(TMatch::Entry(2), box));
+  auto* chain = Add(new TChainRadioButtons(TRect(22, 8, 40, 10), Items({"p", "q"}), TMatch::Holds(),
+                                           TItems{0}, TEnabled::WhileHolds, pair));
+  EXPECT_FALSE(items->ButtonState(1));
+  EXPECT_FALSE(pair->Result);
+  EXPECT_FALSE(outside->Link.Active());
+  EXPECT_FALSE(chain->ButtonState(0));
+
+  box->Select();
+  Key(kbDown);
+  Run();
+  EXPECT_TRUE(items->ButtonState(1));
+  Key(kbDown);
+  Run();
+  EXPECT_FALSE(items->ButtonState(1));
+  EXPECT_TRUE(outside->Link.Active());
+  EXPECT_EQ(outside->Changes, 2) << "the reply to its query, then entry 2";
+
+  Click(memo, 1, 0);
+  Type("m");
+  Click(line, 1, 0);
+  Type("5");
+  Run();
+  EXPECT_TRUE(list->Result);
+  EXPECT_TRUE(pair->Result);
+  EXPECT_TRUE(chain->ButtonState(0));
+  Type("5");  // 55: out of range
+  Run();
+  EXPECT_FALSE(pair->Result);
+  EXPECT_FALSE(chain->ButtonState(0));
+}
+
 // The conditions of the new kinds, read from their state now.
 TEST(EvaluateLink, DecidesTheListBoxTheMemoAndValidity) {
   TLinkListBox box(TRect(0, 0, 10, 4), 1, nullptr);
