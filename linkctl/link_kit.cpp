@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "linkctl/link_internal.h"
+#include "tv/controls/scroll_bar.h"
 
 namespace tv {
 
@@ -28,6 +29,15 @@ const TPalette DepMemoDisabled{31, 31};
 
 bool Disables(bool active, TEnabled when) {
   return active ? when == TEnabled::WhileFails : when == TEnabled::WhileHolds;
+}
+
+// The control and its scroll bars together: a bar left enabled would still
+// scroll a disabled list or memo by its clicks, which reach the control as
+// the bar's broadcasts. SetState draws nothing for sfDisabled.
+void Switch(TView& control, PScrollBar h, PScrollBar v, bool disabled) {
+  control.SetState(sfDisabled, disabled);
+  for (PScrollBar bar : {h, v})
+    if (bar != nullptr) bar->SetState(sfDisabled, disabled);
 }
 
 }  // namespace
@@ -149,7 +159,7 @@ TDepListBox::TDepListBox(const TRect& bounds, int numCols, PScrollBar vScrollBar
   // explicit, since without them no announcement would arrive.
   EventMask |= evBroadcast;
   Active = Match > 0;
-  SetState(sfDisabled, Disables(Active, When));
+  Switch(*this, HScrollBar, VScrollBar, Disables(Active, When));
   // Last: the reply runs HandleEvent on this fully set up control.
   AskLinkSource(Source, this);
 }
@@ -161,8 +171,7 @@ PPalette TDepListBox::GetPalette() const {
 void TDepListBox::HandleEvent(TEvent& event) {
   TListBox::HandleEvent(event);
   if (!FollowLinkSource(event, Source.Ref(), Match, Active)) return;
-  // SetState draws nothing for sfDisabled.
-  SetState(sfDisabled, Disables(Active, When));
+  Switch(*this, HScrollBar, VScrollBar, Disables(Active, When));
   DrawView();
 }
 
@@ -179,7 +188,7 @@ TDepMemo::TDepMemo(const TRect& bounds, PScrollBar hScrollBar, PScrollBar vScrol
   // explicit, since without them no announcement would arrive.
   EventMask |= evBroadcast;
   Active = Match > 0;
-  SetState(sfDisabled, Disables(Active, When));
+  Switch(*this, HScrollBar, VScrollBar, Disables(Active, When));
   // Last: the reply runs HandleEvent on this fully set up control.
   AskLinkSource(Source, this);
 }
@@ -191,8 +200,7 @@ PPalette TDepMemo::GetPalette() const {
 void TDepMemo::HandleEvent(TEvent& event) {
   TMemo::HandleEvent(event);
   if (!FollowLinkSource(event, Source.Ref(), Match, Active)) return;
-  // SetState draws nothing for sfDisabled.
-  SetState(sfDisabled, Disables(Active, When));
+  Switch(*this, HScrollBar, VScrollBar, Disables(Active, When));
   DrawView();
 }
 

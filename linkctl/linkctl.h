@@ -843,8 +843,8 @@ class TLinkMemo : public TMemo {
 
 /// A list box enabled or disabled as a whole by the condition on its
 /// Source, as TDepInputLine is: a disabled one takes no focus, no key and
-/// no click, and draws its entries in the disabled colour. Its entries and
-/// focus stay as they are.
+/// no click, and draws its entries in the disabled colour; its scroll bar
+/// is disabled with it. Its entries and focus stay as they are.
 class TDepListBox : public TListBox {
  public:
   /// As a list box, enabled `when` the condition on `source` holds (or

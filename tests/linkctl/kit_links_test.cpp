@@ -221,6 +221,26 @@ TEST_F(TMemoLinks, ADisabledListOrMemoTakesNoFocusClickOrKeyAndIsGreyed) {
   EXPECT_EQ(PaletteOf(*Notes), (std::vector<int>{31, 31}));
 }
 
+// The bar of a disabled list is disabled with it: its arrows scroll nothing.
+TEST_F(TMemoLinks, TheBarOfADisabledListScrollsNothing) {
+  auto* bar = Add(new TScrollBar(TRect(60, 2, 61, 5)));
+  auto* list = Add(
+      new TDepListBox(TRect(52, 2, 60, 5), 1, bar, TMatch::Filled(), TEnabled::WhileHolds, Memo));
+  list->NewList(TList{"a", "b", "c", "d"});
+  ASSERT_TRUE(list->GetState(sfDisabled));
+  EXPECT_TRUE(bar->GetState(sfDisabled));
+  Click(bar, 0, 2);  // the down arrow
+  Run();
+  EXPECT_EQ(list->Focused, 0);
+  EXPECT_EQ(bar->Value, 0);
+  Memo->SetText("x");
+  EXPECT_FALSE(bar->GetState(sfDisabled));
+  Click(Other, 0, 0);  // not a double click on the arrow
+  Click(bar, 0, 2);
+  Run();
+  EXPECT_EQ(list->Focused, 1);
+}
+
 // A port with a range validator: a button follows its validity, a line
 // still follows whether it is filled, as every follower of a line did.
 struct TValidLinks : TDialogTest {
