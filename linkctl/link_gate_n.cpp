@@ -50,9 +50,11 @@ void TLinkGateN::Start(TLinkOp op) {
   Announced = Result;
 }
 
+// An answer may destroy the gate (a follower hears it announce): it is
+// tested before anything of the gate, its list included, is read again.
 void TLinkGateN::AskAll() {
   const TViewWatch self(this);
-  for (std::size_t i = 0; i < Inputs.size() && self.View() != nullptr; ++i)
+  for (std::size_t i = 0; self.View() != nullptr && i < Inputs.size(); ++i)
     AskLinkSource(Inputs[i]->Source, this);
 }
 

@@ -489,6 +489,26 @@ TEST_F(TDialogTest, AGateOverAListForgetsARemovedSourceAndHearsEachMatchOfASourc
   EXPECT_EQ(gate->Size.X, 0);
 }
 
+// Put back into the dialog, the gate asks its sources again; a view that
+// hears what the first answer makes it announce destroys it. Nothing of the
+// gate may be read after that (a sanitized build reports any read).
+TEST_F(TDialogTest, AListGateDestroyedWhileItAsksAgainIsLeftAlone) {
+  auto* a = Add(new TLinkCheckBoxes(TRect(2, 2, 12, 3), Items({"a"})));
+  auto* b = Add(new TLinkCheckBoxes(TRect(2, 4, 12, 5), Items({"b"})));
+  auto* gate = new TLinkGateN(TLinkOp::All, TMatch::AnyOf({0}), {a, b, a});
+  auto* rec = Add(new TLinkRecorder);
+  int heard = 0;
+  rec->OnState = [&](const TLinkInfo& info) {
+    if (info.Source != gate) return;
+    ++heard;
+    Dialog->Remove(gate);
+    delete gate;
+  };
+  Dialog->Insert(gate);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(b->Owner, Dialog);
+}
+
 // A follower written outside the library, on the extension API alone.
 class TOutsideFollower : public TView {
  public:
