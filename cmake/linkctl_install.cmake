@@ -15,7 +15,7 @@ else()
   set(LINKCTL_BACKEND tv_ncurses)
 endif()
 
-install(TARGETS tv_term tv_core tv_controls tv_app tv ${LINKCTL_BACKEND} tv_default_backend linkctl
+install(TARGETS tv_term tv_core tv_controls tv_app tv ${LINKCTL_BACKEND} tv_default_backend linkctl linkctl_forms
   EXPORT linkctl-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -32,7 +32,7 @@ endif()
 
 # The public headers keep their folders, so includes read the same in-tree
 # and installed; *_internal.h stay behind.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/tv ${PROJECT_SOURCE_DIR}/linkctl
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/tv ${PROJECT_SOURCE_DIR}/linkctl ${PROJECT_SOURCE_DIR}/forms
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.h" PATTERN "*_internal.h" EXCLUDE)
 
