@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "tv/app/desktop.h"
 #include "tv/app/program.h"
@@ -307,19 +308,22 @@ PDialog TFormBuilder::Build(TPoint room) {
     throw TFormError("form " + Quoted(Title) + ": " + std::to_string(width) +
                      " columns wide at the least, the room has " + std::to_string(room.X));
 
-  // Top to bottom.
+  // Top to bottom. The places are taken once the dialog has its size, so
+  // that views which grow with their owner (scroll bars) stay where put.
+  std::vector<std::pair<PView, TRect>> places;
+  const auto put = [&](PView v, TRect r) { places.emplace_back(v, r); };
   int y = 1 + s.Top;
   for (std::size_t r = 0; r < Rows.size(); ++r) {
     TRow& row = Rows[r];
     if (row.Kind == TRowKind::Caption) {
       const int x = left + row.Indent;
-      row.Label->ChangeBounds(TRect(x, y, x + CStrLen(StaticText(row.Label)) + 1, y + 1));
+      put(row.Label, TRect(x, y, x + CStrLen(StaticText(row.Label)) + 1, y + 1));
       y += 1;
       continue;
     }
     if (row.Label != nullptr) {
       const int x = left + row.Indent;
-      row.Label->ChangeBounds(TRect(x, y, x + labels, y + 1));
+      put(row.Label, TRect(x, y, x + labels, y + 1));
     }
     int x = start(row);
     int height = 1;
@@ -327,17 +331,17 @@ PDialog TFormBuilder::Build(TPoint room) {
       TPiece& p = row.Pieces[i];
       if (i > 0) x += s.Gap;
       if (p.Label != nullptr) {
-        p.Label->ChangeBounds(TRect(x, y, x + labelWidth(p), y + 1));
+        put(p.Label, TRect(x, y, x + labelWidth(p), y + 1));
         x += labelWidth(p) + s.LabelGap;
       }
-      p.View->ChangeBounds(TRect(x, y, x + p.Size.X, y + p.Size.Y));
+      put(p.View, TRect(x, y, x + p.Size.X, y + p.Size.Y));
       x += p.Size.X;
       if (p.Bar != nullptr) {
-        p.Bar->ChangeBounds(TRect(x, y, x + 1, y + p.Size.Y));
+        put(p.Bar, TRect(x, y, x + 1, y + p.Size.Y));
         x += 1;
       }
       if (p.History != nullptr) {
-        p.History->ChangeBounds(TRect(x, y, x + kHistoryWidth, y + 1));
+        put(p.History, TRect(x, y, x + kHistoryWidth, y + 1));
         x += kHistoryWidth;
       }
       height = std::max(height, p.Size.Y);
@@ -350,7 +354,7 @@ PDialog TFormBuilder::Build(TPoint room) {
     int x = width - 1 - s.Margin - buttons;
     for (PButton b : ButtonRow) {
       const int w = Measure(b, {}, nullptr).Size.X;
-      b->ChangeBounds(TRect(x, y, x + w, y + 2));
+      put(b, TRect(x, y, x + w, y + 2));
       x += w + s.Gap;
     }
     y += 2;
@@ -361,6 +365,7 @@ PDialog TFormBuilder::Build(TPoint room) {
                      " rows high, the room has " + std::to_string(room.Y));
 
   Dialog->ChangeBounds(TRect(0, 0, width, height));
+  for (const auto& [view, bounds] : places) view->ChangeBounds(bounds);
   Dialog->Options |= ofCentered;
   Dialog->SelectNext(false);
   PDialog built = Dialog;
