@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "forms/form_builder.h"
 #include "linkctl/linkctl.h"
 #include "tv/app/menu.h"
 #include "tv/app/program.h"
@@ -25,20 +26,14 @@ struct TGreeting {
 };
 
 PDialog NewGreetingDialog() {
-  auto* d = new TDialog(TRect(0, 0, 42, 10), "Greeting");
-  d->Options |= ofCentered;
-  // The source goes in before the line that follows it: the line is
-  // enabled while item 0 of the check box is ticked.
-  auto* sign = new TLinkCheckBoxes(TRect(3, 2, 22, 3), NewSItem("~S~ign it", nullptr));
-  d->Insert(sign);
+  TFormBuilder form("Greeting");
+  // The source comes before the line that follows it: the line is enabled
+  // while item 0 of the check box is ticked.
+  auto* sign = form.Row<TLinkCheckBoxes>("", NewSItem("~S~ign it", nullptr));
   const TMatch ticked = TMatch::AnyOf({0});
-  auto* name = new TDepInputLine(TRect(12, 4, 38, 5), 31, ticked, TEnabled::WhileHolds, sign);
-  d->Insert(name);
-  d->Insert(new TDepLabel(TRect(3, 4, 11, 5), "~N~ame:", name));
-  d->Insert(new TButton(TRect(16, 7, 26, 9), "~O~K", cmOK, bfDefault));
-  d->Insert(new TButton(TRect(28, 7, 38, 9), "Cancel", cmCancel, bfNormal));
-  d->SelectNext(false);
-  return d;
+  form.Row<TDepInputLine>("~N~ame:", TWidth{24}, 31, ticked, TEnabled::WhileHolds, sign);
+  form.Buttons({{"~O~K", cmOK, bfDefault}, {"Cancel", cmCancel}});
+  return form.Build();  // sized around its rows, centred
 }
 
 class TFirstApp : public TApplication {

@@ -125,6 +125,8 @@ TFormBuilder::TPiece TFormBuilder::Measure(PView view, TArea area, PScrollBar ba
     p.Size.X = area.Columns > 0 ? area.Columns : TextWidest(text->Text);
     p.Size.Y = area.Rows > 0 ? area.Rows : TextRows(text->Text, std::max(p.Size.X, 1));
     p.Fit = area.Rows > 0 ? TFit::Flexible : TFit::Text;
+    // Labels and clusters draw a blank before their text; so does the row.
+    p.Inset = 1;
     p.MinWidth = std::min(p.Size.X, kMinFlexible);
   } else if (auto* line = dynamic_cast<TInputLine*>(view)) {
     const int columns = area.Columns > 0 ? area.Columns : std::min(line->MaxLen, kLineColumns);
@@ -155,7 +157,7 @@ PHistory TFormBuilder::History(std::uint8_t id) {
     throw TFormError("form " + Quoted(Title) + ": a history icon goes right after an input line");
   const TRect r(0, 0, kHistoryWidth, 1);
   PHistory icon = dynamic_cast<TDepInputLine*>(line) != nullptr ? new TDepHistory(r, line, id)
-                                                                 : new THistory(r, line, id);
+                                                                : new THistory(r, line, id);
   Dialog->Insert(icon);
   piece->History = icon;
   return icon;
@@ -232,8 +234,8 @@ PDialog TFormBuilder::Build(TPoint room) {
     throw TFormError("form " + Quoted(Title) + ": a scroll bar that no control took");
   CloseCaption();
   const TFormSpacing& s = Spacing;
-  const int left = 1 + s.Margin;                 // the first column inside
-  const int limit = room.X - 1 - s.Margin;       // the column after the last one inside
+  const int left = 1 + s.Margin;            // the first column inside
+  const int limit = room.X - 1 - s.Margin;  // the column after the last one inside
   int labels = 0;
   for (const TRow& row : Rows)
     if (row.Kind == TRowKind::Field && row.Label != nullptr)
@@ -259,7 +261,7 @@ PDialog TFormBuilder::Build(TPoint room) {
       const TPiece& p = row.Pieces[i];
       if (i > 0) x += s.Gap;
       if (p.Label != nullptr) x += labelWidth(p) + s.LabelGap;
-      x += extent(p);
+      x += p.Inset + extent(p);
     }
     return x;
   };
@@ -272,13 +274,12 @@ PDialog TFormBuilder::Build(TPoint room) {
   // The width the rows other than texts ask for; a text row wraps within
   // it, unless the form has nothing else to be as wide as.
   int right = left + buttons;
-  for (const TRow& row : Rows)
-    right = std::max(right, onlyText(row) ? right : rowEnd(row));
+  for (const TRow& row : Rows) right = std::max(right, onlyText(row) ? right : rowEnd(row));
   const bool othersGiveWidth = right - left >= 2 * kMinFlexible;
   for (TRow& row : Rows) {
     if (!onlyText(row)) continue;
     TPiece& p = row.Pieces[0];
-    if (othersGiveWidth) p.Size.X = std::max(std::min(p.Size.X, right - start(row)), 1);
+    if (othersGiveWidth) p.Size.X = std::max(std::min(p.Size.X, right - start(row) - p.Inset), 1);
     right = std::max(right, rowEnd(row));
   }
   // Too wide for the room: the flexible controls of each row that reaches
@@ -334,6 +335,7 @@ PDialog TFormBuilder::Build(TPoint room) {
         put(p.Label, TRect(x, y, x + labelWidth(p), y + 1));
         x += labelWidth(p) + s.LabelGap;
       }
+      x += p.Inset;
       put(p.View, TRect(x, y, x + p.Size.X, y + p.Size.Y));
       x += p.Size.X;
       if (p.Bar != nullptr) {

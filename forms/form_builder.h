@@ -52,9 +52,9 @@ struct TFormSpacing {
 
 // A plain button of the button row (TFormBuilder::Buttons).
 struct TFormButton {
-  std::string_view Title;              // a tilde marks the hot letter
-  std::uint16_t Command = cmOK;        // what pressing it issues
-  std::uint8_t Flags = bfNormal;       // bf* flags; bfDefault marks the default button
+  std::string_view Title;         // a tilde marks the hot letter
+  std::uint16_t Command = cmOK;   // what pressing it issues
+  std::uint8_t Flags = bfNormal;  // bf* flags; bfDefault marks the default button
 };
 
 // A form the builder cannot make: rows the screen cannot hold, a control it
@@ -173,8 +173,7 @@ class TFormBuilder {
   // A button of the button row built by its own class, as new T(bounds,
   // args...): a dependent button, say.
   template <class T, class... A>
-    requires std::derived_from<T, TButton>
-  T* Button(A&&... args) {
+  requires std::derived_from<T, TButton> T* Button(A&&... args) {
     CheckOpen();
     T* button = new T(TRect(0, 0, 0, 0), std::forward<A>(args)...);
     AddButton(button);
@@ -207,10 +206,11 @@ class TFormBuilder {
   struct TPiece {
     PView View = nullptr;
     PView Label = nullptr;  // its own label (beside a control), or null
-    TPoint Size;              // the control's own cells
+    int Inset = 0;          // columns left blank before it, to line its text up with the labels'
+    TPoint Size;            // the control's own cells
     TFit Fit = TFit::Fixed;
     int MinWidth = 0;
-    PScrollBar Bar = nullptr;  // at its right, or null
+    PScrollBar Bar = nullptr;    // at its right, or null
     PHistory History = nullptr;  // at its right, or null
   };
   enum class TRowKind { Field, Caption };
@@ -230,7 +230,8 @@ class TFormBuilder {
     Dialog->Insert(view);
     TPiece piece = Measure(view, area, bar);
     using TLabelClass = typename TFormLabel<T>::Type;
-    TRow* row = newRow || Rows.empty() || Rows.back().Kind != TRowKind::Field ? &NewRow() : &Rows.back();
+    TRow* row =
+        newRow || Rows.empty() || Rows.back().Kind != TRowKind::Field ? &NewRow() : &Rows.back();
     if (!label.empty()) {
       PView l = new TLabelClass(TRect(0, 0, 1, 1), label, view);
       Dialog->Insert(l);

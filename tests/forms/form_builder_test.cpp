@@ -2,6 +2,8 @@
 // The form builder: where its rows put the controls, the dialog's size, the
 // Tab order and the labels' hot keys in a running dialog, and the forms it
 // refuses.
+#include "forms/form_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "forms/form_builder.h"
 #include "linkctl/linkctl.h"
 #include "tests/support/headless_env.h"
 #include "tv/app/desktop.h"
@@ -47,10 +48,11 @@ PLabel LabelOf(PGroup g, PView view) {
 }
 
 // Content starts at column 3 (frame, margin of 2) and row 2 (frame, one
-// blank row), and one blank row stays under it; labels are their text's columns plus the blank the label
-// draws before it; a gap of one column between labels and controls.
+// blank row), and one blank row stays under it; labels are their text's columns plus the blank the
+// label draws before it; a gap of one column between labels and controls.
 const TGeometryCase kGeometry[] = {
-    {"ZeroRows", [](TFormBuilder&) { return std::vector<TPlaced>{}; },
+    {"ZeroRows",
+     [](TFormBuilder&) { return std::vector<TPlaced>{}; },
      // The title's columns and the frame's around it; frame, blank, blank, frame.
      {4 + 10, 4}},
     {"LabelsShareTheWidestOnesColumn",
@@ -125,7 +127,8 @@ const TGeometryCase kGeometry[] = {
      [](TFormBuilder& f) {
        auto* line = f.Row<TInputLine>("", TWidth{18}, 40);
        auto* text = f.Text("Write the name as it stands in the passport, please.");
-       return std::vector<TPlaced>{{line, TRect(3, 2, 23, 3)}, {text, TRect(3, 4, 23, 7)}};
+       // One column in, as the text of a label or a cluster's item.
+       return std::vector<TPlaced>{{line, TRect(3, 2, 23, 3)}, {text, TRect(4, 4, 23, 7)}};
      },
      {26, 9}},
     {"ARowWiderThanTheScreenGivesUpColumnsOfItsLine",
@@ -184,7 +187,9 @@ TEST(FormBuilder, RefusesWhatItCannotLayOutClearly) {
          f.Row<TInputLine>("~N~ame", TWidth{10}, 10);
        }},
       {"two default buttons",
-       [](TFormBuilder& f) { f.Buttons({{"~O~K", cmOK, bfDefault}, {"~Y~es", cmYes, bfDefault}}); }},
+       [](TFormBuilder& f) {
+         f.Buttons({{"~O~K", cmOK, bfDefault}, {"~Y~es", cmYes, bfDefault}});
+       }},
       {"a scroll bar that no control took",
        [](TFormBuilder& f) {
          f.Bar();
