@@ -115,10 +115,18 @@ TFormBuilder::TPiece TFormBuilder::Measure(PView view, TArea area, PScrollBar ba
   if (area.Columns < 0 || area.Rows < 0)
     throw TFormError("form " + Quoted(Title) + ": a control of negative size");
   if (auto* cluster = dynamic_cast<TCluster*>(view)) {
-    int widest = 0;
-    for (const std::string& s : cluster->Strings) widest = std::max(widest, CStrLen(s));
-    p.Size = {std::max(widest + kClusterFrame, area.Columns),
-              std::max(static_cast<int>(cluster->Strings.size()), 1)};
+    // The items run down the columns (area.Rows to a column, or all in
+    // one), each column as wide as its widest item, as the cluster draws.
+    const int count = static_cast<int>(cluster->Strings.size());
+    const int rows = std::max(area.Rows > 0 ? std::min(area.Rows, count) : count, 1);
+    int width = 0;
+    for (int first = 0; first < count; first += rows) {
+      int widest = 0;
+      for (int i = first; i < first + rows && i < count; ++i)
+        widest = std::max(widest, CStrLen(cluster->Strings[static_cast<std::size_t>(i)]));
+      width += widest + kClusterFrame;
+    }
+    p.Size = {std::max({width, kClusterFrame, area.Columns}), rows};
   } else if (auto* button = dynamic_cast<TButton*>(view)) {
     p.Size = {std::max({kButtonWidth, CStrLen(button->Title) + 4, area.Columns}), 2};
   } else if (auto* text = dynamic_cast<TStaticText*>(view)) {

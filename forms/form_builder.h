@@ -32,7 +32,8 @@ struct TWidth {
 };
 
 // A control's size in the cells it shows, columns by rows: a list box, a
-// memo, a static text of a given height.
+// memo, a static text of a given height; for a cluster, the rows its items
+// fill before the next column (the columns follow from the items).
 struct TArea {
   int Columns = 0;  // the columns shown
   int Rows = 0;     // the rows shown

@@ -83,6 +83,24 @@ const TGeometryCase kGeometry[] = {
        return std::vector<TPlaced>{{c, TRect(3, 2, 3 + 10 + 6, 5)}};
      },
      {19 + 3, 7}},
+    {"AClusterInColumnsOfTheRowsGiven",
+     [](TFormBuilder& f) {
+       // Two columns of two rows: "Alpha" and "Beta" (5 + 6), "Gamma" (5 + 6).
+       auto* c = f.Row<TCheckBoxes>(
+           "", TArea{0, 2}, NewSItem("~A~lpha", NewSItem("~B~eta", NewSItem("~G~amma", nullptr))));
+       return std::vector<TPlaced>{{c, TRect(3, 2, 3 + 22, 4)}};
+     },
+     {25 + 3, 6}},
+    {"AStaticTextWiderThanTheScreenWrapsOntoMoreRows",
+     [](TFormBuilder& f) {
+       // 30 words of four letters: 149 columns in all, 73 to a row (one
+       // column in from the margin), so 14 words to a row, three rows.
+       std::string text = "word";
+       for (int i = 1; i < 30; ++i) text += " word";
+       auto* t = f.Text(text);
+       return std::vector<TPlaced>{{t, TRect(4, 2, 77, 5)}};
+     },
+     {80, 7}},
     {"AGroupsCaptionAndItsIndentedRows",
      [](TFormBuilder& f) {
        f.Group("~O~ptions");
