@@ -125,6 +125,18 @@ class TFormBuilder {
   T* Row(std::string_view label, TArea area, A&&... args) {
     return Place<T>(true, label, area, std::forward<A>(args)...);
   }
+  // The room of a line that Line builds: the bytes of UTF-8 it holds, as
+  // many as the framework's lines hold by default.
+  static constexpr int LineRoom = 255;
+  // A row of an input line of class T that shows width.Columns columns and
+  // holds LineRoom bytes, built as new T(bounds, LineRoom, args...): the
+  // caller counts no bytes. For a line of another room, Row<T> with it.
+  template <class T = TInputLine, class... A>
+  requires std::derived_from<T, TInputLine> T* Line(std::string_view label, TWidth width,
+                                                    A&&... args) {
+    return Place<T>(true, label, TArea{width.Columns, 0}, LineRoom, std::forward<A>(args)...);
+  }
+
   // A control right of the last row's, Gap columns on, after its own
   // label when one is given; otherwise as Row.
   template <class T, class... A>

@@ -110,6 +110,18 @@ const TGeometryCase kGeometry[] = {
        return std::vector<TPlaced>{{caption, TRect(3, 2, 11, 3)}, {c, TRect(5, 3, 5 + 13, 5)}};
      },
      {18 + 3, 7}},
+    {"ALineOfTheWidthGivenHoldingTheDefaultRoom",
+     [](TFormBuilder& f) {
+       auto* line = f.Line("~N~ame", TWidth{30});
+       EXPECT_EQ(line->MaxLen, TFormBuilder::LineRoom);
+       auto* box = f.Row<TLinkCheckBoxes>("", NewSItem("~S~ign", nullptr));
+       auto* dep = f.Line<TDepInputLine>("~C~ity", TWidth{10}, TMatch::AnyOf({0}),
+                                         TEnabled::WhileHolds, box);
+       EXPECT_EQ(dep->MaxLen, TFormBuilder::LineRoom);
+       return std::vector<TPlaced>{
+           {line, TRect(9, 2, 41, 3)}, {box, TRect(3, 4, 13, 5)}, {dep, TRect(9, 6, 21, 7)}};
+     },
+     {41 + 3, 9}},
     {"ControlsSideBySideWithTheirOwnLabels",
      [](TFormBuilder& f) {
        auto* host = f.Row<TInputLine>("~H~ost", TWidth{20}, 64);
