@@ -86,6 +86,12 @@ std::string Quoted(std::string_view title) { return "\"" + std::string(title) + 
 TFormBuilder::TFormBuilder(std::string_view title, TFormSpacing spacing)
     : Dialog(new TDialog(TRect(0, 0, 0, 0), title)), Spacing(spacing), Title(title) {}
 
+TFormBuilder::TFormBuilder(PDialog dialog, TFormSpacing spacing)
+    : Dialog(dialog), Spacing(spacing) {
+  if (Dialog == nullptr) throw TFormError("a form builder needs a dialog");
+  Title = Dialog->Title;
+}
+
 TFormBuilder::~TFormBuilder() { delete Dialog; }
 
 void TFormBuilder::CheckOpen() const {

@@ -103,6 +103,11 @@ class TFormBuilder {
  public:
   // A dialog of the title, empty; spacing as given.
   explicit TFormBuilder(std::string_view title, TFormSpacing spacing = {});
+  // The rows go into dialog, a dialog of one's own class (one that handles
+  // commands of its own, say), which the builder takes over; its bounds are
+  // replaced, what it holds already stays where it is. Null throws
+  // TFormError.
+  explicit TFormBuilder(PDialog dialog, TFormSpacing spacing = {});
   // Deletes the dialog unless Build handed it over.
   ~TFormBuilder();
   TFormBuilder(const TFormBuilder&) = delete;
@@ -175,6 +180,15 @@ class TFormBuilder {
   T* Add(A&&... args) {
     CheckOpen();
     T* view = new T(std::forward<A>(args)...);
+    Dialog->Insert(view);
+    return view;
+  }
+
+  // Inserts view, built by the caller and taking no place (a gate over a
+  // list of sources, whose braces Add cannot pass on), and returns it.
+  template <class T>
+  requires std::derived_from<T, TView> T* Insert(T* view) {
+    CheckOpen();
     Dialog->Insert(view);
     return view;
   }

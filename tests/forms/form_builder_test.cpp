@@ -350,4 +350,52 @@ TEST(FormBuilderDialog, AltAndALabelsHotLetterFocusesItsControlAndAClickOnTheLab
   delete form.Dialog;
 }
 
+// A dialog of the program's own, counting a command of its own.
+class TCountingDialog : public TDialog {
+ public:
+  TCountingDialog() : TDialog(TRect(0, 0, 0, 0), "Counting") {}
+  void HandleEvent(TEvent& event) override {
+    TDialog::HandleEvent(event);
+    if (event.What == evCommand && event.Command == kCount) {
+      ++Count;
+      ClearEvent(event);
+    }
+  }
+  static constexpr std::uint16_t kCount = 300;
+  int Count = 0;
+};
+
+TEST(FormBuilderDialog, ADialogOfOnesOwnClassTakesTheRowsAndHandlesItsCommands) {
+  THeadlessEnv env(80, 25);
+  env.Start();
+  auto* own = new TCountingDialog();
+  TFormBuilder form(own);
+  auto* name = form.Line<TLinkInputLine>("~N~ame", TWidth{20});
+  // OK only while the name is filled, through a gate built by the caller.
+  auto* ready = form.Insert(new TLinkGate(TLinkOp::And, TMatch::Filled(), name, nullptr));
+  auto* count = form.Button<TButton>("~C~ount", TCountingDialog::kCount, bfNormal);
+  auto* ok = form.Button<TDepButton>("~O~K", cmOK, bfDefault, TMatch::Holds(), TEnabled::WhileHolds,
+                                     ready);
+  PDialog built = form.Build();
+  ASSERT_EQ(built, own);
+  EXPECT_EQ(dynamic_cast<PDepLabel>(LabelOf(own, name)), nullptr);
+  EXPECT_EQ(count->GetBounds().B.X + 2, ok->GetBounds().A.X);
+  auto& t = env.Term();
+  bool okOff = false, okOn = false;
+  t.PushKey(kbAltC);
+  t.PushKey(kbAltC);
+  t.PushCheckpoint([&] { okOff = ok->GetState(sfDisabled); });
+  t.PushKey(kbAltN);
+  t.PushText("Ada");
+  t.PushCheckpoint([&] { okOn = !ok->GetState(sfDisabled); });
+  t.PushKey(kbEnter);
+  EXPECT_EQ(env.Program().ExecView(own), cmOK);
+  EXPECT_EQ(own->Count, 2);
+  EXPECT_TRUE(okOff);
+  EXPECT_TRUE(okOn);
+  EXPECT_EQ(own->Title, "Counting");
+  delete own;
+  EXPECT_THROW(TFormBuilder(static_cast<PDialog>(nullptr)), TFormError);
+}
+
 }  // namespace
