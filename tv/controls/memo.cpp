@@ -17,6 +17,9 @@ std::string& Clipboard() {
   return clipboard;
 }
 
+// Lines (or columns) a notch of the wheel moves the text.
+constexpr int kWheelCells = 3;
+
 using memotext::BlankAt;
 using memotext::EscapeBytes;
 using memotext::Escaped;
@@ -28,7 +31,7 @@ TMemo::TMemo(const TRect& bounds, PScrollBar hScrollBar, PScrollBar vScrollBar)
     : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar) {
   State |= sfCursorVis;
   Options |= ofSelectable | ofFirstClick;
-  EventMask |= evBroadcast;
+  EventMask |= evBroadcast | evMouseWheel;
   UpdateBars();
 }
 
@@ -453,6 +456,17 @@ void TMemo::HandleEvent(TEvent& event) {
       Delta.Y = VScrollBar != nullptr ? VScrollBar->Value : Delta.Y;
       DrawView();
     }
+    return;
+  }
+  if (event.What == evMouseWheel) {
+    // The view moves, the cursor stays, as with the bars; focused or not.
+    if (State & sfDisabled) return;
+    const int step = (event.Wheel & (mwUp | mwLeft)) != 0 ? -kWheelCells : kWheelCells;
+    if ((event.Wheel & (mwLeft | mwRight)) != 0)
+      ScrollTo(Delta.X + step, Delta.Y);
+    else
+      ScrollTo(Delta.X, Delta.Y + step);
+    ClearEvent(event);
     return;
   }
   if (!(State & sfSelected) || (State & sfDisabled)) return;

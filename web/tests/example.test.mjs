@@ -72,4 +72,25 @@ describe('the outside examples in a browser', () => {
     await page.close();
     assert.deepEqual(errors, [], 'errors in the browser console');
   });
+
+  test('the notes desk: the file dialog, a new window, the settings', async () => {
+    const { page, errors } = await openProgram(browser, server.url + 'notes-desk-web/', 'Alt-X');
+    await waitForText(page, 'Welcome');
+    await page.keyboard.press('F3');
+    await waitForText(page, 'Open a note');
+    await waitForText(page, 'Folders');
+    await page.keyboard.press('Escape');
+    await waitForText(page, 'Open a note', false);
+    await page.keyboard.press('F4');
+    await waitForText(page, 'Untitled');
+    await page.keyboard.press('Alt+o');
+    await page.keyboard.press('s');
+    await waitForText(page, 'Tab size');
+    await page.keyboard.press('Escape');
+    await waitForText(page, 'Tab size', false);
+    await page.keyboard.press('Alt+x');
+    assert.equal(await page.evaluate(() => window.linkctl.ended), 0);
+    await page.close();
+    assert.deepEqual(errors, [], 'errors in the browser console');
+  });
 });

@@ -424,6 +424,39 @@ TEST_F(TMemoInDialog, TheBarsFollowTheCursorAndScrollTheText) {
   EXPECT_EQ(V->Value, 0);
 }
 
+// Through the program, as the terminal reports it: three lines a notch,
+// sideways three columns; the cursor stays where it was.
+TEST_F(TMemoInDialog, TheWheelScrollsTheTextAndLeavesTheCursor) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + " of the text\n";
+  Build(text, 10, 4);
+  auto wheel = [&](std::uint8_t way) {
+    const tv::TPoint p = At(Memo, 1, 1);
+    Env.Term().PushMouse(tv::term::TInput::Kind::MouseWheel, p.X, p.Y, 0, way);
+  };
+  wheel(tv::mwDown);
+  wheel(tv::mwDown);
+  Env.Term().PushCheckpoint([&] {
+    EXPECT_EQ(Memo->Delta.Y, 6);
+    EXPECT_EQ(V->Value, 6);
+    EXPECT_EQ(Row(0), "line 6 of ");
+  });
+  wheel(tv::mwUp);
+  wheel(tv::mwRight);
+  Env.Term().PushCheckpoint([&] {
+    EXPECT_EQ(Memo->Delta, (tv::TPoint{3, 3}));
+    EXPECT_EQ(H->Value, 3);
+    EXPECT_EQ(Row(0), "e 3 of the");
+  });
+  // Past the top it stops there.
+  wheel(tv::mwUp);
+  wheel(tv::mwUp);
+  wheel(tv::mwLeft);
+  Run();
+  EXPECT_EQ(Memo->Delta, (tv::TPoint{0, 0}));
+  EXPECT_EQ(Memo->CursorPos(), 0u);
+}
+
 TEST_F(TMemoInDialog, AnEmptyMemoDrawsBlankAndTakesEveryKey) {
   Build("", 10, 3);
   for (const std::uint16_t k :
