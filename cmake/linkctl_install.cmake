@@ -15,7 +15,8 @@ else()
   set(LINKCTL_BACKEND tv_ncurses)
 endif()
 
-install(TARGETS tv_term tv_core tv_controls tv_app tv ${LINKCTL_BACKEND} tv_default_backend linkctl linkctl_forms
+install(TARGETS tv_term tv_core tv_controls tv_app tv ${LINKCTL_BACKEND} tv_default_backend linkctl
+  linkctl_forms
   EXPORT linkctl-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

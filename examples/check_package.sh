@@ -22,7 +22,7 @@ if find "$work/prefix/include" -name '*_internal.h' | grep -q .; then
 fi
 # The framework's headers sit in their floors, none at the top of tv/.
 for h in tv/core/view.h tv/controls/button.h tv/app/program.h tv/term/backend.h \
-  linkctl/linkctl.h linkctl/extend.h forms/form_builder.h; do
+  linkctl/linkctl.h linkctl/extend.h forms/form_builder.h forms/form_data.h; do
   if [ ! -f "$work/prefix/include/$h" ]; then
     echo "$h was not installed" >&2
     exit 1
@@ -108,9 +108,10 @@ for skipped in "the tests are not built" "the benchmarks are not built"; do
     exit 1
   fi
 done
-cmake --build "$work/bare" -j "$(nproc 2>/dev/null || echo 2)" --target demo >/dev/null
+cmake --build "$work/bare" -j "$(nproc 2>/dev/null || echo 2)" --target demo linkctl_forms >/dev/null
 cmake --install "$work/bare" --prefix "$work/bare-prefix" >/dev/null
-if [ -e "$work/bare-prefix/bin" ] || [ ! -f "$work/bare-prefix/include/linkctl/linkctl.h" ]; then
+if [ -e "$work/bare-prefix/bin" ] || [ ! -f "$work/bare-prefix/include/linkctl/linkctl.h" ] ||
+  [ ! -f "$work/bare-prefix/include/forms/form_data.h" ]; then
   echo "the install without the test packages is not the library's" >&2
   exit 1
 fi

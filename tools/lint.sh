@@ -52,7 +52,7 @@ layer() {  # message, grep pattern, paths...
 }
 layer "the framework includes nothing of the linked controls" '#include "linkctl/' tv
 layer "no library includes the demo" '#include "demo/' tv linkctl forms
-layer "the framework and the linked controls include nothing of the forms" '#include "forms/' tv linkctl
+layer "neither the framework nor the linked controls include the forms" '#include "forms/' tv linkctl
 # The framework's floors stand only on those below them:
 # tv/term <- tv/core <- tv/controls <- tv/app.
 layer "tv/term includes nothing of the floors above it" '#include "tv/(core|controls|app)/' tv/term
