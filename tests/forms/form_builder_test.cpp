@@ -18,6 +18,7 @@
 #include "tv/controls/cluster.h"
 #include "tv/controls/input_line.h"
 #include "tv/controls/list_box.h"
+#include "tv/controls/memo.h"
 
 namespace {
 
@@ -143,6 +144,13 @@ const TGeometryCase kGeometry[] = {
                                    {bar, TRect(29, 4, 30, 8)}};
      },
      {34 + 3, 10}},
+    {"AMemoOfTheAreaGivenWithItsBar",
+     [](TFormBuilder& f) {
+       auto* bar = f.Bar();
+       auto* memo = f.Row<TMemo>("~N~otes", TArea{30, 4}, nullptr, bar);
+       return std::vector<TPlaced>{{memo, TRect(10, 2, 40, 6)}, {bar, TRect(40, 2, 41, 6)}};
+     },
+     {41 + 3, 8}},
     {"ButtonsRightAlignedUnderTheRows",
      [](TFormBuilder& f) {
        auto* line = f.Row<TInputLine>("~N~ame", TWidth{30}, 40);
