@@ -58,9 +58,7 @@ class TPasteTerm : public term::TBackend {
   TPasteTerm(std::string_view text, TClock::time_point& start, TClock::time_point& end)
       : Text(text), Start(start), End(end) {}
   term::TTermSize Size() override { return {80, 25}; }
-  void Draw(int, int, const TCell*, int) override {}
-  void SetCursor(int, int, bool, bool) override {}
-  void Flush() override {}
+  bool Update(const term::TUpdate&) override { return true; }
   bool ReadEvent(TInput& input, int) override {
     if (At == 0) Start = TClock::now();
     if (At >= Text.size()) {

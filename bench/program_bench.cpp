@@ -75,23 +75,20 @@ class TBenchTerm : public term::TBackend {
   std::uint64_t Flushes = 0;
 
   term::TTermSize Size() override { return {W, H}; }
-  void Draw(int, int, const TCell* cells, int count) override {
-    ++Runs;
-    Cells += static_cast<std::uint64_t>(count);
-    for (int i = 0; i < count; ++i) GlyphBytes += Utf8Length(cells[i]);
-    FloorBytes = GlyphBytes + MoveBytes;
-    Drawn = true;
-  }
-  void SetCursor(int x, int y, bool, bool) override {
-    CurX = x;
-    CurY = y;
-  }
-  void Flush() override {
+  bool Update(const term::TUpdate& u) override {
     ++Flushes;
+    for (int r = 0; r < u.RunCount; ++r) {
+      const term::TRun& run = u.Runs[r];
+      const TCell* cells = u.Cells + static_cast<std::size_t>(run.Y) * u.Width + run.X0;
+      const int count = run.X1 - run.X0;
+      ++Runs;
+      Cells += static_cast<std::uint64_t>(count);
+      for (int i = 0; i < count; ++i) GlyphBytes += Utf8Length(cells[i]);
+    }
     // The one cursor move: ESC [ row ; column H.
-    if (Drawn) MoveBytes += 4 + Digits(CurY + 1) + Digits(CurX + 1);
+    if (u.RunCount > 0) MoveBytes += 4 + Digits(u.Cursor.Y + 1) + Digits(u.Cursor.X + 1);
     FloorBytes = GlyphBytes + MoveBytes;
-    Drawn = false;
+    return true;
   }
   // Nothing is ever waiting: the driver hands out input only when the
   // program blocks for it, as a paced user would.
@@ -117,8 +114,6 @@ class TBenchTerm : public term::TBackend {
   int W, H;
   std::function<bool(TInput&)> Next;
   std::uint64_t MoveBytes = 0;
-  int CurX = 0, CurY = 0;
-  bool Drawn = false;
   std::uint32_t Clock = 1000;
 };
 

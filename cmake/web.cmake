@@ -38,7 +38,10 @@ linkctl_set_options(tv_web)
 # passes them on. The Asyncify stack holds the frames of the program's
 # whole stack while it waits.
 target_compile_options(tv_web INTERFACE -fexceptions)
+# The terminal writer never waits: its calls through function objects need no
+# instrumentation, which would otherwise be added to everything it calls.
 target_link_options(tv_web INTERFACE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+  "-sASYNCIFY_REMOVE=tv::term::TTermWriter::*"
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web)
 
 # The page's files, gathered where linkctl_add_web_page looks for them; the

@@ -24,10 +24,10 @@ std::uint32_t SeenItems(const TCluster& cluster, TWhileDisabled mode) {
   return EnabledItems(cluster);
 }
 
-// A text of blanks is not empty; the match takes no part.
-bool ChainLineHolds(const TView& source, std::uint16_t) {
+// A text of blanks is not empty; any match but the validity one reads so.
+bool ChainLineHolds(const TView& source, std::uint16_t match) {
   const auto& line = static_cast<const TChainInputLine&>(source);
-  return !Hidden(line, line.WhileDisabled) && line.Data[0] != '\0';
+  return !Hidden(line, line.WhileDisabled) && LinkLineHolds(line, match);
 }
 
 bool ChainBoxesHold(const TView& source, std::uint16_t match) {
@@ -123,17 +123,26 @@ void TChainInputLine::SetWhileDisabled(TWhileDisabled mode) {
 void TChainInputLine::HandleEvent(TEvent& event) {
   TDepInputLine::HandleEvent(event);
   const bool disabled = GetState(sfDisabled);
-  const bool changed = disabled != LastDisabled || LastText.Differs(*this);
+  const bool changed =
+      disabled != LastDisabled || LastText.Differs(*this) || Validator != LastValidator;
   FinishSourceEvent(*this, Info, event, changed, [this, disabled] {
     LastText.Assign(*this);
     LastDisabled = disabled;
+    LastValidator = Validator;
   });
+}
+
+void TChainInputLine::SetValidator(TValidator* v) {
+  TDepInputLine::SetValidator(v);
+  LastValidator = Validator;
+  AnnounceLink(*this, Info);
 }
 
 void TChainInputLine::SetData(void* rec) {
   TDepInputLine::SetData(rec);
   LastText.Assign(Data);
   LastDisabled = GetState(sfDisabled);
+  LastValidator = Validator;
   AnnounceLink(*this, Info);
 }
 
@@ -143,6 +152,7 @@ void TChainInputLine::Inserted() {
   if (watch.View() == nullptr) return;
   LastText.Assign(Data);
   LastDisabled = GetState(sfDisabled);
+  LastValidator = Validator;
   AnnounceLink(*this, Info);
 }
 

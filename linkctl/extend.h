@@ -29,6 +29,7 @@
 #include <cstdint>
 
 #include "linkctl/linkctl.h"
+#include "tv/controls/validator.h"
 #include "tv/core/group.h"
 
 namespace tv {
@@ -40,6 +41,18 @@ namespace tv {
 /// it was. The state is read from the source now: an announcement carries
 /// no copy of it.
 void EvaluateLink(const TLinkInfo& info, std::uint16_t match, bool& outcome);
+
+/// Whether the validator of `line` accepts its text as complete, as the
+/// line's Valid(cmOK) decides but without a word to the user; a line
+/// without a validator is always valid.
+bool LinkLineValid(const TInputLine& line);
+
+/// The condition of the library's input-line sources, for a source of one's
+/// own that is an input line: with TMatch::ValidMatch whether the text is
+/// valid (LinkLineValid), with any other match whether it is not empty.
+inline bool LinkLineHolds(const TInputLine& line, std::uint16_t match) {
+  return match == TMatch::ValidMatch ? LinkLineValid(line) : line.Data[0] != '\0';
+}
 
 /// The same as a value: the outcome, or `otherwise` for a record that tells
 /// nothing.

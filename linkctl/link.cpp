@@ -22,9 +22,9 @@ bool RadioButtonsHold(const TView& source, std::uint16_t match) {
   return static_cast<const TLinkRadioButtons&>(source).Value == Widened(match);
 }
 
-// A text of blanks is not empty; the match takes no part.
-bool InputLineHolds(const TView& source, std::uint16_t) {
-  return static_cast<const TLinkInputLine&>(source).Data[0] != '\0';
+// A text of blanks is not empty; any match but the validity one reads so.
+bool InputLineHolds(const TView& source, std::uint16_t match) {
+  return LinkLineHolds(static_cast<const TLinkInputLine&>(source), match);
 }
 
 bool GateHolds(const TView& source, std::uint16_t) {
@@ -65,6 +65,13 @@ void SendLinkState(PView receiver, const TLinkInfo& info) {
   // was destroyed finds no record rather than a freed one.
   const TRecordWatch watch(info.Source, event.InfoPtr);
   receiver->HandleEvent(event);
+}
+
+bool LinkLineValid(const TInputLine& line) {
+  TValidator* validator = line.Validator;
+  if (validator == nullptr) return true;
+  return validator->Status == vsOk &&
+         validator->IsValid(std::string_view(line.Data, std::strlen(line.Data)));
 }
 
 void EvaluateLink(const TLinkInfo& info, std::uint16_t match, bool& outcome) {

@@ -64,18 +64,32 @@ void TLinkInputLine::HandleEvent(TEvent& event) {
   TInputLine::HandleEvent(event);
   // Whole strings compared (case and trailing blanks count). No copy is
   // made unless something changed.
-  FinishSourceEvent(*this, Info, event, LastText.Differs(*this),
-                    [this] { LastText.Assign(*this); });
+  // Validity follows from the text and the validator, so either changing
+  // is news to a follower of validity.
+  FinishSourceEvent(*this, Info, event, LastText.Differs(*this) || Validator != LastValidator,
+                    [this] {
+                      LastText.Assign(*this);
+                      LastValidator = Validator;
+                    });
+}
+
+void TLinkInputLine::SetValidator(TValidator* v) {
+  TInputLine::SetValidator(v);
+  LastText.Assign(Data);
+  LastValidator = Validator;
+  AnnounceLink(*this, Info);
 }
 
 void TLinkInputLine::SetData(void* rec) {
   TInputLine::SetData(rec);
   LastText.Assign(Data);
+  LastValidator = Validator;
   AnnounceLink(*this, Info);
 }
 
 void TLinkInputLine::Inserted() {
   LastText.Assign(Data);
+  LastValidator = Validator;
   AnnounceLink(*this, Info);
 }
 

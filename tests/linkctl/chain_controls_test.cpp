@@ -136,6 +136,29 @@ TEST_F(TChainDialog, AnnouncesChangesOfItsTextAndOfItsEnabledState) {
   EXPECT_TRUE(Recorder->Sources.empty());
 }
 
+// A line put back into its dialog announces the text it holds then, once,
+// and records it as announced: a text changed while it was out and typed
+// back as it was before it left is a change, and is announced. (A line with no
+// source, whose question on insertion nobody answers, put back behind the
+// current view, so that no change of the focus reaches it first.)
+TEST_F(TChainDialog, ALinePutBackRecordsTheTextItAnnouncedThen) {
+  auto* line = Add(new TChainInputLine(TRect(22, 4, 40, 5), 20, TMatch::Filled(),
+                                       TEnabled::WhileHolds, nullptr));
+  SetText(*line, "a");
+  Dialog->Remove(line);
+  line->SetText("");
+  Recorder->Clear();
+  Dialog->InsertBefore(line, nullptr);
+  EXPECT_EQ(Recorder->Sources, (std::vector<PView>{line}));
+  line->Focus();
+  Recorder->Clear();
+  TEvent key;
+  key.SetKey('a');
+  line->HandleEvent(key);
+  ASSERT_STREQ(line->Data, "a");
+  EXPECT_EQ(Recorder->Sources, (std::vector<PView>{line}));
+}
+
 // A chain of chains: box -> line -> line -> button, each link a few words.
 TEST_F(TChainDialog, AFollowerOfAFollowerOfAFollower) {
   auto* second = Add(
@@ -322,6 +345,27 @@ TEST_F(TChainSources, SetDataAnnouncesTheNewValueOncePerTransfer) {
     set(false);
     EXPECT_EQ(Recorder->Sources, (std::vector<PView>{c.Source, c.Source, c.Source}));
     EXPECT_FALSE(follower->Active);
+  }
+}
+
+// A chain cluster put into a dialog announces there, once, what it holds:
+// a follower built while the cluster was out of it learns of a transfer
+// made meanwhile, which reached nobody, when the cluster comes in.
+TEST_F(TChainSources, AClusterPutIntoTheDialogAnnouncesWhatItHolds) {
+  for (const bool radio : {false, true}) {
+    SCOPED_TRACE(radio ? "radio buttons" : "check boxes");
+    const PView cluster = radio ? static_cast<PView>(Radios()) : static_cast<PView>(Boxes());
+    Dialog->Remove(cluster);
+    PDepButton follower = Follower(cluster, radio ? TMatch::Item(1) : TMatch::AnyOf({1}));
+    EXPECT_FALSE(follower->Active);
+    SetWord(*cluster, radio ? 1 : 2);
+    EXPECT_FALSE(follower->Active);
+    Recorder->Clear();
+    Dialog->Insert(cluster);
+    EXPECT_TRUE(follower->Active);
+    EXPECT_EQ(Recorder->Sources, (std::vector<PView>{cluster}));
+    delete follower;
+    delete cluster;
   }
 }
 

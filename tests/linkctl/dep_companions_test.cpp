@@ -151,6 +151,20 @@ TEST_F(TCompanions, OneAnnouncementReachesTheLineThriceAndChangesItOnce) {
   EXPECT_EQ(History->SeenDisabled, (std::vector<bool>{false, false}));
 }
 
+// A history without a label, reached before its line: it passes the
+// announcement on itself, and so draws the line's new state.
+TEST_F(TCompanions, AHistoryAloneDrawsTheNewStateOfItsLine) {
+  auto* line = Add(new TCounted<TDepInputLine>(TRect(29, 6, 62, 7), 64, 1, 1, Box));
+  auto* history = Add(new TWatched<TDepHistory>(TRect(62, 6, 65, 7), line, 2));
+  history->SeenDisabled.clear();
+  SetWord(*Box, 1);
+  EXPECT_EQ(history->SeenDisabled, (std::vector<bool>{false}));
+  EXPECT_EQ(CharAt(history, 1, 0), U'↓');
+  SetWord(*Box, 0);
+  EXPECT_EQ(history->SeenDisabled, (std::vector<bool>{false, true}));
+  EXPECT_EQ(CharAt(history, 1, 0), U' ');
+}
+
 TEST_F(TCompanions, CompanionsInsertedBeforeTheLineWorkTheSame) {
   auto* label = Add(new TWatched<TDepLabel>(TRect(19, 6, 28, 7), "~Z~weite:", nullptr));
   auto* history = Add(new TWatched<TDepHistory>(TRect(62, 6, 65, 7), nullptr, 2));
@@ -178,6 +192,39 @@ TEST(TDepCompanions, ANilLinkIsNeverDisabledAndGetsNothing) {
   history->HandleEvent(key);
   EXPECT_EQ(PaletteOf(*label), (std::vector<int>{7, 8, 9, 9}));
   EXPECT_EQ(label->EventMask & evBroadcast, evBroadcast);
+}
+
+// Link is a field anyone may write: a companion given another line watches
+// that one from its next event on, so that the line is forgotten once it is
+// destroyed where the companion hears of no removal (never in its group),
+// and the line it had before no longer concerns it.
+TEST(TDepCompanions, ALinkWrittenLaterIsWatchedFromTheNextEvent) {
+  for (const bool isHistory : {false, true}) {
+    SCOPED_TRACE(isHistory ? "history" : "label");
+    TGroup group(TRect(0, 0, 40, 5));
+    auto* first = new TInputLine(TRect(0, 0, 10, 1), 10);
+    group.Insert(first);
+    TDepLabel* label = nullptr;
+    TDepHistory* history = nullptr;
+    if (isHistory) {
+      history = new TDepHistory(TRect(10, 1, 13, 2), first, 1);
+      group.Insert(history);
+    } else {
+      label = new TDepLabel(TRect(10, 1, 20, 2), "~l~ine", first);
+      group.Insert(label);
+    }
+    auto link = [&]() -> PView { return isHistory ? history->Link : label->Link; };
+    auto* second = new TInputLine(TRect(0, 2, 10, 3), 10);  // in no group
+    if (isHistory)
+      history->Link = second;
+    else
+      label->Link = second;
+    Message(&group, evBroadcast, cmCommandSetChanged, nullptr);  // any event
+    delete first;
+    EXPECT_EQ(link(), second);
+    delete second;
+    EXPECT_EQ(link(), nullptr);
+  }
 }
 
 // A line that leaves the dialog while it is off no longer holds its

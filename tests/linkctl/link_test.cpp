@@ -186,6 +186,40 @@ TEST(TLinkText, AFullCopyIsKeptWholeAndComparedToTheLastByte) {
   EXPECT_FALSE(text.Differs("short"));
 }
 
+// A copy follows a paste key by key from where each key changed the line,
+// and one that fell behind (keys it was not given) takes the whole text
+// again: the bytes it missed are not left out.
+TEST(TLinkText, ACopyFollowsAPasteAlsoAfterFallingBehind) {
+  TGroup group(TRect(0, 0, 30, 2));
+  auto* line = new TInputLine(TRect(0, 0, 20, 1), 20);
+  group.Insert(line);
+  line->SetState(sfSelected, true);
+  TLinkText text;
+  text.Reserve(20);
+  auto paste = [&](char c, TPaste part) {
+    TEvent key;
+    key.SetKey(static_cast<std::uint16_t>(c));
+    key.Paste = part;
+    line->HandleEvent(key);
+  };
+  paste('a', TPaste::First);
+  EXPECT_TRUE(text.Differs(*line));
+  text.Assign(*line);
+  for (char c : std::string("bc")) {
+    paste(c, TPaste::More);
+    EXPECT_TRUE(text.Differs(*line));
+    text.Assign(*line);
+    EXPECT_STREQ(text, line->Data);
+    EXPECT_FALSE(text.Differs(*line));
+  }
+  for (char c : std::string("defg")) paste(c, TPaste::More);  // the copy not told
+  ASSERT_STREQ(line->Data, "abcdefg");
+  EXPECT_TRUE(text.Differs(*line));
+  text.Assign(*line);
+  EXPECT_STREQ(text, "abcdefg");
+  EXPECT_FALSE(text.Differs(*line));
+}
+
 // Before Reserve there is no room: the copy stays empty whatever it is
 // given, a line in the middle of a paste included.
 TEST(TLinkText, WithoutRoomItStaysEmptyWhateverItIsGiven) {

@@ -11,6 +11,7 @@
 
 #include "linkctl/extend.h"
 #include "linkctl/linkctl.h"
+#include "tv/controls/validator.h"
 
 namespace tvtest {
 
@@ -53,6 +54,9 @@ const TLinkInfo* InfoOf(const TView* v) {
   if (const auto* s = dynamic_cast<const TChainInputLine*>(v)) return &s->Info;
   if (const auto* s = dynamic_cast<const TChainCheckBoxes*>(v)) return &s->Info;
   if (const auto* s = dynamic_cast<const TChainRadioButtons*>(v)) return &s->Info;
+  if (const auto* s = dynamic_cast<const TLinkListBox*>(v)) return &s->Info;
+  if (const auto* s = dynamic_cast<const TLinkMemo*>(v)) return &s->Info;
+  if (const auto* s = dynamic_cast<const TLinkGateN*>(v)) return &s->Info;
   return nullptr;
 }
 
@@ -76,19 +80,52 @@ PView SourceOf(const TView* v) {
   if (const auto* f = dynamic_cast<const TDepCheckBoxes*>(v)) return f->Source;
   if (const auto* f = dynamic_cast<const TDepRadioButtons*>(v)) return f->Source;
   if (const auto* g = dynamic_cast<const TLinkGate*>(v)) return g->Source1;
+  if (const auto* f = dynamic_cast<const TDepListBox*>(v)) return f->Source;
+  if (const auto* f = dynamic_cast<const TDepMemo*>(v)) return f->Source;
+  if (const auto* g = dynamic_cast<const TLinkGateN*>(v); g != nullptr && g->Count() > 0)
+    return g->Source(0);
   return nullptr;
 }
 
-// A transfer into v: a word for clusters, a text for lines.
+// The lists and texts that transfers bring to list boxes and memos.
+const std::vector<std::string> kLists[] = {{}, {"a"}, {"alpha", "beta", "apple"}};
+std::string kTexts[] = {"", "a", "a\nb"};
+
+// Whether v's record holds pointers somewhere: a list box's or a memo's
+// part, which only zeros may fill when the driver does not build it.
+bool HoldsPointers(const TView* v) {
+  if (dynamic_cast<const TListBox*>(v) != nullptr || dynamic_cast<const TMemo*>(v) != nullptr)
+    return true;
+  if (const TGroup* g = const_cast<TView*>(v)->AsGroup())
+    for (PView sub : g->SubViews())
+      if (HoldsPointers(sub)) return true;
+  return false;
+}
+
+// A transfer into v: a word for clusters, a text for lines, a list and an
+// entry for list boxes, a text for memos.
 void Transfer(PView v, std::uint8_t b) {
-  char rec[16] = {};
+  if (dynamic_cast<PListBox>(v) != nullptr) {
+    TListBoxRec rec{&kLists[b % std::size(kLists)], b / 3 % 4};
+    v->SetData(&rec);
+    return;
+  }
+  if (dynamic_cast<PMemo>(v) != nullptr) {
+    TMemoData rec{&kTexts[b % std::size(kTexts)]};
+    v->SetData(&rec);
+    return;
+  }
+  // Zeros well beyond the part transferred: a follower may insert views
+  // into a group while the group's transfer runs, and the group then reads
+  // their parts too (a memo's is a pointer, which must read as null).
+  char rec[1024] = {};
   if (dynamic_cast<PInputLine>(v) != nullptr) {
     for (int i = 0; i < b % 4; ++i) rec[i] = static_cast<char>('a' + i);
-  } else {
+  } else if (!HoldsPointers(v)) {
     const std::uint16_t word = b % 5;
     std::memcpy(rec, &word, sizeof word);
   }
-  if (v->DataSize() <= sizeof rec) v->SetData(rec);
+  if (v->DataSize() <= 16) v->SetData(rec);
 }
 
 }  // namespace
@@ -151,14 +188,17 @@ void TLinkDriver::Adopt(PView v, std::uint8_t where) {
 void TLinkDriver::Build(std::uint8_t kind, std::uint8_t a, std::uint8_t b) {
   PView source = Pick(a);
   const TRect r(1 + a % 40, 1 + b % 15, 12 + a % 40, 3 + b % 15);
-  const std::int32_t match = a % 4;
+  // Now and then the match of validity, or a set of a list's entries.
+  const std::int32_t match = a % 16 == 15   ? TMatch::ValidMatch
+                             : a % 16 == 14 ? TMatch::AnyEntry({0, 2}).Value()
+                                            : a % 4;
   const std::int32_t sense = b % 3 - 1;
   const std::int32_t mask = (b % 2 ? 1 : -1) * (1 + a % 3);
   const TMatch m = TMatch::Of(match);
   const TEnabled when = b % 2 ? TEnabled::WhileHolds : TEnabled::WhileFails;
   const TItems items = a % 2 ? TItems{0} : TItems{0, 1};
   PView v = nullptr;
-  switch (kind % 15) {
+  switch (kind % 21) {
     case 0:
       v = new TLinkCheckBoxes(r, NewSItem("~a~", NewSItem("~b~", nullptr)));
       break;
@@ -206,6 +246,39 @@ void TLinkDriver::Build(std::uint8_t kind, std::uint8_t a, std::uint8_t b) {
     case 13:
       v = new TGroup(r);
       break;
+    case 14: {
+      auto* line = new TLinkInputLine(r, 8);
+      line->SetValidator(new TRangeValidator(1, a % 3 == 0 ? 0 : 20 + a % 80));
+      v = line;
+      break;
+    }
+    case 15: {
+      auto* box = new TLinkListBox(r, 1 + b % 2, nullptr);
+      box->NewList(kLists[a % std::size(kLists)]);
+      v = box;
+      break;
+    }
+    case 16:
+      v = new TLinkMemo(r, nullptr, nullptr);
+      break;
+    case 17:
+      v = new TDepListBox(r, 1, nullptr, m, when, source);
+      break;
+    case 18:
+      v = new TDepMemo(r, nullptr, nullptr, m, when, source);
+      break;
+    case 19: {
+      // Up to four inputs, one of them maybe nil or the same view again.
+      std::vector<TLinkInput> inputs;
+      inputs.reserve(b % 5);
+      for (int i = 0; i < b % 5; ++i)
+        inputs.push_back(
+            {Pick(static_cast<std::uint8_t>(a + i * b)), TMatch::Of(i ? match : a % 4)});
+      auto* gate = new TLinkGateN(static_cast<TLinkOp>(1 + b % 3), inputs);
+      gate->AnnounceChangesOnly = (b & 0x10) != 0;
+      v = gate;
+      break;
+    }
     default:
       v = new TMeddler(*this);
       break;
@@ -343,6 +416,21 @@ std::string TLinkDriver::Check() const {
                         : op == 3 ? g->State1 != g->State2
                                   : g->Result;
       if (fault.empty() && want != g->Result) fault = "a gate's Result is not its Op on its states";
+    } else if (const auto* f = dynamic_cast<const TDepListBox*>(v)) {
+      fault = check(f->Source, f->Match, f->Active);
+    } else if (const auto* f = dynamic_cast<const TDepMemo*>(v)) {
+      fault = check(f->Source, f->Match, f->Active);
+    } else if (const auto* g = dynamic_cast<const TLinkGateN*>(v)) {
+      std::size_t holding = 0;
+      for (std::size_t i = 0; i < g->Count() && fault.empty(); ++i) {
+        fault = check(g->Source(i), g->Match(i), g->State(i));
+        holding += g->State(i) ? 1 : 0;
+      }
+      const bool want = g->Op == TLinkOp::All   ? holding == g->Count()
+                        : g->Op == TLinkOp::Any ? holding > 0
+                                                : holding == 1;
+      if (fault.empty() && want != g->Result)
+        fault = "a list gate's Result is not its Op on its states";
     }
     if (!fault.empty()) return fault;
   }

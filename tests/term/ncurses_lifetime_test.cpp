@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "test_screen.h"
 #include "tv/term/backend.h"
 #include "tv/term/cell.h"
 #include "tv/term/keys.h"
@@ -208,6 +209,48 @@ TEST(BackendLifetime, OneAtATimeAndNothingLeftOpenAfterIt) {
   EXPECT_EQ(child.Rest(), (std::vector<std::string>{
                               "the terminal is already in use by this program",
                               "the terminal is already in use by this program", "open files 0"}));
+}
+
+// ---- output held back -----------------------------------------------------
+
+// Keys that arrive together cost one update: while more input is waiting,
+// the backend holds each update back (the screen keeps it for the next),
+// and before it would wait it hands control back so that the screen sends
+// what it holds.
+TEST(BackendOutput, KeysThatArriveTogetherCostOneUpdate) {
+  TChild child([](int report) {
+    TNcursesBackend backend;
+    const tv::term::TTermSize size = backend.Size();
+    tv::term::testing::TTestScreen screen(size.Width, size.Height);
+    if (backend.Update(screen.Make())) screen.Sent();
+    TChild::Say(report, "ready");
+    int held = 0, sent = 0, x = 0;
+    TInput in;
+    while (x < 3) {
+      if (!backend.ReadEvent(in, 5000)) {
+        // Held output first, as the program's loop does.
+        if (backend.Update(screen.Make())) {
+          screen.Sent();
+          ++sent;
+        }
+        continue;
+      }
+      if (in.What != TInput::Kind::Key) continue;
+      screen.Put(x++, 0, {tv::term::TCell{static_cast<char32_t>(in.CharCode), 0x07}});
+      if (backend.Update(screen.Make())) {
+        screen.Sent();
+        ++sent;
+      } else {
+        ++held;
+      }
+    }
+    TChild::Say(report, "held " + std::to_string(held) + ", sent " + std::to_string(sent));
+  });
+  ASSERT_EQ(child.Next(), "ready");
+  child.Type("abc");
+  EXPECT_EQ(child.Next(), "held 2, sent 1");
+  child.Rest();
+  EXPECT_NE(child.Output.find("abc"), std::string::npos) << "all three in one write";
 }
 
 // ---- signals -------------------------------------------------------------
@@ -583,9 +626,10 @@ TEST_P(LocaleOutput, ACharacterIsSentInTheLocalesSet) {
           cells.push_back(cell);
         }
         cells.push_back({'>', 0x07});
-        backend.Draw(10, 5, cells.data(), static_cast<int>(cells.size()));
-        backend.SetCursor(0, 0, false, false);
-        backend.Flush();
+        const tv::term::TTermSize size = backend.Size();
+        tv::term::testing::TTestScreen screen(size.Width, size.Height);
+        screen.Put(10, 5, cells);
+        backend.Update(screen.Make());
         TChild::Say(report, "drawn");
       },
       LocaleEnv("de_DE.ISO-8859-1"));

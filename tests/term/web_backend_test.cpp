@@ -13,29 +13,44 @@
 #include <string>
 #include <vector>
 
-#include "tv/term/ansi_writer.h"
+#include "test_screen.h"
 #include "tv/term/cell.h"
 #include "tv/term/keys.h"
+#include "tv/term/term_writer.h"
 #include "tv/term/unicode.h"
 
 namespace {
 
-using tv::term::TAnsiWriter;
 using tv::term::TCell;
+using tv::term::TCursor;
+using tv::term::TCursorShape;
 using tv::term::TInput;
 using tv::term::TTermSize;
+using tv::term::TTermWriter;
 using tv::term::TWebBackend;
+using tv::term::testing::TTestScreen;
 
-// Just enough of a terminal emulator to check the writer: moves, the 16
-// colours, text, the cursor's visibility and shape. Anything else it does
+// Just enough of a terminal emulator to check the writer: moves (the
+// standard ones, backspace, tab, carriage return, newline, reverse index),
+// the 16 colours, text, the cursor's visibility and shape. Anything else it does
 // not know fails the test, so that nothing unexpected is sent.
 class TMiniEmulator {
  public:
   TMiniEmulator(int w, int h) : W(w), H(h), Cells(static_cast<std::size_t>(w) * h) {}
   void Feed(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
+      if (Control(bytes[i])) {
+        ++i;
+        continue;
+      }
       if (bytes[i] == '\x1b') {
         ASSERT_LT(i + 1, bytes.size());
+        if (bytes[i + 1] == 'M') {
+          ASSERT_GT(Y, 0) << "a reverse index at the top scrolls";
+          --Y;
+          i += 2;
+          continue;
+        }
         ASSERT_EQ(bytes[i + 1], '[') << "only CSI sequences are expected";
         std::size_t j = i + 2;
         while (j < bytes.size() && (bytes[j] < 0x40 || bytes[j] > 0x7e)) ++j;
@@ -46,8 +61,8 @@ class TMiniEmulator {
       }
       // Text up to the next sequence, laid out as a terminal does: its
       // characters one after the other, a wide one in two cells.
-      std::size_t end = bytes.find('\x1b', i);
-      if (end == std::string::npos) end = bytes.size();
+      std::size_t end = i;
+      while (end < bytes.size() && bytes[end] != '\x1b' && !IsControl(bytes[end])) ++end;
       const std::string_view text = std::string_view(bytes).substr(i, end - i);
       ASSERT_TRUE(tv::term::IsValidUtf8(text)) << "not UTF-8 at byte " << i;
       tv::term::ForEachGlyph(text, [&](const tv::term::TGlyphPiece& g) {
@@ -70,6 +85,18 @@ class TMiniEmulator {
   int CursorStyle = 0;  // the last DECSCUSR parameter
 
  private:
+  static bool IsControl(char c) { return c == '\b' || c == '\t' || c == '\r' || c == '\n'; }
+  bool Control(char c) {
+    if (!IsControl(c)) return false;
+    if (c == '\b') X = std::max(X - 1, 0);
+    if (c == '\t') X = std::min((X / 8 + 1) * 8, W - 1);
+    if (c == '\r') X = 0;
+    if (c == '\n') {
+      EXPECT_LT(Y, H - 1) << "a newline on the last row scrolls";
+      ++Y;
+    }
+    return true;
+  }
   static int Classic(int ansi) {
     static constexpr int kClassic[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     return kClassic[ansi];
@@ -91,6 +118,15 @@ class TMiniEmulator {
       X = n.at(1) - 1;
     } else if (final == 'G') {
       X = n.at(0) - 1;
+    } else if (final == 'd') {
+      Y = n.at(0) - 1;
+    } else if (final == 'A' || final == 'B' || final == 'C' || final == 'D') {
+      ASSERT_NE(n.at(0), 0) << "a count of 0 is taken as 1: say nothing instead";
+      const int count = std::max(n.at(0), 1);
+      if (final == 'A') Y -= count;
+      if (final == 'B') Y += count;
+      if (final == 'C') X += count;
+      if (final == 'D') X -= count;
     } else if (final == 'm') {
       for (int s : n) {
         if (s == 0)
@@ -119,7 +155,20 @@ class TMiniEmulator {
   std::uint8_t Attr = 0x07;
 };
 
-TEST(AnsiWriter, ClassicColoursBecomeTheStandardOnes) {
+// The page's writer and a screen that makes its updates.
+struct TPageWriter {
+  TPageWriter(int w, int h) : Screen(w, h), Writer(tv::term::StandardCaps(), w, h) {}
+  std::string Send() {
+    std::string out;
+    Writer.Write(Screen.Make(), out);
+    Screen.Sent();
+    return out;
+  }
+  TTestScreen Screen;
+  TTermWriter Writer;
+};
+
+TEST(PageWriter, ClassicColoursBecomeTheStandardOnes) {
   struct TCase {
     std::uint8_t Attr;
     const char* Params;
@@ -132,51 +181,60 @@ TEST(AnsiWriter, ClassicColoursBecomeTheStandardOnes) {
       {0xE1, "34;103"},  // bright backgrounds are colours of their own
       {0x9C, "91;104"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(tv::term::AnsiColours(c.Attr), c.Params) << int(c.Attr);
+  const tv::term::TTermCaps caps = tv::term::StandardCaps();
+  for (const TCase& c : cases) {
+    const auto& look = caps.Looks[c.Attr];
+    EXPECT_EQ(look.Fg + ";" + look.Bg, c.Params) << int(c.Attr);
+    EXPECT_EQ(caps.Full[c.Attr], std::string("\x1b[0;") + c.Params + "m") << int(c.Attr);
+  }
 }
 
-TEST(AnsiWriter, SendsEachChangeOnceAndMovesOnlyWhereNeeded) {
-  TAnsiWriter w;
-  const TCell run[] = {{'a', 0x1F}, {'b', 0x1F}, {U'░', 0x13}};
-  w.Cells(2, 1, run, 3);
-  w.Cursor(0, 0, false, false);
-  // The first colour resets whatever was set before; the run needs one
-  // move; the light shade goes out as UTF-8.
-  EXPECT_EQ(w.Take(),
-            "\x1b[?2026h\x1b[2;3H\x1b[0;97;44mab\x1b[36;44m\xe2\x96\x91\x1b[?25l\x1b[?2026l");
+TEST(PageWriter, SendsEachChangeOnceAndMovesOnlyWhereNeeded) {
+  TPageWriter w(20, 5);
+  // The first update has every cell, in one synchronized frame; its colour
+  // resets whatever was set before.
+  const std::string blank = w.Send();
+  EXPECT_EQ(blank.find("\x1b[?2026h\x1b[1;1H\x1b[0;37;40m     "), 0u) << blank;
+  EXPECT_EQ(blank.substr(blank.size() - 14), "\x1b[?25l\x1b[?2026l");
+  // Then one move for the run, colours changing only in what differs, the
+  // light shade as UTF-8.
+  w.Screen.Put(2, 1, {{'a', 0x1F}, {'b', 0x1F}, {U'░', 0x13}});
+  EXPECT_EQ(w.Send(), "\x1b[?2026h\x1b[2;3H\x1b[97;44mab\x1b[36m\xe2\x96\x91\x1b[?2026l");
   // Nothing changed: nothing to send.
-  w.Cursor(0, 0, false, false);
-  EXPECT_EQ(w.Take(), "");
-  // Same row: a column move only; the colour is still set.
-  w.Cells(7, 1, run, 1);
-  EXPECT_EQ(w.Take(), "\x1b[?2026h\x1b[8G\x1b[97;44ma\x1b[?2026l");
+  EXPECT_EQ(w.Send(), "");
+  // Further on the row: a tab to column 8 and a step back beat any count.
+  w.Screen.Put(7, 1, {{'a', 0x1F}});
+  EXPECT_EQ(w.Send(), "\x1b[?2026h\t\b\x1b[97ma\x1b[?2026l");
   // After Forget every part is set again.
-  w.Forget();
-  w.Cells(7, 1, run, 1);
-  EXPECT_EQ(w.Take(), "\x1b[?2026h\x1b[2;8H\x1b[0;97;44ma\x1b[?25l\x1b[?2026l");
+  w.Writer.Forget();
+  w.Screen.Forget();
+  w.Screen.At(7, 1) = TCell{'b', 0x1F};
+  const std::string all = w.Send();
+  EXPECT_EQ(all.find("\x1b[?2026h\x1b[1;1H\x1b[0;37;40m"), 0u) << all;
+  EXPECT_NE(all.find("\x1b[97;44mb"), std::string::npos) << all;
+  EXPECT_NE(all.find("\x1b[?25l\x1b[?2026l"), std::string::npos) << all;
 }
 
-TEST(AnsiWriter, CursorShapeFollowsTheInsertMode) {
+TEST(PageWriter, CursorShapeFollowsTheInsertMode) {
   TMiniEmulator term(20, 5);
-  TAnsiWriter w;
-  w.Cursor(4, 2, true, false);
-  term.Feed(w.Take());
+  TPageWriter w(20, 5);
+  w.Screen.SetCursor({4, 2, TCursorShape::Normal});
+  term.Feed(w.Send());
   EXPECT_TRUE(term.CursorShown);
   EXPECT_EQ(term.CursorStyle, 3);  // a blinking underline
   EXPECT_EQ(term.X, 4);
   EXPECT_EQ(term.Y, 2);
   // Cells drawn elsewhere: the cursor is put back where it stands.
-  const TCell cell{'x', 0x07};
-  w.Cells(10, 0, &cell, 1);
-  term.Feed(w.Take());
+  w.Screen.Put(10, 0, {{'x', 0x17}});
+  term.Feed(w.Send());
   EXPECT_EQ(term.X, 4);
   EXPECT_EQ(term.Y, 2);
-  w.Cursor(5, 2, true, true);
-  term.Feed(w.Take());
+  w.Screen.SetCursor({5, 2, TCursorShape::Block});
+  term.Feed(w.Send());
   EXPECT_EQ(term.CursorStyle, 1);  // a blinking block
   EXPECT_EQ(term.X, 5);
-  w.Cursor(5, 2, false, true);
-  term.Feed(w.Take());
+  w.Screen.SetCursor({5, 2, TCursorShape::Hidden});
+  term.Feed(w.Send());
   EXPECT_FALSE(term.CursorShown);
 }
 
@@ -185,7 +243,7 @@ TEST(AnsiWriter, CursorShapeFollowsTheInsertMode) {
 // Among them are wide characters and characters of several code points; a
 // run is sent as the screen sends it, in whole characters, with the halves
 // it cut off made blank.
-TEST(AnsiWriter, TheEmulatorShowsWhatWasDrawn) {
+TEST(PageWriter, TheEmulatorShowsWhatWasDrawn) {
   constexpr int kW = 30, kH = 8;
   static constexpr const char* kChars[] = {
       "a",       "Z",      "\u00e4",     "\u2591",
@@ -195,7 +253,7 @@ TEST(AnsiWriter, TheEmulatorShowsWhatWasDrawn) {
   std::mt19937 rng(7);
   std::vector<TCell> model(kW * kH, TCell{' ', 0x07});
   TMiniEmulator term(kW, kH);
-  TAnsiWriter w;
+  TPageWriter w(kW, kH);
   for (int frame = 0; frame < 200; ++frame) {
     for (int runs = static_cast<int>(rng() % 4); runs >= 0; --runs) {
       const int y = static_cast<int>(rng() % kH), x = static_cast<int>(rng() % kW);
@@ -215,15 +273,18 @@ TEST(AnsiWriter, TheEmulatorShowsWhatWasDrawn) {
         }
       }
       tv::term::SealRun(row, kW, x, x + n);
-      int from = std::max(x - 1, 0), end = std::min(x + n + 1, kW);
-      if (from > 0 && row[from].IsTrail()) --from;
-      if (end < kW && row[end - 1].IsWide()) ++end;
-      w.Cells(from, y, row + from, end - from);
+      w.Screen.Put(0, y, std::vector<TCell>(row, row + kW));
     }
-    if (frame % 50 == 49) w.Forget();  // as after a resize
-    w.Cursor(static_cast<int>(rng() % kW), static_cast<int>(rng() % kH), rng() % 2 == 0,
-             rng() % 2 == 0);
-    term.Feed(w.Take());
+    if (frame % 50 == 49) {  // as after a resize
+      w.Writer.Forget();
+      w.Screen.Forget();
+    }
+    const int shape = static_cast<int>(rng() % 3);
+    w.Screen.SetCursor({static_cast<int>(rng() % kW), static_cast<int>(rng() % kH),
+                        shape == 0   ? TCursorShape::Hidden
+                        : shape == 1 ? TCursorShape::Normal
+                                     : TCursorShape::Block});
+    term.Feed(w.Send());
     ASSERT_FALSE(HasFailure()) << "frame " << frame;
   }
   for (int y = 0; y < kH; ++y)
@@ -284,15 +345,15 @@ class WebBackend : public ::testing::Test {
 };
 
 TEST_F(WebBackend, TakesThePageOverAndGivesItBackOnce) {
-  EXPECT_EQ(page->Written, TAnsiWriter::Enter);
+  EXPECT_EQ(page->Written, TWebBackend::Enter);
   backend->Restore();
   backend->Restore();
-  EXPECT_EQ(page->Written, std::string(TAnsiWriter::Enter) + std::string(TAnsiWriter::Leave));
+  EXPECT_EQ(page->Written, std::string(TWebBackend::Enter) + std::string(TWebBackend::Leave));
   // Nothing reaches the page after that.
-  const TCell cell{'x', 0x07};
-  backend->Draw(0, 0, &cell, 1);
-  backend->Flush();
-  EXPECT_EQ(page->Written.size(), TAnsiWriter::Enter.size() + TAnsiWriter::Leave.size());
+  TTestScreen screen(80, 25);
+  screen.Put(0, 0, {{'x', 0x07}});
+  backend->Update(screen.Make());
+  EXPECT_EQ(page->Written.size(), TWebBackend::Enter.size() + TWebBackend::Leave.size());
 }
 
 TEST_F(WebBackend, DecodesWhatTheEmulatorSendsAsTheTerminalsInput) {
@@ -342,9 +403,9 @@ TEST_F(WebBackend, TimesOutWhenNothingComes) {
 
 TEST_F(WebBackend, ANewSizeIsAResizeAndTheNextCellsSetEverythingAgain) {
   const TCell cell{'x', 0x1F};
-  backend->Draw(0, 0, &cell, 1);
-  backend->SetCursor(0, 0, false, false);
-  backend->Flush();
+  TTestScreen screen(80, 25);
+  screen.Put(0, 0, {cell});
+  backend->Update(screen.Make());
   page->Steps = {{"", {100, 30}}};
   TInput in;
   ASSERT_TRUE(backend->ReadEvent(in, -1));
@@ -355,10 +416,12 @@ TEST_F(WebBackend, ANewSizeIsAResizeAndTheNextCellsSetEverythingAgain) {
   // The same cell and colour again: sent in full, since the emulator's state
   // is no longer taken as known.
   page->Written.clear();
-  backend->Draw(90, 29, &cell, 1);
-  backend->SetCursor(0, 0, false, false);
-  backend->Flush();
-  EXPECT_NE(page->Written.find("\x1b[30;91H\x1b[0;97;44mx"), std::string::npos) << page->Written;
+  TTestScreen larger(100, 30);
+  larger.Put(90, 29, {cell});
+  backend->Update(larger.Make());
+  EXPECT_NE(page->Written.find("\x1b[?2026h\x1b[1;1H\x1b[0;37;40m"), std::string::npos)
+      << page->Written;
+  EXPECT_NE(page->Written.find("\x1b[97;44mx"), std::string::npos) << page->Written;
   EXPECT_NE(page->Written.find("\x1b[?25l"), std::string::npos);
 }
 
@@ -367,11 +430,11 @@ TEST_F(WebBackend, ClipsToTheEmulatorWhenItShrankFirst) {
   TInput in;
   ASSERT_TRUE(backend->ReadEvent(in, -1));
   // The framework still draws for 80 x 25 until it has handled the resize.
-  std::vector<TCell> row(80, TCell{'y', 0x07});
+  TTestScreen screen(80, 25);
+  screen.Put(0, 1, std::vector<TCell>(80, TCell{'y', 0x07}));
+  screen.Put(0, 20, std::vector<TCell>(80, TCell{'y', 0x07}));
   page->Written.clear();
-  backend->Draw(-3, 1, row.data(), 80);
-  backend->Draw(0, 20, row.data(), 80);
-  backend->Flush();
+  backend->Update(screen.Make());
   TMiniEmulator term(10, 4);
   term.Feed(page->Written);
   ASSERT_FALSE(HasFailure()) << page->Written;
@@ -388,10 +451,11 @@ TEST(WebBackendSize, APageThousandsOfColumnsWideGetsItsWholeRows) {
   ASSERT_EQ(backend.Size().Width, 5000);
   std::vector<TCell> row(5000, TCell{U'░', 0x17});
   row.back() = TCell{'Z', 0x70};
-  backend.Draw(0, 2, row.data(), 5000);
-  backend.Flush();
+  TTestScreen screen(5000, 3);
+  screen.Put(0, 2, row);
+  backend.Update(screen.Make());
   TMiniEmulator term(5000, 3);
-  term.Feed(page->Written.substr(TAnsiWriter::Enter.size()));
+  term.Feed(page->Written.substr(TWebBackend::Enter.size()));
   ASSERT_FALSE(HasFailure());
   for (int x = 0; x < 5000; ++x) ASSERT_EQ(term.At(x, 2), row[static_cast<std::size_t>(x)]) << x;
 }
@@ -436,7 +500,7 @@ TEST(WebBackendSize, AnImpossiblePageSizeIsRefusedWithTheSizeAndTheLimit) {
     }
     EXPECT_EQ(backend.Size().Width, 80);
     backend.Restore();
-    EXPECT_NE(page->Written.find(TAnsiWriter::Leave), std::string::npos);
+    EXPECT_NE(page->Written.find(TWebBackend::Leave), std::string::npos);
   }
   // The largest sizes there may be are taken.
   for (const TTermSize ok : {TTermSize{65535, 256}, TTermSize{4096, 4096}, TTermSize{0, 0}}) {

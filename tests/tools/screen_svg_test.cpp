@@ -91,14 +91,14 @@ TEST(ScreenSvg, FrameLinesAreStrokesAndSplitTheTextAroundThem) {
 
 TEST(ScreenSvg, TheCursorIsAnUnderlineOnlyWhenVisibleAndWanted) {
   THeadlessBackend t = Screen({"abc"}, {0x07});
-  t.SetCursor(1, 0, true, false);
+  t.SetCursor({1, 0, tv::term::TCursorShape::Normal});
   tvsvg::TSvgOptions options;
   EXPECT_NE(tvsvg::RenderSvg(tvsvg::FromHeadless(t), options)
                 .find("<rect x=\"9\" y=\"16\" width=\"9\" height=\"2\""),
             std::string::npos);
   options.ShowCursor = false;
   EXPECT_EQ(Count(tvsvg::RenderSvg(tvsvg::FromHeadless(t), options), "<rect"), 1);
-  t.SetCursor(1, 0, false, false);
+  t.SetCursor({1, 0, tv::term::TCursorShape::Hidden});
   EXPECT_EQ(tvsvg::FromHeadless(t).CursorX, -1);
 }
 
@@ -106,7 +106,7 @@ TEST(ScreenSvg, ADumpReadsBackAsTheScreenItWasMadeFrom) {
   THeadlessBackend t = Screen({"╔═[■]═╗", "║ Ja  ║", "░▒▓█üß\x7F"}, {0x7F, 0x70, 0x1B});
   TCell odd{'*', 0x4E};
   t.Draw(3, 1, &odd, 1);
-  t.SetCursor(2, 1, true, false);
+  t.SetCursor({2, 1, tv::term::TCursorShape::Normal});
   const tvsvg::TSvgScreen want = tvsvg::FromHeadless(t, tv::TRect(1, 0, 7, 3));
   tvsvg::TSvgScreen got;
   std::string error;

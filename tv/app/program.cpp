@@ -143,9 +143,11 @@ void TProgram::FlushScreen() {
                     v->IsCellVisible(v->Cursor.X, v->Cursor.Y);
   if (show) {
     const TPoint p = v->MakeGlobal(v->Cursor);
-    Screen->SetCursor(p.X, p.Y, true, (v->State & sfCursorIns) != 0);
+    Screen->SetCursor(
+        {p.X, p.Y,
+         (v->State & sfCursorIns) != 0 ? term::TCursorShape::Block : term::TCursorShape::Normal});
   } else {
-    Screen->SetCursor(0, 0, false, false);
+    Screen->SetCursor({});
   }
   Screen->Flush();
 }

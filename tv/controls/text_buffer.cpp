@@ -80,8 +80,11 @@ void TTextBuffer::Reserve(std::size_t bytes, std::size_t breaks) {
     const std::size_t size = std::max({length + bytes, 2 * Bytes.size(), std::size_t{64}});
     std::vector<char> grown(size);
     const std::size_t tail = Bytes.size() - GapEnd;
-    std::memcpy(grown.data(), Bytes.data(), GapBegin);
-    std::memcpy(grown.data() + size - tail, Bytes.data() + GapEnd, tail);
+    // Iterators, not memcpy: a buffer that never held a byte has no data
+    // pointer at all, which memcpy may not be given even for no bytes.
+    std::copy_n(Bytes.begin(), GapBegin, grown.begin());
+    std::copy_n(Bytes.begin() + static_cast<std::ptrdiff_t>(GapEnd), tail,
+                grown.begin() + static_cast<std::ptrdiff_t>(size - tail));
     Bytes.swap(grown);
     GapEnd = size - tail;
   }

@@ -314,10 +314,10 @@ class TPictureMatcher {
   // More steps than a picture of any sensible size takes for a field's
   // text: a picture built to explode is cut off there.
   static constexpr long kBudget = 200000;
-  // Each character typed takes the match a level deeper: a text of some
-  // thousand characters (one per item of the picture) is as far as it goes
-  // within a modest stack, natively and in the browser.
-  static constexpr int kMaxDepth = 4096;
+  // Each character typed takes the match a level or two deeper: a text of
+  // some hundred characters is as far as it goes within a modest stack,
+  // natively, in the browser and with the sanitizers' larger frames.
+  static constexpr int kMaxDepth = 1024;
 
   static int Rank(TPicResult r) { return r == prComplete ? 2 : r == prIncomplete ? 1 : 0; }
 

@@ -119,7 +119,7 @@ enum TPicResult : std::uint8_t {
 // form; with voFill (AutoFill) those the picture requires next, whichever
 // way the text goes on, are typed for the user. An empty text is valid (a
 // field may be left empty; see TValidator for required ones). A text of
-// more than some thousand characters (fewer for a picture of many items
+// more than some hundred characters (fewer for a picture of many items
 // per character) is refused: the match goes no deeper.
 class TPXPictureValidator : public TValidator {
  public:

@@ -77,22 +77,18 @@ void TScreen::PutShadow(int x, int y, const TCell* cells, int count) {
   Changed(y, from, to);
 }
 
-void TScreen::SetCursor(int x, int y, bool visible, bool block) {
-  Cur.X = x;
-  Cur.Y = y;
-  Cur.Visible = visible && x >= 0 && y >= 0 && x < W && y < H;
-  Cur.Block = block;
+void TScreen::SetCursor(term::TCursor cursor) {
+  // A cursor outside the screen is hidden, wherever it was to be.
+  Cur = cursor.X < 0 || cursor.Y < 0 || cursor.X >= W || cursor.Y >= H ? term::TCursor{} : cursor;
 }
 
 void TScreen::Flush() {
-  bool drawn = false;
+  Runs.clear();
   for (int y = 0; y < H; ++y) {
     const auto yi = static_cast<std::size_t>(y);
     const std::size_t row = yi * static_cast<std::size_t>(W);
     int x = ShownValid ? DirtyLo[yi] : 0;
     const int hi = ShownValid ? DirtyHi[yi] : W;
-    DirtyLo[yi] = W;
-    DirtyHi[yi] = 0;
     while (x < hi) {
       if (ShownValid && Cells[row + x] == Shown[row + x]) {
         ++x;
@@ -103,24 +99,33 @@ void TScreen::Flush() {
       // A wide character goes out whole, also when one half changed.
       const int from = x > 0 && Cells[row + x].IsTrail() ? x - 1 : x;
       if (end < W && Cells[row + end - 1].IsWide()) ++end;
-      Term.Draw(from, y, &Cells[row + from], end - from);
-      std::copy(Cells.begin() + static_cast<std::ptrdiff_t>(row + from),
-                Cells.begin() + static_cast<std::ptrdiff_t>(row + end),
-                Shown.begin() + static_cast<std::ptrdiff_t>(row + from));
-      drawn = true;
+      Runs.push_back({y, from, end});
       x = end;
     }
   }
-  ShownValid = true;
-  const bool cursorChanged = !CursorValid || Cur.X != ShownCur.X || Cur.Y != ShownCur.Y ||
-                             Cur.Visible != ShownCur.Visible || Cur.Block != ShownCur.Block;
   // Drawing moves the terminal's cursor, so it is placed again after any output.
-  if (drawn || cursorChanged) {
-    Term.SetCursor(Cur.X, Cur.Y, Cur.Visible, Cur.Block);
-    ShownCur = Cur;
-    CursorValid = true;
-    Term.Flush();
-  }
+  const bool cursorChanged = !CursorValid || !(Cur == ShownCur);
+  if (Runs.empty() && !cursorChanged) return;
+  const term::TUpdate update{W,
+                             H,
+                             Cells.data(),
+                             ShownValid ? Shown.data() : nullptr,
+                             Runs.data(),
+                             static_cast<int>(Runs.size()),
+                             Cur};
+  // Held back: Shown stays what the terminal shows, and the rows keep
+  // their changed spans for the next Flush.
+  if (!Term.Update(update)) return;
+  for (const term::TRun& r : Runs)
+    std::copy(
+        Cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r.Y) * W + r.X0),
+        Cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r.Y) * W + r.X1),
+        Shown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r.Y) * W + r.X0));
+  std::fill(DirtyLo.begin(), DirtyLo.end(), W);
+  std::fill(DirtyHi.begin(), DirtyHi.end(), 0);
+  ShownValid = true;
+  ShownCur = Cur;
+  CursorValid = true;
 }
 
 }  // namespace tv

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The screen's cell grid. Views write here; Flush sends the backend just the
-// cells that differ from what the terminal already shows. Writes that change
-// nothing leave no trace: a redraw of what is shown costs one comparison of
-// the cells written, and the flush after it looks at nothing.
+// The screen's cell grid. Views write here; Flush hands the backend one
+// update: the runs of cells that differ from what the terminal already
+// shows, the only diff of the program. Writes that change nothing leave no
+// trace: a redraw of what is shown costs one comparison of the cells
+// written, and the flush after it looks at nothing.
 #pragma once
 
 #include <vector>
@@ -30,9 +31,12 @@ class TScreen {
   void PutShadow(int x, int y, const TCell* cells, int count);
   // The cell at (x, y) as the views left it; the caller keeps inside the grid.
   const TCell& At(int x, int y) const { return Cells[static_cast<std::size_t>(y) * W + x]; }
-  // Where the cursor goes at the next Flush, and how it looks.
-  void SetCursor(int x, int y, bool visible, bool block);
-  // Sends the changed cells and the cursor; everything after a Resize.
+  // Where the cursor goes at the next Flush, and how it looks; outside the
+  // screen it is hidden.
+  void SetCursor(term::TCursor cursor);
+  // Sends the changed cells and the cursor, everything after a Resize;
+  // nothing when nothing changed. What the backend holds back is sent again
+  // with the next Flush.
   void Flush();
   term::TBackend& Backend() { return Term; }        // the terminal the cells go to
   static constexpr std::uint8_t ShadowAttr = 0x08;  // dark grey on black, for PutShadow
@@ -48,10 +52,8 @@ class TScreen {
   std::vector<int> DirtyLo, DirtyHi;
   bool ShownValid = false;
   void Changed(int y, int from, int to);
-  struct {
-    int X = 0, Y = 0;
-    bool Visible = false, Block = false;
-  } Cur, ShownCur;
+  std::vector<term::TRun> Runs;  // of the update being made
+  term::TCursor Cur, ShownCur;
   bool CursorValid = false;
 };
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The small interface between the framework and a terminal. The framework
-// owns the cell grid and works out what changed; a backend draws the changed
-// cells, places the cursor and reads input.
+// owns the cell grid and works out what changed, once; a backend is handed
+// the update whole (the changed runs and what the terminal shows now), sends
+// it, and reads input.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,39 @@ inline std::string SizeError(std::string_view what, TTermSize size) {
          std::to_string(MaxColumns) + " columns, " + std::to_string(MaxRows) + " rows and " +
          std::to_string(MaxCells) + " cells)";
 }
+
+// How the cursor looks: hidden, the normal one, or a block (overwrite mode).
+enum class TCursorShape : std::uint8_t { Hidden, Normal, Block };
+
+// Where the cursor stands (cells, 0-based) and how it looks.
+struct TCursor {
+  int X = 0;                                                         // column
+  int Y = 0;                                                         // row
+  TCursorShape Shape = TCursorShape::Hidden;                         // hidden, normal or block
+  friend bool operator==(const TCursor&, const TCursor&) = default;  // all three
+};
+
+// The cells [X0, X1) of row Y.
+struct TRun {
+  int Y = 0;   // row
+  int X0 = 0;  // first column
+  int X1 = 0;  // one past the last column
+};
+
+// One update of the screen: the cells it is to show, what the terminal
+// shows now, the runs of cells that differ, in the order of the screen (a
+// wide character whole in one), and the cursor.
+struct TUpdate {
+  int Width = 0;                 // columns of the grids
+  int Height = 0;                // rows of the grids
+  const TCell* Cells = nullptr;  // Width x Height, row by row: what is to show
+  // What the terminal shows, the same size; null when that is not known
+  // (at the start, after a resize): the runs then cover every cell.
+  const TCell* Shown = nullptr;
+  const TRun* Runs = nullptr;  // the changed runs
+  int RunCount = 0;            // how many
+  TCursor Cursor;              // where the cursor is to stand, and how it looks
+};
 
 // One decoded piece of input.
 struct TInput {
@@ -83,14 +117,14 @@ class TBackend {
   virtual ~TBackend() = default;
   // The terminal's size now.
   virtual TTermSize Size() = 0;
-  // A run of count cells on row y from column x, all changed.
-  virtual void Draw(int x, int y, const TCell* cells, int count) = 0;
-  // block: a block cursor (overwrite mode) rather than the normal one.
-  virtual void SetCursor(int x, int y, bool visible, bool block) = 0;
-  // Makes the drawing and the cursor visible.
-  virtual void Flush() = 0;
+  // Sends the update and makes it visible, the cursor placed. Returns false
+  // when the backend holds it back (more input is already waiting): the
+  // terminal then still shows update.Shown, and the next update includes
+  // this one. Not called when nothing changed.
+  virtual bool Update(const TUpdate& update) = 0;
   // Waits up to timeoutMs (-1: until input arrives) for one input.
-  // Returns false when nothing arrived in time.
+  // Returns false when nothing arrived in time, and at once, instead of
+  // waiting, while an update is held back: the caller sends it again first.
   virtual bool ReadEvent(TInput& input, int timeoutMs) = 0;
   // The current time on the clock that TInput::TimeMs uses.
   virtual std::uint32_t NowMs() = 0;

@@ -107,11 +107,16 @@ void THeadlessBackend::Draw(int x, int y, const TCell* cells, int count) {
   }
 }
 
-void THeadlessBackend::SetCursor(int x, int y, bool visible, bool block) {
-  CurX = x;
-  CurY = y;
-  CurVisible = visible;
-  CurBlock = block;
+bool THeadlessBackend::Update(const TUpdate& update) {
+  for (int i = 0; i < update.RunCount; ++i) {
+    const TRun& r = update.Runs[i];
+    if (r.Y >= update.Height) continue;
+    const std::size_t row = static_cast<std::size_t>(r.Y) * static_cast<std::size_t>(update.Width);
+    Draw(r.X0, r.Y, update.Cells + row + r.X0, std::min(r.X1, update.Width) - r.X0);
+  }
+  Cur = update.Cursor;
+  ++Flushes;
+  return true;
 }
 
 bool THeadlessBackend::ReadEvent(TInput& input, int timeoutMs) {

@@ -54,22 +54,28 @@ class THeadlessBackend : public TBackend {
 
   // What the "terminal" shows.
   const TCell& At(int x, int y) const { return Cells[static_cast<std::size_t>(y) * W + x]; }
-  int Width() const { return W; }                    // in cells
-  int Height() const { return H; }                   // in cells
-  int CursorX() const { return CurX; }               // where the cursor was last set
-  int CursorY() const { return CurY; }               // where the cursor was last set
-  bool CursorVisible() const { return CurVisible; }  // as last set
-  bool CursorBlock() const { return CurBlock; }      // as last set
-  bool Restored() const { return WasRestored; }      // Restore has been called
+  int Width() const { return W; }                // in cells
+  int Height() const { return H; }               // in cells
+  const TCursor& Cursor() const { return Cur; }  // as the last update left it
+  int CursorX() const { return Cur.X; }          // where the cursor was last set
+  int CursorY() const { return Cur.Y; }          // where the cursor was last set
+  bool CursorVisible() const { return Cur.Shape != TCursorShape::Hidden; }  // as last set
+  bool CursorBlock() const { return Cur.Shape == TCursorShape::Block; }     // as last set
+  bool Restored() const { return WasRestored; }  // Restore has been called
   // Counters for tests of the output path.
   std::uint64_t CellsDrawn = 0;
-  std::uint64_t Flushes = 0;  // calls of Flush
+  std::uint64_t Flushes = 0;  // updates sent
   std::uint32_t StepMs = 10;  // how far the clock moves for each input
 
+  // count cells on row y from column x put on the screen directly, as an
+  // update would (for pictures made without a program); cut to the screen.
+  void Draw(int x, int y, const TCell* cells, int count);
+  // The cursor set directly, as an update would.
+  void SetCursor(TCursor cursor) { Cur = cursor; }
+
   TTermSize Size() override { return {W, H}; }
-  void Draw(int x, int y, const TCell* cells, int count) override;
-  void SetCursor(int x, int y, bool visible, bool block) override;
-  void Flush() override { ++Flushes; }
+  // Takes every update at once.
+  bool Update(const TUpdate& update) override;
   // Throws TScriptEnd once the script is used up.
   bool ReadEvent(TInput& input, int timeoutMs) override;
   std::uint32_t NowMs() override { return Clock; }
@@ -86,8 +92,8 @@ class THeadlessBackend : public TBackend {
   std::ptrdiff_t InsertAt = -1;
   int W, H;
   std::vector<TCell> Cells;
-  int CurX = 0, CurY = 0;
-  bool CurVisible = false, CurBlock = false, WasRestored = false;
+  TCursor Cur;
+  bool WasRestored = false;
   std::uint32_t Clock = 1000;
 };
 

@@ -8,8 +8,10 @@
 namespace tv::term {
 
 TWebBackend::TWebBackend(std::unique_ptr<TWebPage> page)
-    : Page(std::move(page)), Current(Valid(Page->Size())) {
-  Page->Write(TAnsiWriter::Enter);
+    : Page(std::move(page)),
+      Current(Valid(Page->Size())),
+      Writer(StandardCaps(), Current.Width, Current.Height) {
+  Page->Write(Enter);
 }
 
 // A page hidden or not laid out yet has no size: one cell, until it has.
@@ -22,28 +24,12 @@ TTermSize TWebBackend::Valid(TTermSize size) {
 
 TWebBackend::~TWebBackend() { Restore(); }
 
-void TWebBackend::Draw(int x, int y, const TCell* cells, int count) {
-  // Clipped to the emulator, which may have shrunk before the framework
-  // heard of it.
-  if (!Active || y < 0 || y >= Current.Height) return;
-  if (x < 0) {
-    cells -= x;
-    count += x;
-    x = 0;
-  }
-  count = std::min(count, Current.Width - x);
-  if (count > 0) Writer.Cells(x, y, cells, count);
-}
-
-void TWebBackend::SetCursor(int x, int y, bool visible, bool block) {
-  Writer.Cursor(x, y, visible && x >= 0 && y >= 0 && x < Current.Width && y < Current.Height,
-                block);
-}
-
-void TWebBackend::Flush() {
-  if (!Active) return;
-  const std::string bytes = Writer.Take();
-  if (!bytes.empty()) Page->Write(bytes);
+bool TWebBackend::Update(const TUpdate& update) {
+  if (!Active) return true;
+  Out.clear();
+  Writer.Write(update, Out);
+  if (!Out.empty()) Page->Write(Out);
+  return true;
 }
 
 bool TWebBackend::ReadEvent(TInput& input, int timeoutMs) {
@@ -58,7 +44,7 @@ bool TWebBackend::ReadEvent(TInput& input, int timeoutMs) {
       // The emulator keeps what it showed; the framework sends every cell
       // again, from a state the writer no longer assumes.
       Current = size;
-      Writer.Forget();
+      Writer.Resize(size.Width, size.Height);
       input = TInput{};
       input.What = TInput::Kind::Resize;
       input.Size = Current;
@@ -80,7 +66,7 @@ bool TWebBackend::ReadEvent(TInput& input, int timeoutMs) {
 void TWebBackend::Restore() {
   if (!Active) return;
   Active = false;
-  Page->Write(TAnsiWriter::Leave);
+  Page->Write(Leave);
 }
 
 }  // namespace tv::term

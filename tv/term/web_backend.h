@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A terminal emulator in a web page: the changed cells go to it as the
-// standard byte stream (TAnsiWriter), and what it sends back -- keys, paste,
+// A terminal emulator in a web page: the updates go to it as the standard
+// byte stream, planned by the one writer (TTermWriter with StandardCaps),
+// and what it sends back -- keys, paste,
 // mouse reports -- is the byte stream a terminal sends, decoded by
 // TInputDecoder like the real terminal's. The page itself is reached through
 // TWebPage, so the backend runs natively too, on a page a test makes.
@@ -11,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "tv/term/ansi_writer.h"
 #include "tv/term/backend.h"
 #include "tv/term/input_decoder.h"
+#include "tv/term/term_writer.h"
 
 namespace tv::term {
 
@@ -37,6 +38,15 @@ class TWebPage {
 // the terminal's input bytes in, both through the page.
 class TWebBackend : public TBackend {
  public:
+  // Switched on when the program starts: the alternate screen, no wrap at
+  // the right margin (the last cell is written like any other), mouse
+  // presses, releases and drags with SGR coordinates, bracketed paste.
+  static constexpr std::string_view Enter =
+      "\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[0m\x1b[2J";
+  // The same off again, with plain colours and the terminal's own cursor.
+  static constexpr std::string_view Leave =
+      "\x1b[0m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+
   // Takes the page over: the emulator switches to the program's screen.
   // Throws TTermError, the page untouched, when its size is beyond any
   // screen's (MaxColumns, MaxRows, MaxCells); ReadEvent throws it for such
@@ -47,9 +57,8 @@ class TWebBackend : public TBackend {
   TWebBackend& operator=(const TWebBackend&) = delete;
 
   TTermSize Size() override { return Current; }
-  void Draw(int x, int y, const TCell* cells, int count) override;
-  void SetCursor(int x, int y, bool visible, bool block) override;
-  void Flush() override;
+  // Sent at once, cut to the emulator's size.
+  bool Update(const TUpdate& update) override;
   // A new size of the emulator arrives as Resize input.
   bool ReadEvent(TInput& input, int timeoutMs) override;
   std::uint32_t NowMs() override { return Page->NowMs(); }
@@ -60,9 +69,9 @@ class TWebBackend : public TBackend {
   static TTermSize Valid(TTermSize size);
   std::unique_ptr<TWebPage> Page;
   TInputDecoder Decoder;
-  TAnsiWriter Writer;
   TTermSize Current;
-  std::string Bytes;
+  TTermWriter Writer;
+  std::string Bytes, Out;
   bool Active = true;
 };
 

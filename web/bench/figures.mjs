@@ -3,9 +3,11 @@
 // raw and gzipped; the time from the page's start to the desktop drawn; and
 // from a key's keydown in the page to the frame that shows its effect. Each
 // timing is taken in Chromium over several runs; medians and ranges are
-// printed. LINKCTL_WEB_DIR names the built page, RUNS the number of loads,
-// KEYS the number of keys.
-import { readFileSync } from 'node:fs';
+// printed, and the table of sizes is written into docs/performance.md
+// (between its bench-web marks), so that the doc shows the build's figures.
+// LINKCTL_WEB_DIR names the built page, RUNS the number of loads, KEYS the
+// number of keys, LINKCTL_DOC another doc to write the table into.
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -22,12 +24,23 @@ const stats = (values) => {
 };
 const ms = (x) => x.toFixed(1);
 
-console.log('| file | raw bytes | gzip -9 bytes |');
-console.log('|---|---:|---:|');
+const names = {
+  'linkctl-web.js': 'linkctl-web.js (the page\'s glue)',
+  'xterm.js': 'xterm.js (the emulator)',
+};
+const table = ['| file | raw bytes | gzip -9 bytes |', '|---|---:|---:|'];
 for (const f of ['ein-test.wasm', 'ein-test.js', 'linkctl-web.js', 'xterm.js', 'addon-unicode11.js']) {
   const data = readFileSync(path.join(webDir, f));
-  console.log(`| ${f} | ${data.length} | ${gzipSync(data, { level: 9 }).length} |`);
+  table.push(`| ${names[f] || f} | ${data.length} | ${gzipSync(data, { level: 9 }).length} |`);
 }
+console.log(table.join('\n'));
+const doc = process.env.LINKCTL_DOC || path.join(repo, 'docs/performance.md');
+const begin = '<!-- bench-web sizes: made by make bench-web -->';
+const end = '<!-- end of bench-web sizes -->';
+const text = readFileSync(doc, 'utf8');
+const from = text.indexOf(begin), to = text.indexOf(end);
+if (from < 0 || to < from) throw new Error(`${doc} has no bench-web marks`);
+writeFileSync(doc, text.slice(0, from + begin.length) + '\n' + table.join('\n') + '\n' + text.slice(to));
 
 const server = await startServer(webDir);
 const browser = await launch();
@@ -74,6 +87,16 @@ try {
     const b = window.linkctl.term.buffer.active;
     return { x: b.cursorX, y: b.cursorY };
   });
+  // What the program sends the emulator for the keys, from here on.
+  await page.evaluate(() => {
+    const { term } = window.linkctl;
+    const write = term.write.bind(term);
+    window.sent = 0;
+    term.write = (data, done) => {
+      window.sent += data.length;
+      return write(data, done);
+    };
+  });
   const latencies = [];
   for (let i = 0; i < keys; ++i) {
     const typing = i % 2 === 0;
@@ -88,6 +111,8 @@ try {
   const k = stats(latencies);
   console.log(`key to screen: median ${ms(k.median)} ms, p90 ${ms(k.p90)} ms, ` +
     `range ${ms(k.min)}-${ms(k.max)} ms over ${k.n} keys`);
+  const sent = await page.evaluate(() => window.sent);
+  console.log(`bytes per key: ${(sent / keys).toFixed(1)} ("x" and Backspace in turn)`);
   await page.close();
 } finally {
   await browser.close();

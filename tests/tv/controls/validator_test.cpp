@@ -170,7 +170,7 @@ TEST(TPXPictureValidator, APictureBuiltToExplodeEndsWithoutAMatch) {
 
 TEST(TPXPictureValidator, AVeryLongTextIsRefusedRatherThanOverflowingTheStack) {
   TPXPictureValidator v("*#", false);
-  std::string fits(2000, '7');
+  std::string fits(500, '7');
   EXPECT_EQ(v.Picture(fits, false), prComplete);
   std::string tooLong(100000, '7');
   EXPECT_EQ(v.Picture(tooLong, false), prError);

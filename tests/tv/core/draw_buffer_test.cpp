@@ -2,13 +2,19 @@
 // The draw buffer makes its cells as they are used: every cell read is one
 // that was written, or a blank, never what the memory held before.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "tests/support/headless_env.h"
 #include "tests/tv/core/view_fixture.h"
@@ -184,6 +190,12 @@ TEST(TDrawBuffer, EachWriteShowsItsColumnsAndLeavesNoHalfCharacter) {
       {"ASCII, then a wide character",
        [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(1, "ab東", 0x1F), 4); },
        " ab東+ |07 1F 1F 1F 1F 07 "},
+      {"a wide character, then a letter of two bytes",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(1, "東é", 0x1F), 3); },
+       " 東+é  |07 1F 1F 1F 07 07 "},
+      {"ASCII, then a byte that starts no character",
+       [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(0, "a\x80", 0x1F), 2); },
+       "a\uFFFD    |1F 1F 07 07 07 07 "},
       {"DEL and a control", [](TDrawBuffer& b) { EXPECT_EQ(b.MoveStr(0, "a\x7F\x01", 0x1F), 3); },
        "a⌂☺   |1F 1F 1F 07 07 07 "},
       {"DEL first, and before a letter of two bytes",
@@ -245,6 +257,26 @@ TEST(TDrawBuffer, EachWriteShowsItsColumnsAndLeavesNoHalfCharacter) {
          b.MoveStr(1, "ä", 0);
        },
        " ä東+東+|1F 1F 1F 1F 1F 1F "},
+      // The half left inside is a blank even where the cell after it holds
+      // the second half of that very character, from an earlier write.
+      {"a wide character cut by the width shown, over the same one",
+       [](TDrawBuffer& b) {
+         b.MoveStr(2, "日", 0x1F);
+         EXPECT_EQ(b.MoveStr(2, "日", 0x2E, 1), 1);
+       },
+       "      |07 07 2E 1F 07 07 "},
+      {"a wide character repeated into an odd count, over the same one",
+       [](TDrawBuffer& b) {
+         b.MoveStr(2, "日", 0x1F);
+         b.MoveChar(0, U'日', 0x2E, 3);
+       },
+       "日+    |2E 2E 2E 1F 07 07 "},
+      {"a highlighted text over the second half of a wide character",
+       [](TDrawBuffer& b) {
+         b.MoveStr(0, "東東", 0x1F);
+         EXPECT_EQ(b.MoveCStr(1, "~x~", 0x2070), 1);
+       },
+       " x東+  |1F 20 1F 1F 07 07 "},
       {"cells from the second half of a wide one",
        [&](TDrawBuffer& b) {
          const TCell src[3] = {half(U'東', TCell::Trail), {'x', 0x4E}, {'y', 0x4E}};
@@ -311,8 +343,67 @@ TEST(TDrawBuffer, ControlsAreHeldAsTheirScreenGlyphs) {
   }
 }
 
+// A byte that starts no character (here the lowest such, 0x80) is held as
+// the replacement character, never as the C1 control of its value, by
+// every way a text is drawn.
+TEST(TDrawBuffer, AByteThatStartsNoCharacterIsHeldAsTheReplacementCharacter) {
+  const struct {
+    const char* Name;
+    std::function<void(TDrawBuffer&)> Draw;
+  } cases[] = {
+      {"alone", [](TDrawBuffer& b) { b.MoveStr(1, "\x80", 0x1F); }},
+      {"after ASCII", [](TDrawBuffer& b) { b.MoveStr(0, "a\x80", 0x1F); }},
+      {"before ASCII",
+       [](TDrawBuffer& b) {
+         b.MoveStr(1,
+                   "\x80"
+                   "a",
+                   0x1F);
+       }},
+      {"keeping the attribute", [](TDrawBuffer& b) { b.MoveStr(1, "\x80", 0); }},
+      {"from a column", [](TDrawBuffer& b) { b.MoveStr(0, "ab\x80", 0x1F, 2, 1); }},
+      {"highlighted", [](TDrawBuffer& b) { b.MoveCStr(0, "a~\x80~", 0x2070); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDirtyBuffer b;
+    c.Draw(*b);
+    EXPECT_EQ(b->Cells(2)[1].Char(), U'\uFFFD');
+  }
+}
+
+// A copy of a text whose last byte is the last readable one: the page after
+// it may not be touched, so a read past the text's end stops the test
+// binary in any build, not only in the sanitizer build.
+class TGuardedText {
+ public:
+  explicit TGuardedText(std::string_view s) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    Size = (s.size() / page + 2) * page;
+    void* m = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::runtime_error("no memory for a guarded text");
+    Map = static_cast<char*>(m);
+    if (mprotect(Map + Size - page, page, PROT_NONE) != 0) {
+      munmap(Map, Size);
+      throw std::runtime_error("the guard page could not be made");
+    }
+    char* at = Map + Size - page - s.size();
+    std::copy(s.begin(), s.end(), at);
+    Text = std::string_view(at, s.size());
+  }
+  ~TGuardedText() { munmap(Map, Size); }
+  TGuardedText(const TGuardedText&) = delete;
+  TGuardedText& operator=(const TGuardedText&) = delete;
+  std::string_view Text;
+
+ private:
+  char* Map = nullptr;
+  std::size_t Size = 0;
+};
+
 // A text is read within its own bytes only, by every way a text is drawn:
-// here it ends where its memory ends (which the sanitizer build watches).
+// here it ends where its memory ends, on the heap (which the sanitizer
+// build watches) and before a page that may not be read.
 TEST(TDrawBuffer, ReadsATextWithinItsBytes) {
   const struct {
     const char* Name;
@@ -338,6 +429,37 @@ TEST(TDrawBuffer, ReadsATextWithinItsBytes) {
     bytes[1] = 'b';
     TDirtyBuffer b;
     c.Draw(*b, std::string_view(bytes.get(), 2));
+    EXPECT_EQ(Picture(*b, 0, 4), c.Picture);
+    const TGuardedText guarded("ab");
+    TDirtyBuffer g;
+    c.Draw(*g, guarded.Text);
+    EXPECT_EQ(Picture(*g, 0, 4), c.Picture);
+  }
+}
+
+// The same for a text whose last character is a letter of two bytes, which
+// the buffer reads by the general way.
+TEST(TDrawBuffer, ReadsATextEndingInALetterOfTwoBytesWithinItsBytes) {
+  const struct {
+    const char* Name;
+    std::function<void(TDrawBuffer&, std::string_view)> Draw;
+    const char* Picture;  // cells 0..3
+  } cases[] = {
+      {"from its first column", [](TDrawBuffer& b, std::string_view s) { b.MoveStr(0, s, 0x1F); },
+       "aé  |1F 1F 07 07 "},
+      {"from its second column",
+       [](TDrawBuffer& b, std::string_view s) { b.MoveStr(0, s, 0x1F, 4, 1); },
+       "é   |1F 07 07 07 "},
+      {"keeping the attributes", [](TDrawBuffer& b, std::string_view s) { b.MoveStr(1, s, 0); },
+       " aé |07 07 07 07 "},
+      {"highlighted", [](TDrawBuffer& b, std::string_view s) { b.MoveCStr(0, s, 0x2070); },
+       "aé  |70 70 07 07 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TGuardedText guarded("aé");
+    TDirtyBuffer b;
+    c.Draw(*b, guarded.Text);
     EXPECT_EQ(Picture(*b, 0, 4), c.Picture);
   }
 }
@@ -441,6 +563,23 @@ TEST(TDrawBuffer, GrowsToTheWidestRowKeepingWhatItHolds) {
   const TCell* cells = row.Cells(TDrawBuffer::MaxWidth);
   EXPECT_EQ(cells[kLast].Char(), U'░');
   EXPECT_EQ(cells[kLast].Attr, 0x17);
+}
+
+// Each growth gives back the room it outgrew: a row grown again and again
+// leaves nothing behind once the buffer is gone.
+TEST(TDrawBuffer, GivesBackTheRoomItOutgrows) {
+  const auto inUse = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  const std::size_t before = inUse();
+  {
+    TDrawBuffer b;
+    for (int room = TDrawBuffer::InlineWidth; room < TDrawBuffer::MaxWidth; room *= 2)
+      b.PutChar(room, 'x');
+    EXPECT_EQ(b.Cells(TDrawBuffer::MaxWidth)[TDrawBuffer::InlineWidth].Char(), U'x');
+  }
+  EXPECT_EQ(inUse(), before);
 }
 
 // A row of up to InlineWidth cells, the common case, never touches the

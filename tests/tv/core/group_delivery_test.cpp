@@ -95,6 +95,14 @@ TEST_F(TDelivery, EachViewPresentAtTheStartAndStillThereHearsABroadcastOnceInOrd
          v[1] = v[2] = nullptr;
        },
        {"e", "d", "a"}},
+      // The new view is likely to be made where b was: it was not present.
+      {"deletes b and inserts a new view in front of all",
+       [](TGroup& g, std::vector<TActor*>& v, TLog& log) {
+         delete v[1];
+         v[1] = nullptr;
+         g.Insert(new TActor(log, "new"));
+       },
+       {"e", "d", "c", "a"}},
       // Places shift up: by place, c would be skipped.
       {"inserts a view behind all",
        [](TGroup& g, std::vector<TActor*>&, TLog& log) {
@@ -188,6 +196,38 @@ TEST(TDeliveryEnd, AGroupDestroyedByAHandlerStopsDelivering) {
   killer->Act = [&](TEvent&) { delete group; };
   Message(group, evBroadcast, 1000, nullptr);
   EXPECT_EQ(log, (TLog{"killer"}));
+}
+
+// A group larger than any delivery so far at its depth, without memory for
+// the list of the views present: a broadcast still reaches every view, once
+// when nobody changes the group, front to back, and stops where it is
+// cleared; with memory the list is made at the next delivery.
+TEST(TDeliveryEnd, WithoutMemoryForTheListABroadcastStillReachesEveryView) {
+  if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not ours to limit here";
+  constexpr int kViews = 1000;
+  TLog log, expected;
+  log.reserve(2 * kViews);  // names of up to three digits: no memory taken to log them
+  TGroup group(TRect(0, 0, 10, 10));
+  std::vector<TActor*> views;
+  for (int i = 0; i < kViews; ++i) {
+    views.push_back(new TActor(log, std::to_string(i)));
+    group.Insert(views.back());
+  }
+  for (int i = kViews; i-- > 0;) expected.push_back(std::to_string(i));
+  const std::uint64_t allocs = tvtest::AllocCount();
+  tvtest::SetAllocBudget(0);
+  Message(&group, evBroadcast, 1000, nullptr);
+  views[500]->Act = [](TEvent& e) { e.What = evNothing; };
+  Message(&group, evBroadcast, 1000, nullptr);
+  tvtest::SetAllocBudget(-1);
+  EXPECT_EQ(tvtest::AllocCount(), allocs);
+  EXPECT_EQ(TLog(log.begin(), log.begin() + kViews), expected);
+  EXPECT_EQ(TLog(log.begin() + kViews, log.end()),
+            TLog(expected.begin(), expected.begin() + (kViews - 500)));
+  log.clear();
+  Message(&group, evBroadcast, 1000, nullptr);
+  EXPECT_GT(tvtest::AllocCount(), allocs);
+  EXPECT_EQ(log, expected);
 }
 
 // ---- Membership ------------------------------------------------------------
@@ -397,6 +437,24 @@ TEST(TGroupData, SetDataWithoutMemoryStillGivesEachViewItsPart) {
     EXPECT_EQ(tvtest::AllocCount(), allocs);
     EXPECT_EQ(got, "aAbBcCdDeE");
     if (!insert) delete late;
+  }
+}
+
+// Whichever of its lists SetData finds no memory for, the first or only the
+// second, each view still takes its own part of the record.
+TEST(TGroupData, SetDataWithMemoryForPartOfItsListsStillGivesEachViewItsPart) {
+  if (!tvtest::CountingAllocatorActive()) GTEST_SKIP() << "allocations are not ours to limit here";
+  for (long long budget = 0; budget <= 512; budget += 8) {
+    SCOPED_TRACE("bytes to spare: " + std::to_string(budget));
+    std::string got;
+    got.reserve(32);
+    TGroup group(TRect(0, 0, 10, 10));
+    for (char name : std::string("abcde")) group.Insert(new TByteView(got, name));
+    char rec[] = "ABCDE";
+    tvtest::SetAllocBudget(budget);
+    group.SetData(rec);
+    tvtest::SetAllocBudget(-1);
+    EXPECT_EQ(got, "aAbBcCdDeE");
   }
 }
 

@@ -104,29 +104,47 @@ TEST(TGroupLife, AGroupEmptiedByDestroySubViewsTakesNewViews) {
 
 // A view inserted in front of a group whose summary of places is full
 // (one, two or four views) outgrows it: the views behind are clipped by the
-// new one all the same.
+// new one all the same. One inserted hidden outgrows it too: the views
+// behind write as if it were not there, through changes among them, until
+// it is shown.
 TEST(TGroupLife, AViewInsertedInFrontOfAFullSummaryClipsTheViewsBehind) {
-  for (const int behind : {1, 2, 4}) {
-    SCOPED_TRACE(std::to_string(behind) + " views behind");
-    tvtest::THeadlessEnv env(20, 4);
-    TProgram& app = env.Start<tvtest::TBareProgram>();
-    auto* g = new TGroup(TRect(0, 0, 20, 4));
-    app.Insert(g);
-    std::vector<TFill*> backs;
-    for (int i = 0; i < behind; ++i) {
-      backs.push_back(new TFill(TRect(0, i % 4, 20, 4), 'b', 0x1E));
-      g->Insert(backs.back());
+  for (const bool hidden : {false, true}) {
+    for (const int behind : {1, 2, 4}) {
+      SCOPED_TRACE(std::to_string(behind) + " views behind" + (hidden ? ", inserted hidden" : ""));
+      tvtest::THeadlessEnv env(20, 4);
+      TProgram& app = env.Start<tvtest::TBareProgram>();
+      auto* g = new TGroup(TRect(0, 0, 20, 4));
+      app.Insert(g);
+      std::vector<TFill*> backs;
+      for (int i = 0; i < behind; ++i) {
+        backs.push_back(new TFill(TRect(0, i % 4, 20, 4), 'b', 0x1E));
+        g->Insert(backs.back());
+      }
+      g->DrawView();  // the summary is made, and full
+      auto* front = new TFill(TRect(4, 1, 8, 3), 'f', 0x1F);
+      if (hidden) front->State &= static_cast<std::uint16_t>(~sfVisible);
+      g->Insert(front);
+      if (hidden) {
+        // A change behind it meanwhile: the views ask where the others lie.
+        backs.front()->Hide();
+        backs.front()->Show();
+        for (TFill* b : backs) {
+          b->Ch = 'c';
+          b->DrawView();
+        }
+        env.Flush();
+        EXPECT_EQ(tvtest::Rows(env.Term(), 0, 4), std::string(80, 'c'));
+        for (TFill* b : backs) b->Ch = 'b';
+        front->Show();
+      }
+      for (TFill* b : backs) b->DrawView();
+      env.Flush();
+      EXPECT_EQ(tvtest::Rows(env.Term(), 0, 4),
+                "bbbbbbbbbbbbbbbbbbbb"
+                "bbbbffffbbbbbbbbbbbb"
+                "bbbbffffbbbbbbbbbbbb"
+                "bbbbbbbbbbbbbbbbbbbb");
     }
-    g->DrawView();  // the summary is made, and full
-    auto* front = new TFill(TRect(4, 1, 8, 3), 'f', 0x1F);
-    g->Insert(front);
-    for (TFill* b : backs) b->DrawView();
-    env.Flush();
-    EXPECT_EQ(tvtest::Rows(env.Term(), 0, 4),
-              "bbbbbbbbbbbbbbbbbbbb"
-              "bbbbffffbbbbbbbbbbbb"
-              "bbbbffffbbbbbbbbbbbb"
-              "bbbbbbbbbbbbbbbbbbbb");
   }
 }
 
@@ -220,6 +238,20 @@ TEST(TGroupLifeModal, TheRunHandsOnlyTheEventsNoViewTookToEventError) {
 
 // EndModal on a group that runs no modal loop of its own ends the run of
 // the modal view it lies in, however deep.
+// Enter and Esc are the dialog's own keys: taken by it (Esc ending the run
+// with cmCancel), never handed on as unhandled. (Enter's cmDefault finds no
+// default button here, and that broadcast is what goes unhandled.)
+TEST(TGroupLifeModal, EnterAndEscAreTakenByTheDialog) {
+  tvtest::THeadlessEnv env(60, 20);
+  env.Start();
+  auto* d = new TErrorLog;
+  env.Term().PushKey(kbEnter);
+  env.Term().PushKey(kbEsc);
+  EXPECT_EQ(TProgram::DeskTop->ExecView(d), cmCancel);
+  EXPECT_EQ(d->Unhandled, std::vector<std::string>{"what " + std::to_string(evBroadcast)});
+  delete d;
+}
+
 TEST(TGroupLifeModal, EndModalOfAGroupInsideTheModalViewEndsThatViewsRun) {
   tvtest::THeadlessEnv env(60, 20);
   env.Start();

@@ -90,6 +90,86 @@ TEST(TGroupPlaces, IndexOfKeepsUpWithEveryChangeOfOrder) {
   }
 }
 
+// NextCovering, the filter each clipped write asks, follows every change of
+// a view: it finds the views whose cells or shadow lie on a piece of a row
+// now and passes over those that no longer do, in a group of one view as
+// in a larger one. The group's summary is made by a search before the
+// change, so that the change has to bring it up to date.
+TEST(TGroupPlaces, NextCoveringFollowsEachChangeOfAView) {
+  struct TQuery {
+    std::size_t From;
+    int Y, X1, X2;
+    std::size_t Found;  // 3 for none
+  };
+  struct TCase {
+    const char* Name;
+    int Views;  // the first 1 or 3 of a (1, 1)-(3, 3), b (5, 1)-(7, 3), c (1, 5)-(3, 7)
+    std::function<void(TGroup&, std::vector<TFill*>&)> Change;
+    std::vector<TQuery> Queries;
+  };
+  constexpr std::size_t kNone = 3;
+  const std::vector<TCase> cases = {
+      {"one view as inserted",
+       1,
+       [](TGroup&, auto&) {},
+       {{0, 1, 1, 3, 0}, {0, 2, 0, 10, 0}, {0, 0, 0, 10, kNone}, {0, 1, 3, 10, kNone}}},
+      {"one view moved",
+       1,
+       [](TGroup&, auto& v) { v[0]->MoveTo(6, 6); },
+       {{0, 6, 6, 7, 0}, {0, 7, 0, 10, 0}, {0, 1, 1, 3, kNone}}},
+      {"one view grown",
+       1,
+       [](TGroup&, auto& v) { v[0]->GrowTo(5, 2); },
+       {{0, 1, 5, 6, 0}, {0, 2, 4, 10, 0}, {0, 3, 0, 10, kNone}}},
+      {"one view hidden", 1, [](TGroup&, auto& v) { v[0]->Hide(); }, {{0, 1, 1, 3, kNone}}},
+      {"one view hidden and shown again",
+       1,
+       [](TGroup&, auto& v) {
+         v[0]->Hide();
+         v[0]->Show();
+       },
+       {{0, 1, 1, 3, 0}}},
+      // Its shadow: columns 3 and 4 of rows 2 and 3.
+      {"one view given a shadow",
+       1,
+       [](TGroup&, auto& v) { v[0]->SetState(sfShadow, true); },
+       {{0, 2, 3, 5, 0}, {0, 3, 3, 5, 0}, {0, 4, 0, 10, kNone}, {0, 2, 5, 10, kNone}}},
+      {"three views as inserted",
+       3,
+       [](TGroup&, auto&) {},
+       {{0, 1, 0, 10, 0}, {1, 1, 0, 10, 1}, {2, 1, 0, 10, kNone}, {0, 5, 0, 10, 2}}},
+      {"the middle one moved down",
+       3,
+       [](TGroup&, auto& v) { v[1]->MoveTo(5, 5); },
+       {{1, 1, 0, 10, kNone}, {1, 5, 5, 7, 1}, {1, 5, 0, 10, 1}, {2, 5, 4, 10, kNone}}},
+      {"the back one hidden",
+       3,
+       [](TGroup&, auto& v) { v[0]->Hide(); },
+       {{0, 1, 0, 10, 1}, {0, 1, 0, 4, kNone}, {0, 5, 0, 10, 2}}},
+      {"the front one moved onto the back one's row",
+       3,
+       [](TGroup&, auto& v) { v[2]->MoveTo(8, 1); },
+       {{0, 1, 7, 10, 2}, {0, 5, 0, 10, kNone}, {1, 2, 0, 10, 1}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGroup g(TRect(0, 0, 10, 10));
+    std::vector<TFill*> v;
+    const TRect places[] = {TRect(1, 1, 3, 3), TRect(5, 1, 7, 3), TRect(1, 5, 3, 7)};
+    for (int i = 0; i < c.Views; ++i) {
+      v.push_back(new TFill(places[i], static_cast<char>('a' + i), 0x07));
+      g.Insert(v.back());
+    }
+    (void)g.NextCovering(0, 0, 0, 10);  // makes the summary
+    c.Change(g, v);
+    for (const TQuery& q : c.Queries) {
+      const std::size_t want = q.Found == kNone ? g.Count() : q.Found;
+      EXPECT_EQ(g.NextCovering(q.From, q.Y, q.X1, q.X2), want)
+          << "from " << q.From << ", row " << q.Y << ", columns " << q.X1 << " to " << q.X2;
+    }
+  }
+}
+
 // Cell by cell what the screen must show of g (which fills the screen): the
 // letter of the front-most visible view on the cell, and whether the shadow
 // of a view in front of that one falls on it.

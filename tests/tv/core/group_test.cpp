@@ -131,6 +131,46 @@ TEST_F(TRouting, KeysAndCommandsGoThroughThreePhases) {
   }
 }
 
+// A handler that broadcasts to its own group (as a control announcing a
+// change does) still runs in its round afterwards: views such as buttons
+// and labels read the round to decide what their hot key is. After a key
+// that went through every round the group is back in the focused one.
+TEST_F(TRouting, ABroadcastSentFromARoundLeavesTheGroupInThatRound) {
+  struct TProbe : TView {
+    explicit TProbe(std::uint16_t options) : TView(TRect(0, 0, 1, 1)) {
+      EventMask = evKeyDown | evBroadcast;
+      Options |= options;
+    }
+    void HandleEvent(TEvent& event) override {
+      if (event.What != evKeyDown) return;
+      Before.push_back(Owner->Phase);
+      Message(Owner, evBroadcast, 1000, nullptr);
+      After.push_back(Owner->Phase);
+    }
+    std::vector<TGroup::TPhase> Before, After;
+  };
+  auto* pre = new TProbe(ofPreProcess);
+  auto* focused = new TProbe(ofSelectable);
+  auto* post = new TProbe(ofPostProcess);
+  group.Insert(pre);
+  group.Insert(focused);
+  group.Insert(post);
+  focused->Select();
+  TEvent e;
+  e.SetKey('x');
+  group.HandleEvent(e);
+  using TPhases = std::vector<TGroup::TPhase>;
+  EXPECT_EQ(pre->Before, TPhases{TGroup::phPreProcess});
+  EXPECT_EQ(pre->After, pre->Before);
+  EXPECT_EQ(focused->Before, TPhases{TGroup::phFocused});
+  EXPECT_EQ(focused->After, focused->Before);
+  EXPECT_EQ(post->Before, TPhases{TGroup::phPostProcess});
+  EXPECT_EQ(post->After, post->Before);
+  // Between events the group rests in the focused round, in which a key
+  // handed to one of its views directly is taken.
+  EXPECT_EQ(group.Phase, TGroup::phFocused);
+}
+
 TEST_F(TRouting, ClearingInPreProcessStopsTheOtherPhases) {
   TRecorder* focused = Add("focused", evKeyDown);
   focused->Options |= ofSelectable;

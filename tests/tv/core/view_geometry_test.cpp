@@ -35,6 +35,38 @@ TEST(TViewGeometry, ChangeBoundsDrawsTheViewWhereItIsNow) {
             "...####.");
 }
 
+// A group's ChangeBounds draws it where it is now too: moved in its own
+// size, where none of its subviews changes, as well as grown with them.
+TEST(TViewGeometry, ChangeBoundsDrawsAGroupWhereItIsNow) {
+  const struct {
+    const char* Name;
+    TRect Bounds;
+    const char* Rows;  // rows 1 and 2
+  } cases[] = {
+      {"moved", TRect(3, 1, 5, 2),
+       "...##..."
+       "........"},
+      {"moved and grown", TRect(3, 1, 7, 3),
+       "...####."
+       "...####."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(8, 3);
+    TProgram& app = env.Start<TBareProgram>();
+    app.Insert(new TFill(TRect(0, 0, 8, 3), '.', 0x07));
+    auto* g = new TGroup(TRect(0, 0, 2, 1));
+    auto* inside = new TFill(TRect(0, 0, 2, 1), '#', 0x70);
+    inside->GrowMode = gfGrowHiX | gfGrowHiY;
+    g->Insert(inside);
+    app.Insert(g);
+    g->ChangeBounds(c.Bounds);
+    env.Flush();
+    EXPECT_EQ(g->GetBounds(), c.Bounds);
+    EXPECT_EQ(tvtest::Rows(env.Term(), 1, 2), c.Rows);
+  }
+}
+
 TEST(TViewGeometry, MoveToAndGrowToChangeOneHalfAndShowWhatWasBehind) {
   struct TCase {
     const char* Name;
@@ -490,6 +522,18 @@ TEST(TViewDrag, AKeyDragEndsWhenNoEventsCome) {
   EXPECT_EQ(v->Last.What, evNothing);
   EXPECT_EQ(v->GetBounds(), TRect(8, 4, 12, 6));
   EXPECT_FALSE(v->GetState(sfDragging));
+}
+
+// A view in no group has no events to come either: its drag by keys ends
+// at once, where it started.
+TEST(TViewDrag, AKeyDragOfAViewInNoGroupEndsWhereItStarted) {
+  TFill v(TRect(8, 4, 12, 6), '#', 0x70);
+  TEvent key;
+  key.SetKey(kbF3);
+  v.DragView(key, dmDragMove | dmDragGrow, TRect(0, 0, 20, 10), {2, 1}, {12, 6});
+  EXPECT_EQ(key.What, evNothing);
+  EXPECT_EQ(v.GetBounds(), TRect(8, 4, 12, 6));
+  EXPECT_FALSE(v.GetState(sfDragging));
 }
 
 // Largest size 8 x 3.

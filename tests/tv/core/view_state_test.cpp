@@ -214,6 +214,55 @@ TEST(TViewFocus, MakeFirstOfAViewThatCannotBeSelectedOnlyBringsItToTheFront) {
   EXPECT_FALSE(plain->GetState(sfSelected));
 }
 
+// Select leaves a view that cannot be selected as it is, also one that
+// would come to the front when selected: the current view keeps the focus.
+TEST(TViewFocus, SelectOfAViewThatCannotBeSelectedChangesNothing) {
+  for (const std::uint16_t options : {std::uint16_t{0}, ofTopSelect}) {
+    SCOPED_TRACE(options);
+    tvtest::THeadlessEnv env(8, 2);
+    TProgram& app = env.Start<TBareProgram>();
+    auto* g = new TGroup(TRect(0, 0, 8, 2));
+    auto* plain = new TFill(TRect(0, 0, 4, 1), 'p', 0x07);
+    plain->Options |= options;
+    auto* chosen = new TFill(TRect(2, 0, 6, 1), 'c', 0x07);
+    chosen->Options |= ofSelectable;
+    g->Insert(plain);
+    g->Insert(chosen);
+    app.Insert(g);
+    ASSERT_EQ(g->Current, chosen);
+    plain->Select();
+    EXPECT_EQ(g->Current, chosen);
+    EXPECT_TRUE(chosen->GetState(sfFocused));
+    EXPECT_FALSE(plain->GetState(sfSelected));
+    EXPECT_EQ(g->First(), chosen);
+  }
+}
+
+// Focus of the view that has the focus already agrees at once: a view that
+// would not let the focus go is not asked, since it keeps it.
+TEST(TViewFocus, TheViewThatHasTheFocusIsNotAskedToLetItGo) {
+  struct TClinging : TFill {
+    using TFill::TFill;
+    bool Valid(std::uint16_t command) override {
+      if (command != cmReleasedFocus) return true;
+      ++Asked;
+      return false;
+    }
+    int Asked = 0;
+  };
+  tvtest::THeadlessEnv env(8, 2);
+  TProgram& app = env.Start<TBareProgram>();
+  auto* g = new TGroup(TRect(0, 0, 8, 2));
+  auto* clinging = new TClinging(TRect(0, 0, 4, 1), 'c', 0x07);
+  clinging->Options |= ofSelectable | ofValidate;
+  g->Insert(clinging);
+  app.Insert(g);
+  ASSERT_TRUE(clinging->GetState(sfFocused));
+  EXPECT_TRUE(clinging->Focus());
+  EXPECT_EQ(clinging->Asked, 0);
+  EXPECT_TRUE(clinging->GetState(sfFocused));
+}
+
 // The changed flag goes up exactly when the set of enabled commands differs
 // afterwards; the program announces the change from it when idle.
 class TCommandSetFlag : public ::testing::Test {

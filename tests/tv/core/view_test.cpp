@@ -267,6 +267,13 @@ TEST(TViewDraw, EachWriteCoversExactlyItsCells) {
        "aaaaaa  ",
        {2, 1},
        0x07},
+      {"WriteBuf of a buffer one column wide",
+       [&](TView& v) { v.WriteBuf(5, 0, 1, 2, bcd); },
+       "aaaaab  "
+       "aaaaac  "
+       "aaaaaa  ",
+       {5, 1},
+       0x1F},
       {"WriteBuf of cells lays them out row after row",
        [&](TView& v) { v.WriteBuf(3, 1, 1, 3, bcd.Cells(3)); },
        "aaaaaa  "
@@ -303,6 +310,76 @@ TEST(TViewDraw, EachWriteCoversExactlyItsCells) {
       for (int x = 0; x < 8; ++x) cells += static_cast<char>(env.Term().At(x, y).Char());
     EXPECT_EQ(cells, c.Text);
     EXPECT_EQ(env.Term().At(c.Cell.X, c.Cell.Y).Attr, c.Attr);
+  }
+}
+
+// A view is exposed only while it and each owner up to the program are
+// visible and have cells: no width or no height at any level means none.
+TEST(TViewDraw, ExposedOnlyWithCellsAtEveryLevel) {
+  const struct {
+    const char* Name;
+    TRect Group, View;
+    bool Exposed;
+  } cases[] = {
+      {"cells at both levels", TRect(0, 0, 6, 3), TRect(0, 0, 2, 1), true},
+      {"a view of no width", TRect(0, 0, 6, 3), TRect(1, 0, 1, 2), false},
+      {"a view of no height", TRect(0, 0, 6, 3), TRect(0, 1, 2, 1), false},
+      {"in a group of no width", TRect(2, 0, 2, 3), TRect(0, 0, 2, 1), false},
+      {"in a group of no height", TRect(0, 1, 6, 1), TRect(0, 0, 2, 1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(8, 3);
+    TProgram& app = env.Start<TBareProgram>();
+    auto* g = new TGroup(c.Group);
+    auto* v = new TFill(c.View, 'a', 0x07);
+    g->Insert(v);
+    app.Insert(g);
+    EXPECT_EQ(v->Exposed(), c.Exposed);
+  }
+}
+
+// Writes of more rows than the view has, or below its last row, end at
+// that row: the owner's row below the view keeps what is there.
+TEST(TViewDraw, WritesEndAtTheViewsLastRow) {
+  TDrawBuffer bcd;
+  bcd.MoveStr(0, "bcdbcd", 0x1F);
+  const struct {
+    const char* Name;
+    std::function<void(TView&)> Write;
+    const char* Text;
+  } cases[] = {
+      {"WriteLine of four rows", [&](TView& v) { v.WriteLine(0, 0, 6, 4, bcd); },
+       "bcdbcdzz"
+       "bcdbcdzz"
+       "zzzzzzzz"},
+      {"WriteBuf of four rows", [&](TView& v) { v.WriteBuf(0, 0, 1, 4, bcd); },
+       "baaaaazz"
+       "caaaaazz"
+       "zzzzzzzz"},
+      {"WriteBuf of cells, four rows", [&](TView& v) { v.WriteBuf(0, 0, 1, 4, bcd.Cells(4)); },
+       "baaaaazz"
+       "caaaaazz"
+       "zzzzzzzz"},
+      {"WriteChar and WriteStr on the row below",
+       [](TView& v) {
+         v.WriteChar(0, 2, 'x', 1, 6);
+         v.WriteStr(0, 2, "xyz", 1);
+       },
+       "aaaaaazz"
+       "aaaaaazz"
+       "zzzzzzzz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(8, 3);
+    TProgram& app = env.Start<TBareProgram>();
+    app.Insert(new TFill(TRect(0, 0, 8, 3), 'z', 0x07));
+    auto* v = new TFill(TRect(0, 0, 6, 2), 'a', 0x07);
+    app.Insert(v);
+    c.Write(*v);
+    env.Flush();
+    EXPECT_EQ(tvtest::Rows(env.Term(), 0, 3), c.Text);
   }
 }
 

@@ -217,6 +217,30 @@ TEST(TFrame, TopLineShowsStateIconsAndTheTitleCutToFit) {
        [] { return new TWindow(TRect(0, 0, 20, 6), "Fenster", 3); }, true, "╔═[■]══ Fens 3═[↑]═╗"},
       {"passive window keeps title and number in place",
        [] { return new TWindow(TRect(0, 0, 20, 6), "Fenster", 3); }, false, "┌────── Fens 3─────┐"},
+      {"window numbered 10: no digit for it",
+       [] { return new TWindow(TRect(0, 0, 20, 6), "Fenster", 10); }, true, "╔═[■] Fenster ═[↑]═╗"},
+      {"window as large as the desktop: the unzoom icon",
+       [] { return new TWindow(TRect(0, 0, 40, 10), "Fenster", 0); }, true,
+       "╔═[■]══════════ Fenster ═══════════[↕]═╗"},
+      // The icons only where they fit whole beside the corners.
+      {"window just wide enough for both icons",
+       [] { return new TWindow(TRect(0, 0, 11, 6), "F", 0); }, true, "╔═[■]═[↑]═╗"},
+      {"window one column too narrow for the zoom icon",
+       [] { return new TWindow(TRect(0, 0, 10, 6), "F", 0); }, true, "╔═[■]════╗"},
+      {"dialog just wide enough for the close icon",
+       [] { return new TDialog(TRect(0, 0, 6, 6), "T"); }, true, "╔═[■]╗"},
+      {"window with a number and no zoom icon",
+       [] {
+         auto* w = new TWindow(TRect(0, 0, 20, 6), "Fenster", 3);
+         w->Flags = wfMove | wfGrow | wfClose;
+         return w;
+       },
+       true, "╔═[■] Fenster ═══3═╗"},
+      // Its number would stand where the active window has its close icon.
+      {"passive window too narrow for its number",
+       [] { return new TWindow(TRect(0, 0, 10, 6), "F", 3); }, false, "┌────────┐"},
+      {"dialog one column too narrow for the close icon",
+       [] { return new TDialog(TRect(0, 0, 5, 6), "T"); }, true, "╔═══╗"},
   };
   for (const TTopLine& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -276,6 +300,12 @@ TEST(TFrame, MouseMovesZoomsGrowsAndClosesTheWindow) {
        },
        TRect(2, 1, 22, 7)},
       {"zoom icon", [](auto& t) { t.PushClick(2 + 16, 2); }, TRect(0, 0, 40, 10)},
+      {"zoom icon, its first cell", [](auto& t) { t.PushClick(2 + 15, 2); }, TRect(0, 0, 40, 10)},
+      {"drag the top line right beside the close icon",
+       [](auto& t) {
+         Drag(t, {2 + 5, 2}, {2 + 8, 4});
+       },
+       TRect(5, 3, 25, 9)},
       {"drag the corner",
        [](auto& t) {
          Drag(t, {21, 7}, {25, 9});
@@ -292,6 +322,13 @@ TEST(TFrame, MouseMovesZoomsGrowsAndClosesTheWindow) {
        },
        TRect(2, 1, 22, 7)},
       {"close icon", [](auto& t) { t.PushClick(2 + 3, 2); }, TRect(), true},
+      {"close icon pressed, released just beside it",
+       [](auto& t) {
+         tvtest::Press(t, {2 + 3, 2});
+         tvtest::MoveTo(t, 2 + 5, 2);
+         tvtest::Release(t, {2 + 5, 2});
+       },
+       TRect(2, 1, 22, 7)},
   };
   for (const TFrameMouse& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -317,6 +354,61 @@ TEST(TFrame, MouseMovesZoomsGrowsAndClosesTheWindow) {
       EXPECT_FALSE(w->GetState(sfDragging));
     }
   }
+}
+
+// Without wfClose the place of the close icon is top line like any other,
+// which moves the window; without wfGrow the corner does not resize it.
+TEST(TFrame, AWindowWithoutAFlagHasNoMouseSpotForIt) {
+  const TFrameMouse cases[] = {
+      {"drag from where the close icon would be",
+       [](auto& t) {
+         Drag(t, {2 + 3, 2}, {2 + 6, 4});
+       },
+       TRect(5, 3, 25, 9)},
+      {"drag the corner",
+       [](auto& t) {
+         Drag(t, {21, 7}, {25, 9});
+       },
+       TRect(2, 1, 22, 7)},
+  };
+  for (const TFrameMouse& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    env.Start();
+    auto* w = new TWindow(TRect(2, 1, 22, 7), "Fenster", 1);
+    w->Flags = wfMove | wfZoom;
+    TProgram::DeskTop->Insert(w);
+    c.Script(env.Term());
+    TRect bounds;
+    env.Term().PushCheckpoint([&] { bounds = w->GetBounds(); });
+    env.Run();
+    EXPECT_EQ(bounds, c.Bounds);
+    EXPECT_EQ(w->Owner, TProgram::DeskTop);
+  }
+}
+
+// The frame's parts take the window's colours: passive and active frame,
+// icons, and the icon colour while the window is dragged.
+TEST(TFrame, TakesTheWindowsColoursForEachOfItsParts) {
+  tvtest::THeadlessEnv env(40, 12);
+  env.Start();
+  auto* w = new TWindow(TRect(2, 1, 22, 7), "Fenster", 1);
+  TProgram::DeskTop->Insert(w);
+  auto attrAt = [&](int x, int y) {
+    env.Flush();
+    const TPoint p = w->MakeGlobal({x, y});
+    return env.Term().At(p.X, p.Y).Attr;
+  };
+  const auto colour = [&](int entry) { return static_cast<std::uint8_t>(w->GetColor(entry)); };
+  EXPECT_EQ(attrAt(0, 0), colour(2)) << "active frame";
+  EXPECT_EQ(attrAt(3, 0), colour(3)) << "the close icon's glyph";
+  EXPECT_EQ(attrAt(0, 3), colour(2)) << "active side";
+  w->SetState(sfSelected, false);
+  EXPECT_EQ(attrAt(0, 0), colour(1)) << "passive frame";
+  EXPECT_EQ(attrAt(0, 3), colour(1)) << "passive side";
+  w->Frame->SetState(sfDragging, true);
+  EXPECT_EQ(attrAt(0, 0), colour(3)) << "dragged";
+  w->Frame->SetState(sfDragging, false);
 }
 
 // While the window is dragged its frame is a single line in the icon
@@ -392,6 +484,64 @@ PWindow WindowWithFlags(std::uint8_t flags, TRect r = TRect(2, 1, 22, 7)) {
   auto* w = new TWindow(r, "Fenster", wnNoNumber);
   w->Flags = flags;
   return w;
+}
+
+// The selected window offers each window command its flags allow, and
+// only those; Next and Prev always.
+TEST(TWindow, OffersTheWindowCommandsItsFlagsAllowWhileSelected) {
+  struct TCase {
+    const char* Name;
+    std::uint8_t Flags;
+    bool Close, Zoom, Resize;
+  };
+  const TCase cases[] = {
+      {"every flag", wfMove | wfGrow | wfClose | wfZoom, true, true, true},
+      {"a dialog's flags", wfMove | wfClose, true, false, true},
+      {"zoom only", wfZoom, false, true, false},
+      {"close only", wfClose, true, false, false},
+      {"none", 0, false, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    env.Start();
+    TProgram::DeskTop->Insert(WindowWithFlags(c.Flags));
+    EXPECT_EQ(TView::CommandEnabled(cmClose), c.Close);
+    EXPECT_EQ(TView::CommandEnabled(cmZoom), c.Zoom);
+    EXPECT_EQ(TView::CommandEnabled(cmResize), c.Resize);
+    EXPECT_TRUE(TView::CommandEnabled(cmNext));
+    EXPECT_TRUE(TView::CommandEnabled(cmPrev));
+  }
+}
+
+// A window that lacks the flag for a window command leaves that command to
+// others, as it stands, without acting on it.
+TEST(TWindow, LeavesTheWindowCommandsItCannotCarryOutToOthers) {
+  const struct {
+    const char* Name;
+    std::uint16_t Command;
+    std::uint8_t Flags;  // all but the one the command needs
+  } cases[] = {
+      {"close", cmClose, wfMove | wfGrow | wfZoom},
+      {"zoom", cmZoom, wfMove | wfGrow | wfClose},
+      {"resize", cmResize, wfClose | wfZoom},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tvtest::THeadlessEnv env(40, 12);
+    env.Start();
+    PWindow w = WindowWithFlags(c.Flags);
+    TProgram::DeskTop->Insert(w);
+    TEvent e;
+    e.What = evCommand;
+    e.Command = c.Command;
+    e.InfoPtr = nullptr;
+    w->HandleEvent(e);
+    EXPECT_EQ(e.What, evCommand);
+    EXPECT_EQ(e.Command, c.Command);
+    EXPECT_EQ(w->GetBounds(), TRect(2, 1, 22, 7));
+    EXPECT_EQ(w->Owner, TProgram::DeskTop);
+  }
 }
 
 TEST(TWindow, OffersCmResizeWhileSelectedWhenItCanMoveOrGrow) {
@@ -667,6 +817,27 @@ TEST(TDeskTop, WindowKeysCycleAndSelectWindows) {
     EXPECT_EQ(order, c.FrontToBack);
     EXPECT_EQ(current, TProgram::DeskTop->First()) << "the front window is the current one";
   }
+}
+
+// Alt and the number of a window that may not be selected (as a modal
+// dialog's own window is not, while it runs) pass it by: the window of that
+// number behind it is selected.
+TEST(TDeskTop, AltAndANumberPassByAWindowThatMayNotBeSelected) {
+  tvtest::THeadlessEnv env(40, 12);
+  env.Start();
+  std::vector<PWindow> windows;
+  const std::int16_t numbers[] = {1, 2, 3, 2};
+  for (const std::int16_t n : numbers) {
+    windows.push_back(new TWindow(TRect(n, n, n + 20, n + 6), "W", n));
+    if (windows.size() == 4) windows.back()->Options &= static_cast<std::uint16_t>(~ofSelectable);
+    TProgram::DeskTop->Insert(windows.back());
+  }
+  ASSERT_EQ(TProgram::DeskTop->Current, windows[2]);
+  env.Term().PushKey(kbAlt2);
+  PView current = nullptr;
+  env.Term().PushCheckpoint([&] { current = TProgram::DeskTop->Current; });
+  env.Run();
+  EXPECT_EQ(current, windows[1]);
 }
 
 }  // namespace

@@ -23,9 +23,8 @@ class TNcursesBackend : public TBackend {
   TNcursesBackend& operator=(const TNcursesBackend&) = delete;
 
   TTermSize Size() override;
-  void Draw(int x, int y, const TCell* cells, int count) override;
-  void SetCursor(int x, int y, bool visible, bool block) override;
-  void Flush() override;
+  // Held back while input is already waiting, for at most 40 ms.
+  bool Update(const TUpdate& update) override;
   // Also reports a resize, and a return from suspension, as Resize input.
   bool ReadEvent(TInput& input, int timeoutMs) override;
   std::uint32_t NowMs() override;

@@ -37,6 +37,9 @@ TTermInfo ProbeTerminal(const char* term) {
   }
   int status = 0;
   // With a status pointer, setupterm reports instead of printing and exiting.
+  // The entry's own size, not the terminal's: the backend chooses again.
+  use_env(FALSE);
+  use_tioctl(FALSE);
   if (setupterm(term, 1, &status) != OK) {
     info.Error = status == -1 ? "the terminal database could not be found (TERM=" + name + ")"
                               : "unknown terminal type '" + name + "' (TERM)";
@@ -53,6 +56,7 @@ TTermInfo ProbeTerminal(const char* term) {
     info.Leave = Capability("rmacs") + Capability("sgr0") + Capability("op") + Capability("cnorm") +
                  Capability("rmkx") + Capability("rmcup");
   }
+  info.Sized = tigetnum("lines") > 0 && tigetnum("cols") > 0;
   del_curterm(cur_term);
   return info;
 }

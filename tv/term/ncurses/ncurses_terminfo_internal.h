@@ -15,6 +15,9 @@ struct TTermInfo {
   // cursor normal, keypad local, normal screen), padding removed, for writing from a
   // signal handler or without memory.
   std::string Leave;
+  // The entry declares a size (lines and columns), which ncurses can take
+  // for its own windows in place of the terminal's.
+  bool Sized = false;
 };
 
 // The longest TERM that ncurses looks up, in bytes.

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// The writer with each terminal type's capabilities as the ncurses backend
+// reads them from terminfo, without a pty: the random updates and the keys
+// typed of the backend's own tests, and which controls a tty passes.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "output_model.h"
+#include "test_screen.h"
+#include "tv/term/ncurses/caps_internal.h"
+#include "tv/term/ncurses/ncurses_terminfo_internal.h"
+#include "tv/term/term_writer.h"
+
+namespace {
+
+using tv::term::StandardCaps;
+using tv::term::TCursorShape;
+using tv::term::TTermCaps;
+using tv::term::TTermWriter;
+using namespace tv::term::testing;
+
+bool KnownTerminal(const char* term) { return tv::term::detail::ProbeTerminal(term).Error.empty(); }
+
+// What the writer may send a terminal of this type, as the ncurses backend
+// has it on a tty that passes newlines, tabs and carriage returns as they
+// are, or expands tabs.
+TTermCaps CapsOf(const char* term, bool expandTabs = false) {
+  tv::term::detail::TTerminfoCaps entry;
+  if (!tv::term::detail::TerminfoCapsOf(term, entry)) return {};
+  TTermCaps caps = entry.Writer;
+  struct termios tty = {};
+  tty.c_oflag = OPOST | (expandTabs ? TAB3 : 0);
+  tv::term::detail::PassedByTty(caps, entry.Writer, &tty);
+  return caps;
+}
+
+// As RunBackends, through a writer of its own per list.
+std::vector<std::string> RunWriter(const TTermCaps& caps, int cols, int rows,
+                                   const std::vector<std::vector<TFrame>>& lists) {
+  std::vector<std::string> pieces;
+  for (const auto& frames : lists) {
+    TTermWriter writer(caps, cols, rows);
+    TTestScreen screen(cols, rows);
+    for (const TFrame& f : frames) {
+      for (const TDraw& d : f.Draws) screen.Put(d.X, d.Y, d.Cells);
+      screen.SetCursor(
+          {f.CursorX, f.CursorY, f.Visible ? TCursorShape::Normal : TCursorShape::Hidden});
+      std::string out;
+      writer.Write(screen.Make(), out);
+      screen.Sent();
+      pieces.push_back(out);
+    }
+    pieces.emplace_back();
+  }
+  return pieces;
+}
+
+const char* const kTerms[] = {"tmux-256color", "xterm-256color", "xterm",
+                              "screen",        "linux",          "vt100"};
+
+TEST(NcursesWriter, UpdatesLeaveTheScreenAsDrawn) {
+  const TRunner writer = [](const char* term, int cols, int rows,
+                            const std::vector<std::vector<TFrame>>& lists, bool expandTabs) {
+    return RunWriter(CapsOf(term, expandTabs), cols, rows, lists);
+  };
+  for (const char* term : kTerms) {
+    if (!KnownTerminal(term)) continue;
+    for (const int cols : {30, 33}) {
+      SCOPED_TRACE(std::string(term) + ", " + std::to_string(cols) + " columns");
+      CheckRandomUpdates({term, cols, false}, writer);
+    }
+  }
+  SCOPED_TRACE("tabs expanded by the tty");
+  CheckRandomUpdates({"tmux-256color", 30, true}, writer);
+}
+
+TEST(NcursesWriter, TheUpdateEndsWhereTheNextKeyWrites) {
+  // After "a" (which also turns the button on) the pen rests at the cursor
+  // in the line's colours: "b" and "c" are their character alone, and
+  // Backspace a blank and one step back.
+  for (const char* term : kTerms) {
+    if (!KnownTerminal(term) || std::string(term) == "vt100") continue;
+    SCOPED_TRACE(term);
+    const auto pieces = RunWriter(CapsOf(term), 40, 6, {TypingInALine()});
+    ASSERT_EQ(pieces.size(), 6u);
+    EXPECT_EQ(Escaped(pieces[2]), "b");
+    EXPECT_EQ(Escaped(pieces[3]), "c");
+    EXPECT_EQ(Escaped(pieces[4]), "\\x08 \\x08");
+    EXPECT_EQ(pieces[1].back(), 'a') << Escaped(pieces[1]);
+  }
+}
+
+// The page's emulator gets the stream an xterm-256color terminal gets,
+// apart from how the cursor is shown and the synchronized frames.
+TEST(NcursesWriter, ThePageGetsWhatAnXtermGets) {
+  if (!KnownTerminal("xterm-256color")) GTEST_SKIP() << "no xterm-256color entry";
+  const TTermCaps xterm = CapsOf("xterm-256color");
+  TTermCaps page = StandardCaps();
+  page.Hide = xterm.Hide;
+  page.ShowNormal = xterm.ShowNormal;
+  page.ShowBlock = xterm.ShowBlock;
+  page.ShowAgain = xterm.ShowAgain;
+  page.SyncBegin = xterm.SyncBegin;
+  page.SyncEnd = xterm.SyncEnd;
+  const TRunner both = [&](const char*, int cols, int rows,
+                           const std::vector<std::vector<TFrame>>& lists, bool) {
+    auto native = RunWriter(xterm, cols, rows, lists);
+    const auto web = RunWriter(page, cols, rows, lists);
+    EXPECT_EQ(native.size(), web.size());
+    for (std::size_t i = 0; i < std::min(native.size(), web.size()); ++i)
+      EXPECT_EQ(Escaped(web[i]), Escaped(native[i])) << "update " << i;
+    return native;
+  };
+  CheckRandomUpdates({"xterm-256color", 30, false}, both);
+  both("xterm-256color", 40, 6, {TypingInALine()}, false);
+}
+
+TEST(NcursesWriter, NoTabsToATtyThatExpandsThem) {
+  if (!KnownTerminal("xterm-256color")) GTEST_SKIP() << "no xterm-256color entry";
+  const std::vector<TFrame> frames = {TFrame{{}, 0, 0, false},
+                                      TFrame{{{0, 0, Text("a", kField)}}, 0, 0, false},
+                                      TFrame{{{16, 0, Text("x", kField)}}, 0, 0, false}};
+  EXPECT_EQ(Escaped(RunWriter(CapsOf("xterm-256color"), 40, 4, {frames}).at(2)), "\\x09\\x09x");
+  EXPECT_EQ(Escaped(RunWriter(CapsOf("xterm-256color", true), 40, 4, {frames}).at(2)), "\\e[17Gx");
+}
+
+// What a tty does with newlines, tabs and carriage returns decides which the
+// writer may use.
+TEST(NcursesWriter, TheTtyDecidesWhichControlsMoveAsCounted) {
+  const TTermCaps entry = StandardCaps();
+  const struct {
+    const char* Name;
+    tcflag_t Oflag;
+    bool Known, LineFeed, Tabs, Cr;
+  } cases[] = {
+      {"no output processing", 0, true, true, true, true},
+      {"processing, nothing turned", OPOST, true, true, true, true},
+      {"newlines as CR LF", OPOST | ONLCR, true, false, true, true},
+      {"tabs expanded", OPOST | TAB3, true, true, false, true},
+      {"carriage returns as newlines", OPOST | OCRNL, true, true, true, false},
+      {"carriage returns dropped at the margin", OPOST | ONOCR, true, true, true, false},
+      {"the tty unknown", 0, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    struct termios tty = {};
+    tty.c_oflag = c.Oflag;
+    TTermCaps caps = entry;
+    tv::term::detail::PassedByTty(caps, entry, c.Known ? &tty : nullptr);
+    EXPECT_EQ(caps.LineFeed, c.LineFeed);
+    EXPECT_EQ(caps.Tabs, c.Tabs);
+    EXPECT_EQ(caps.CarriageReturn, c.Cr);
+  }
+}
+
+}  // namespace

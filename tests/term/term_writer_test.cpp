@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: MIT
+// The terminal writer on its own, without a pty or terminfo: random updates
+// replayed on a model terminal for the browser's set, the bytes of a few
+// keys typed, and the exact bytes of single moves, colour changes, the
+// bottom right cell, the cursor and synchronized output.
+#include "tv/term/term_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "output_model.h"
+#include "test_screen.h"
+
+namespace {
+
+using tv::term::StandardCaps;
+using tv::term::TCell;
+using tv::term::TCursor;
+using tv::term::TCursorShape;
+using tv::term::TTermCaps;
+using tv::term::TTermWriter;
+using namespace tv::term::testing;
+
+// Runs each list of frames through a writer of its own, as RunBackends
+// does through a backend on a pty: one piece per frame, then an empty one
+// for leaving.
+std::vector<std::string> RunWriter(const TTermCaps& caps, int cols, int rows,
+                                   const std::vector<std::vector<TFrame>>& lists) {
+  std::vector<std::string> pieces;
+  for (const auto& frames : lists) {
+    TTermWriter writer(caps, cols, rows);
+    TTestScreen screen(cols, rows);
+    for (const TFrame& f : frames) {
+      for (const TDraw& d : f.Draws) screen.Put(d.X, d.Y, d.Cells);
+      screen.SetCursor(
+          {f.CursorX, f.CursorY, f.Visible ? TCursorShape::Normal : TCursorShape::Hidden});
+      std::string out;
+      writer.Write(screen.Make(), out);
+      screen.Sent();
+      pieces.push_back(out);
+    }
+    pieces.emplace_back();
+  }
+  return pieces;
+}
+
+// The bytes of an update without the synchronized frame around it.
+std::string Unsynced(std::string s) {
+  for (const std::string_view mark : {"\x1b[?2026h", "\x1b[?2026l"})
+    for (std::size_t at; (at = s.find(mark)) != std::string::npos;) s.erase(at, mark.size());
+  return s;
+}
+
+// The browser's set, on the same random updates as every terminal type's
+// (ncurses_writer_test.cpp), and the same keys.
+TEST(TermWriter, UpdatesLeaveThePagesScreenAsDrawn) {
+  const TRunner writer = [](const char*, int cols, int rows,
+                            const std::vector<std::vector<TFrame>>& lists,
+                            bool) { return RunWriter(StandardCaps(), cols, rows, lists); };
+  for (const int cols : {30, 33}) {
+    SCOPED_TRACE(std::to_string(cols) + " columns");
+    CheckRandomUpdates({"browser", cols, false}, writer);
+  }
+}
+
+TEST(TermWriter, ThePagesUpdateEndsWhereTheNextKeyWrites) {
+  const auto pieces = RunWriter(StandardCaps(), 40, 6, {TypingInALine()});
+  ASSERT_EQ(pieces.size(), 6u);
+  EXPECT_EQ(Escaped(Unsynced(pieces[2])), "b");
+  EXPECT_EQ(Escaped(Unsynced(pieces[3])), "c");
+  EXPECT_EQ(Escaped(Unsynced(pieces[4])), "\\x08 \\x08");
+  EXPECT_EQ(Unsynced(pieces[1]).back(), 'a') << Escaped(pieces[1]);
+}
+
+// The standard sequences with only what a case allows: no tabs, carriage
+// returns, backspaces, newlines or synchronized output unless it says so.
+TTermCaps Plain() {
+  TTermCaps c = StandardCaps();
+  c.Tabs = c.CarriageReturn = c.LineFeed = false;
+  c.Back.clear();
+  c.SyncBegin.clear();
+  c.SyncEnd.clear();
+  return c;
+}
+
+// The bytes of the last of these frames, sent after a blank screen of
+// cols x rows; the cursor stays hidden.
+std::string LastBytes(const TTermCaps& caps, int cols, int rows, std::vector<TFrame> frames) {
+  for (TFrame& f : frames) f.Visible = false;
+  frames.insert(frames.begin(), TFrame{{}, 0, 0, false});
+  return RunWriter(caps, cols, rows, {frames}).at(frames.size() - 1);
+}
+
+// A frame of one cell.
+TFrame One(int x, int y, char32_t c, std::uint8_t attr = kField) {
+  return TFrame{{{x, y, {TCell{c, attr}}}}, 0, 0, false};
+}
+
+TEST(TermWriterBytes, EachMoveIsTheShortestByItsRealLength) {
+  const auto with = [](const std::function<void(TTermCaps&)>& change) {
+    TTermCaps c = Plain();
+    change(c);
+    return c;
+  };
+  const struct {
+    const char* Name;
+    TTermCaps Caps;
+    int Cols;
+    std::vector<TFrame> Frames;  // the pen rests after the first cell
+    const char* Bytes;
+  } cases[] = {
+      {"one cell right: no count", Plain(), 40, {One(0, 0, 'a'), One(2, 0, 'x')}, "\x1b[Cx"},
+      {"one cell left: no count", Plain(), 40, {One(5, 0, 'a'), One(5, 0, 'x')}, "\x1b[Dx"},
+      {"to column 10, nine left: the shorter count",
+       Plain(),
+       40,
+       {One(17, 0, 'a'), One(9, 0, 'x')},
+       "\x1b[9Dx"},
+      {"to column 10, ten left: the column, as long",
+       Plain(),
+       40,
+       {One(18, 0, 'a'), One(9, 0, 'x')},
+       "\x1b[10Gx"},
+      {"to column 100, 99 left: the shorter count",
+       Plain(),
+       240,
+       {One(197, 0, 'a'), One(99, 0, 'x')},
+       "\x1b[99Dx"},
+      {"to column 100, 100 left: the column, as long",
+       Plain(),
+       240,
+       {One(198, 0, 'a'), One(99, 0, 'x')},
+       "\x1b[100Gx"},
+      {"a row down is never a reverse index",
+       Plain(),
+       40,
+       {One(4, 1, 'a'), One(5, 2, 'x')},
+       "\x1b[Bx"},
+      {"a row up is one", Plain(), 40, {One(4, 1, 'a'), One(5, 0, 'x')}, "\x1bMx"},
+      {"a row down by a newline where the tty passes it",
+       with([](TTermCaps& c) { c.LineFeed = true; }),
+       40,
+       {One(4, 1, 'a'), One(5, 2, 'x')},
+       "\nx"},
+      {"up to a row of one digit by its row",
+       Plain(),
+       40,
+       {One(4, 10, 'a'), One(5, 0, 'x')},
+       "\x1b[1dx"},
+      {"down rows by a count", Plain(), 40, {One(4, 1, 'a'), One(5, 10, 'x')}, "\x1b[9Bx"},
+      {"tabs where the tty passes them",
+       with([](TTermCaps& c) { c.Tabs = true; }),
+       40,
+       {One(0, 0, 'a'), One(16, 0, 'x')},
+       "\t\tx"},
+      {"no tabs where they do not go as counted",
+       Plain(),
+       40,
+       {One(0, 0, 'a'), One(16, 0, 'x')},
+       "\x1b[17Gx"},
+      {"back to the margin by a carriage return",
+       with([](TTermCaps& c) { c.CarriageReturn = true; }),
+       40,
+       {One(20, 3, 'a'), One(0, 3, 'x')},
+       "\rx"},
+      {"cells of the pen's colour written again",
+       Plain(),
+       40,
+       {TFrame{{{0, 0, Text("abc", kField)}}, 0, 0, false}, One(0, 0, 'z'), One(2, 0, 'x')},
+       "bx"},
+      {"somewhere else entirely", Plain(), 40, {One(0, 0, 'a'), One(30, 9, 'x')}, "\x1b[10;31Hx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Escaped(LastBytes(c.Caps, c.Cols, 12, c.Frames)), Escaped(c.Bytes));
+  }
+}
+
+TEST(TermWriterBytes, AColourChangeIsOneSequenceOfWhatDiffers) {
+  const struct {
+    const char* Name;
+    std::uint8_t From, To;
+    const char* Bytes;
+  } cases[] = {
+      {"both colours", 0x07, 0x1F, "\x1b[97;44mx"},
+      {"the foreground", 0x1F, 0x1E, "\x1b[93mx"},
+      {"the background", 0x1F, 0x2F, "\x1b[42mx"},
+      {"nothing", 0x1F, 0x1F, "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Escaped(LastBytes(Plain(), 20, 4, {One(0, 0, 'a', c.From), One(1, 0, 'x', c.To)})),
+              Escaped(c.Bytes));
+  }
+  // Bold and reverse on at once: one sequence; off again only by a reset.
+  TTermCaps caps = Plain();
+  caps.Looks[0x1F].Bold = caps.Looks[0x1F].Reverse = true;
+  EXPECT_EQ(Escaped(LastBytes(caps, 20, 4, {One(0, 0, 'a', 0x07), One(1, 0, 'x', 0x1F)})),
+            Escaped("\x1b[1;7;97;44mx"));
+  EXPECT_EQ(Escaped(LastBytes(caps, 20, 4, {One(0, 0, 'a', 0x1F), One(1, 0, 'x', 0x07)})),
+            Escaped("\x1b[0;37;40mx"));
+}
+
+// A terminal with automatic margins and no xenl: writing the bottom right
+// cell would scroll. It is written a cell further left and pushed into place
+// by inserting characters, or a row higher and pushed down by a line
+// inserted above; without either it stays unsent.
+TEST(TermWriterBytes, TheBottomRightCellIsPushedIntoPlace) {
+  const auto corner = [](const std::function<void(TTermCaps&)>& inserts) {
+    TTermCaps c = Plain();
+    c.AutoMargin = true;
+    c.EatNewline = false;
+    inserts(c);
+    return c;
+  };
+  const struct {
+    const char* Name;
+    TTermCaps Caps;
+    const char* Bytes;
+  } cases[] = {
+      {"inserting a character", corner([](TTermCaps& c) {
+         c.InsertChars = {"\x1b[@", ""};
+       }),
+       "\x1b[3;9H\x1b[97;44ma\x1b[Db\x1b[D\x1b[@a"},
+      {"in insert mode", corner([](TTermCaps& c) {
+         c.InsertOn = "\x1b[4h";
+         c.InsertOff = "\x1b[4l";
+       }),
+       "\x1b[3;9H\x1b[97;44ma\x1b[Db\x1b[D\x1b[4ha\x1b[4l"},
+      {"inserting a line", corner([](TTermCaps& c) { c.InsertLine = "\x1b[L"; }),
+       "\x1b[3;9H\x1b[97;44ma\x1b[2;1H\x1b[37;40m        \x1b[97;44mab\x1b[2;1H\x1b[L"
+       "\x1b[30;47m0123456789"},
+      {"no way to insert", corner([](TTermCaps&) {}), "\x1b[3;9H\x1b[97;44ma"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<TFrame> frames = {TFrame{{{0, 1, Text("0123456789", kSurface)}}, 0, 0, false},
+                                        TFrame{{{8, 2, Text("ab", kField)}}, 0, 0, false}};
+    const std::string bytes = LastBytes(c.Caps, 10, 3, frames);
+    EXPECT_EQ(Escaped(bytes), Escaped(c.Bytes));
+    // Replayed: nothing scrolled, the row above kept, the corner written
+    // where the terminal can insert.
+    const auto pieces = RunWriter(c.Caps, 10, 3, {frames});
+    TModel model(10, 3, false);
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) model.Feed(pieces[i]);
+    EXPECT_EQ(model.Scrolls, 0);
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(model.At(x, 1).Ch, static_cast<char32_t>('0' + x));
+    EXPECT_EQ(model.At(8, 2).Ch, U'a');
+    EXPECT_EQ(model.At(9, 2).Ch, std::string(c.Name) == "no way to insert" ? U' ' : U'b');
+  }
+}
+
+TEST(TermWriterBytes, TheCursorShowsInItsShape) {
+  TTermCaps caps = Plain();
+  caps.Hide = "<hide>";
+  caps.ShowNormal = "<normal>";
+  caps.ShowBlock = "<block>";
+  caps.ShowAgain = "<again>";
+  TTermCaps noAgain = caps;
+  noAgain.ShowAgain.clear();
+  const struct {
+    TCursorShape Shape;
+    const char* Bytes;
+    const char* WithoutAgain;
+  } steps[] = {
+      {TCursorShape::Normal, "\x1b[2;3H<normal>", "\x1b[2;3H<normal>"},
+      {TCursorShape::Normal, "", ""},
+      {TCursorShape::Block, "<block>", "<block>"},
+      {TCursorShape::Hidden, "<hide>", "<hide>"},
+      {TCursorShape::Block, "<again>", "<block>"},  // as it was hidden
+      {TCursorShape::Hidden, "<hide>", "<hide>"},
+      {TCursorShape::Normal, "<normal>", "<normal>"},  // not as it was hidden
+  };
+  for (const TTermCaps& c : {caps, noAgain}) {
+    TTermWriter writer(c, 10, 4);
+    TTestScreen screen(10, 4);
+    std::string blank;
+    writer.Write(screen.Make(), blank);
+    screen.Sent();
+    for (const auto& s : steps) {
+      screen.SetCursor({2, 1, s.Shape});
+      std::string out;
+      writer.Write(screen.Make(), out);
+      EXPECT_EQ(Escaped(out), Escaped(c.ShowAgain.empty() ? s.WithoutAgain : s.Bytes));
+    }
+  }
+}
+
+// Synchronized output only where the terminal declares it, and only around
+// updates that draw.
+TEST(TermWriterBytes, AnUpdateIsSynchronizedWhereTheTerminalDeclaresIt) {
+  TTermCaps sync = Plain();
+  sync.SyncBegin = "<begin>";
+  sync.SyncEnd = "<end>";
+  EXPECT_EQ(LastBytes(sync, 20, 4, {One(0, 0, 'a'), One(1, 0, 'x')}), "<begin>x<end>");
+  EXPECT_EQ(LastBytes(Plain(), 20, 4, {One(0, 0, 'a'), One(1, 0, 'x')}), "x");
+  TTermWriter writer(sync, 20, 4);
+  TTestScreen screen(20, 4);
+  std::string out;
+  writer.Write(screen.Make(), out);
+  screen.Sent();
+  out.clear();
+  screen.SetCursor({3, 2, TCursorShape::Normal});
+  writer.Write(screen.Make(), out);
+  EXPECT_EQ(out.find("<begin>"), std::string::npos) << "the cursor alone: " << Escaped(out);
+}
+
+}  // namespace
