@@ -75,7 +75,8 @@ struct TFormLabel {
   // The label's class.
   using Type = std::conditional_t<
       std::is_base_of_v<TDepInputLine, T> || std::is_base_of_v<TDepCheckBoxes, T> ||
-          std::is_base_of_v<TDepRadioButtons, T> || std::is_base_of_v<TDepButton, T>,
+          std::is_base_of_v<TDepRadioButtons, T> || std::is_base_of_v<TDepButton, T> ||
+          std::is_base_of_v<TDepListBox, T> || std::is_base_of_v<TDepMemo, T>,
       TDepLabel, TLabel>;
 };
 

@@ -259,8 +259,14 @@ TEST(FormBuilder, LinkedControlsGetTheLinkedLabelAndHistory) {
                                        TEnabled::WhileHolds, sign);
   PHistory icon = form.History(1);
   auto* plain = form.Row<TInputLine>("~P~lain", TWidth{20}, 31);
+  auto* list = form.Row<TDepListBox>("~L~ist", TArea{10, 3}, 1, form.Bar(), TMatch::AnyOf({0}),
+                                     TEnabled::WhileHolds, sign);
+  auto* memo = form.Row<TDepMemo>("~M~emo", TArea{10, 3}, nullptr, form.Bar(), TMatch::AnyOf({0}),
+                                  TEnabled::WhileHolds, sign);
   std::unique_ptr<TDialog> dialog(form.Build(TPoint{80, 23}));
   EXPECT_NE(dynamic_cast<PDepLabel>(LabelOf(dialog.get(), name)), nullptr);
+  EXPECT_NE(dynamic_cast<PDepLabel>(LabelOf(dialog.get(), list)), nullptr);
+  EXPECT_NE(dynamic_cast<PDepLabel>(LabelOf(dialog.get(), memo)), nullptr);
   EXPECT_NE(dynamic_cast<PDepHistory>(icon), nullptr);
   EXPECT_EQ(dynamic_cast<PDepLabel>(LabelOf(dialog.get(), plain)), nullptr);
   // The follower followed its source while the form was being built.
