@@ -240,7 +240,7 @@ int RunHeadless() {
     ++(ok ? passed : failed);
     std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
   };
-  auto check = [&](std::function<void(TOrderForm&)> body) {
+  auto check = [&](const std::function<void(TOrderForm&)>& body) {
     t.PushCheckpoint([&app, &expect, body] {
       if (app->Form == nullptr)
         expect(false, "the dialog is open");
