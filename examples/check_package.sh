@@ -22,7 +22,7 @@ if find "$work/prefix/include" -name '*_internal.h' | grep -q .; then
 fi
 # The framework's headers sit in their floors, none at the top of tv/.
 for h in tv/core/view.h tv/controls/button.h tv/app/program.h tv/term/backend.h \
-  linkctl/linkctl.h linkctl/extend.h forms/form_data.h; do
+  linkctl/linkctl.h linkctl/extend.h forms/form_builder.h forms/form_data.h; do
   if [ ! -f "$work/prefix/include/$h" ]; then
     echo "$h was not installed" >&2
     exit 1

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // A first program: a menu bar and a status line of its own, a dialog whose
 // check box enables an input line, and what OK stored read back at the end.
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 
+#include "forms/form_builder.h"
+#include "forms/form_data.h"
 #include "linkctl/linkctl.h"
 #include "tv/app/menu.h"
 #include "tv/app/program.h"
@@ -18,27 +22,27 @@ using namespace tv;
 
 constexpr std::uint16_t cmGreeting = 100;
 
-// The dialog's data: a field per control that has data, in insertion order.
+// What the dialog asks for, in the program's own terms.
 struct TGreeting {
-  std::uint16_t Signed = 0;  // the check box: bit 0
-  char Name[32] = "";        // the input line: up to 31 bytes and a zero
+  std::bitset<1> Signed;  // the check box's one item
+  std::string Name;
 };
 
-PDialog NewGreetingDialog() {
-  auto* d = new TDialog(TRect(0, 0, 42, 10), "Greeting");
-  d->Options |= ofCentered;
-  // The source goes in before the line that follows it: the line is
-  // enabled while item 0 of the check box is ticked.
-  auto* sign = new TLinkCheckBoxes(TRect(3, 2, 22, 3), NewSItem("~S~ign it", nullptr));
-  d->Insert(sign);
+// Runs the dialog on greeting: it opens with greeting's values, and OK
+// stores what it holds back into greeting.
+void EditGreeting(TGreeting& greeting) {
+  TFormBuilder form("Greeting");
+  // The source comes before the line that follows it: the line is enabled
+  // while item 0 of the check box is ticked.
+  auto* sign = form.Row<TLinkCheckBoxes>("", NewSItem("~S~ign it", nullptr));
   const TMatch ticked = TMatch::AnyOf({0});
-  auto* name = new TDepInputLine(TRect(12, 4, 38, 5), 31, ticked, TEnabled::WhileHolds, sign);
-  d->Insert(name);
-  d->Insert(new TDepLabel(TRect(3, 4, 11, 5), "~N~ame:", name));
-  d->Insert(new TButton(TRect(16, 7, 26, 9), "~O~K", cmOK, bfDefault));
-  d->Insert(new TButton(TRect(28, 7, 38, 9), "Cancel", cmCancel, bfNormal));
-  d->SelectNext(false);
-  return d;
+  auto* name = form.Line<TDepInputLine>("~N~ame:", TWidth{24}, ticked, TEnabled::WhileHolds, sign);
+  form.Buttons({{"~O~K", cmOK, bfDefault}, {"Cancel", cmCancel}});
+  TFormData<TGreeting> data;
+  data.Bind(sign, &TGreeting::Signed).Bind(name, &TGreeting::Name);
+  // The dialog, sized around its rows and centred, runs on the desktop and
+  // is destroyed afterwards; Cancel stores nothing.
+  ExecDialog(form.Build(), data, greeting);
 }
 
 class TFirstApp : public TApplication {
@@ -62,8 +66,7 @@ class TFirstApp : public TApplication {
   void HandleEvent(TEvent& event) override {
     TApplication::HandleEvent(event);
     if (event.What == evCommand && event.Command == cmGreeting) {
-      // SetData before, GetData after OK: Greeting holds what OK stored.
-      ExecuteDialog(NewGreetingDialog(), &Greeting);
+      EditGreeting(Greeting);
       ClearEvent(event);
     }
   }
@@ -85,6 +88,6 @@ int main() {
     std::fputs("first-program: an unexpected error ended the program\n", stderr);
     std::exit(1);
   }
-  if ((greeting.Signed & 1) != 0) std::printf("Signed by %s\n", greeting.Name);
+  if (greeting.Signed[0]) std::printf("Signed by %s\n", greeting.Name.c_str());
   std::exit(0);  // exit, not return: in a browser what main returns is ignored
 }

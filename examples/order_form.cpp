@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 // An outside program built against the installed linkctl package: an order
-// form whose conditions are declared, including two controls of its own
-// written with the extension API (linkctl/extend.h).
+// form made from rows (no coordinate), its data in a struct of the
+// program's own (no record of bytes), and its conditions declared,
+// including two controls of its own written with the extension API
+// (linkctl/extend.h).
 //
-//   "I accept the licence"  enables the name line, and the name line's text
-//                           enables OK: a chain, check box -> line -> button;
+//   "I accept the licence"  enables the name line: a chain, check box ->
+//                           line -> the gates below;
+//   a gate over a list      enables OK while a name is given and the
+//                           postcode is valid (five digits);
+//   "Country"               a list box; the line "Other" is enabled while
+//                           its entry "Other" is the chosen one;
 //   "Seats"                 a source of the program's own, a line of digits
 //                           whose condition is "at least match seats";
 //   a hint                  a follower of the program's own, lit while the
@@ -15,6 +21,7 @@
 // Run without arguments on a terminal; `--headless` runs a scripted session
 // on the in-memory backend, checks the controls' states and exits 0 when
 // every check holds.
+#include <bitset>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +31,16 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "forms/form_builder.h"
+#include "forms/form_data.h"
 #include "linkctl/extend.h"
 #include "linkctl/linkctl.h"
 #include "tv/app/menu.h"
+#include "tv/app/msgbox.h"
 #include "tv/app/program.h"
+#include "tv/controls/validator.h"
 #include "tv/core/window.h"
 #include "tv/term/default_backend.h"
 #include "tv/term/headless.h"
@@ -106,56 +118,24 @@ class TDepHint : public TStaticText {
   TLinkFollower Link;
 };
 
-// ---- The dialog ---------------------------------------------------------------
+// ---- The form -----------------------------------------------------------------
 
-// The dialog's data record, in the order of insertion.
+// The order as the program keeps it; the form loads and stores it by name.
 struct TOrder {
-  std::uint16_t Accepted = 0;
-  char Name[41] = "";
-  char Seats[5] = "";
+  std::bitset<1> Accepted;  // the licence box
+  std::string Name, Postcode, Other;
+  int Seats = 1;
+  int Country = 0;   // the chosen entry of Countries
+  int Delivery = 0;  // 0 by post, 1 by courier
 };
-static_assert(sizeof(TOrder) == 48, "the record must match the dialog's data, byte for byte");
 
+const std::vector<std::string> Countries{"Deutschland", "France", "Italia", "Other"};
+
+// The dialog of the program's own: it answers Quote.
 class TOrderDialog : public TDialog {
  public:
-  TOrderDialog() : TDialog(TRect(0, 0, 60, 13), "Order") {
-    Options |= ofCentered;
-    // Every source before the controls that follow it.
-    TRect r(3, 2, 30, 3);
-    Accept = new TLinkCheckBoxes(r, NewSItem("~I~ accept the licence", nullptr));
-    Insert(Accept);
-
-    r.Assign(14, 4, 56, 5);
-    Name = new TChainInputLine(r, 40, TMatch::AnyOf({0}), TEnabled::WhileHolds, Accept);
-    Insert(Name);
-    r.Assign(3, 4, 13, 5);
-    Insert(new TDepLabel(r, "~N~ame:", Name));
-
-    r.Assign(14, 6, 20, 7);
-    Seats = new TSeatsLine(r, 4);
-    Insert(Seats);
-    r.Assign(3, 6, 13, 7);
-    Insert(new TLabel(r, "~S~eats:", Seats));
-    r.Assign(22, 6, 56, 7);
-    Hint = new TDepHint(r, "Volume discount from 10 seats", TMatch::Of(DiscountSeats), Seats);
-    Insert(Hint);
-
-    // The gate's match goes to both sources: the line ignores it, the seats
-    // line reads it as the number of seats.
-    auto* canQuote = new TLinkGate(TLinkOp::And, TMatch::Of(DiscountSeats), Name, Seats);
-    Insert(canQuote);
-    r.Assign(14, 9, 26, 11);
-    Quote = new TDepButton(r, "~Q~uote", cmQuote, bfNormal, TMatch::Holds(), TEnabled::WhileHolds,
-                           canQuote);
-    Insert(Quote);
-    r.Assign(28, 9, 38, 11);
-    Ok = new TDepButton(r, "~O~K", cmOK, bfDefault, TMatch::Filled(), TEnabled::WhileHolds, Name);
-    Insert(Ok);
-    r.Assign(40, 9, 52, 11);
-    Insert(new TButton(r, "Cancel", cmCancel, bfNormal));
-    SelectNext(false);
-  }
-
+  // The builder gives the bounds; a dialog placed by hand gives its own.
+  explicit TOrderDialog(const TRect& bounds = TRect()) : TDialog(bounds, "Order") {}
   void HandleEvent(TEvent& event) override {
     TDialog::HandleEvent(event);
     if (event.What == evCommand && event.Command == cmQuote) {
@@ -163,15 +143,60 @@ class TOrderDialog : public TDialog {
       ClearEvent(event);
     }
   }
-
-  PLinkCheckBoxes Accept;
-  PChainInputLine Name;
-  TSeatsLine* Seats;
-  TDepHint* Hint;
-  PDepButton Quote;
-  PDepButton Ok;
   int Quotes = 0;
 };
+
+// The form's controls, for the script to check, and its data's bindings.
+struct TOrderForm {
+  TOrderDialog* Dialog = nullptr;
+  TFormData<TOrder> Data;
+  PLinkCheckBoxes Accept;
+  PChainInputLine Name;
+  PLinkInputLine Postcode;
+  TSeatsLine* Seats;
+  TDepHint* Hint;
+  PLinkListBox Country;
+  PDepInputLine Other;
+  PRadioButtons Delivery;
+  PDepButton Quote, Ok;
+};
+
+// Every source before the controls that follow it.
+void BuildOrderForm(TOrderForm& f) {
+  TFormBuilder form(f.Dialog = new TOrderDialog(), TFormSpacing{.RowGap = 0});
+  f.Accept = form.Row<TLinkCheckBoxes>("", NewSItem("~I~ accept the licence", nullptr));
+  f.Name = form.Line<TChainInputLine>("~N~ame", TWidth{30}, TMatch::AnyOf({0}),
+                                      TEnabled::WhileHolds, f.Accept);
+  f.Postcode = form.Line<TLinkInputLine>("~P~ostcode", TWidth{5});
+  f.Postcode->SetValidator(new TPXPictureValidator("#####", false));
+  f.Seats = form.Line<TSeatsLine>("~S~eats", TWidth{4});
+  f.Hint = form.Beside<TDepHint>("", "Volume discount from 10 seats", TMatch::Of(DiscountSeats),
+                                 f.Seats);
+  f.Country = form.Row<TLinkListBox>("~C~ountry", TArea{14, 4}, 1, form.Bar());
+  f.Country->NewList(Countries);
+  f.Other = form.Line<TDepInputLine>("O~t~her", TWidth{20}, TMatch::Entry(3), TEnabled::WhileHolds,
+                                     f.Country);
+  f.Delivery = form.Row<TRadioButtons>("~D~elivery",
+                                       NewSItem("~B~y post", NewSItem("By co~u~rier", nullptr)));
+  auto* ready = form.Insert(
+      new TLinkGateN(TLinkOp::All, {{f.Name, TMatch::Filled()}, {f.Postcode, TMatch::Valid()}}));
+  // The gate's match goes to both sources: the line ignores it, the seats
+  // line reads it as the number of seats.
+  auto* canQuote = form.Add<TLinkGate>(TLinkOp::And, TMatch::Of(DiscountSeats), f.Name, f.Seats);
+  f.Quote = form.Button<TDepButton>("~Q~uote", cmQuote, bfNormal, TMatch::Holds(),
+                                    TEnabled::WhileHolds, canQuote);
+  f.Ok = form.Button<TDepButton>("~O~K", cmOK, bfDefault, TMatch::Holds(), TEnabled::WhileHolds,
+                                 ready);
+  form.Buttons({{"Cancel", cmCancel}});
+  form.Build();
+  f.Data.Bind(f.Accept, &TOrder::Accepted)
+      .Bind(f.Name, &TOrder::Name)
+      .Bind(f.Postcode, &TOrder::Postcode)
+      .Bind(f.Seats, &TOrder::Seats)
+      .Bind(f.Country, &TOrder::Country)
+      .Bind(f.Other, &TOrder::Other)
+      .Bind(f.Delivery, &TOrder::Delivery);
+}
 
 class TOrderApp : public TApplication {
  public:
@@ -188,22 +213,19 @@ class TOrderApp : public TApplication {
   void HandleEvent(TEvent& event) override {
     TApplication::HandleEvent(event);
     if (event.What == evCommand && event.Command == cmOrder) {
-      auto* dialog = new TOrderDialog();
-      if (dialog->DataSize() != sizeof(TOrder)) {
-        std::fprintf(stderr, "order-form: the dialog's data do not match the record\n");
-        delete dialog;
-        ClearEvent(event);
-        return;
-      }
-      Dialog = dialog;
-      ExecuteDialog(dialog, &Order);
-      Dialog = nullptr;
+      TOrderForm form;
+      BuildOrderForm(form);
+      Form = &form;
+      // Loaded before, stored after OK; the dialog is gone afterwards.
+      const TFormRun run = ExecDialog(form.Dialog, form.Data, Order);
+      Form = nullptr;
+      if (!run.Report) MessageBox(run.Report.Text(), mfError | mfOKButton);
       ClearEvent(event);
     }
   }
 
   TOrder Order;
-  TOrderDialog* Dialog = nullptr;  // while it runs
+  TOrderForm* Form = nullptr;  // while the dialog runs
 };
 
 // ---- The scripted session -------------------------------------------------
@@ -218,58 +240,67 @@ int RunHeadless() {
     ++(ok ? passed : failed);
     std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
   };
-  auto check = [&](std::function<void(TOrderDialog&)> body) {
+  auto check = [&](const std::function<void(TOrderForm&)>& body) {
     t.PushCheckpoint([&app, &expect, body] {
-      if (app->Dialog == nullptr)
+      if (app->Form == nullptr)
         expect(false, "the dialog is open");
       else
-        body(*app->Dialog);
+        body(*app->Form);
     });
   };
   auto on = [](PView v) { return !v->GetState(sfDisabled); };
 
   t.PushKey(kbF2);
-  check([&](TOrderDialog& d) {
-    expect(!on(d.Name) && !on(d.Ok) && !on(d.Quote), "licence not accepted: name, OK, quote off");
-    expect(!d.Hint->Link.Active(), "no seats: the hint is greyed");
+  check([&](TOrderForm& f) {
+    expect(!on(f.Name) && !on(f.Ok) && !on(f.Quote), "licence not accepted: name, OK, quote off");
+    expect(!f.Hint->Link.Active(), "one seat: the hint is greyed");
+    expect(!on(f.Other), "Deutschland chosen: no other country");
   });
   t.PushKey(kbAltI);
-  check([&](TOrderDialog& d) {
-    expect(on(d.Name) && !on(d.Ok), "accepted: the name line is on, OK waits for a name");
-  });
   t.PushKey(kbAltN);
   t.PushText("Ada");
-  check([&](TOrderDialog& d) {
-    expect(on(d.Ok), "a name: OK follows the line that follows the box");
+  t.PushKey(kbAltP);
+  t.PushText("1234");
+  check([&](TOrderForm& f) {
+    expect(on(f.Name) && !on(f.Ok), "a name and four digits: OK waits for a valid postcode");
   });
-  t.PushKey(kbAltS);
+  t.PushText("5");
+  check([&](TOrderForm& f) { expect(on(f.Ok), "a name and a valid postcode: OK is on"); });
+  t.PushKey(kbAltS);  // the seats' text is all selected: typing replaces it
   t.PushText("12");
-  check([&](TOrderDialog& d) {
-    expect(d.Hint->Link.Active(), "12 seats: the program's own hint follows its own source");
-    expect(on(d.Quote), "a name and 12 seats: the gate enables quote");
+  check([&](TOrderForm& f) {
+    expect(f.Hint->Link.Active(), "12 seats: the program's own hint follows its own source");
+    expect(on(f.Quote), "a name and 12 seats: the gate enables quote");
   });
   t.PushKey(kbAltQ);
+  check([&](TOrderForm& f) { expect(f.Dialog->Quotes == 1, "quote was asked for once"); });
+  t.PushKey(kbAltC);
+  for (int i = 0; i < 3; ++i) t.PushKey(kbDown);
+  check([&](TOrderForm& f) { expect(on(f.Other), "Other chosen: its line is on"); });
+  t.PushKey(kbAltT);
+  t.PushText("Schweiz");
+  t.PushKey(kbAltU);
   t.PushKey(kbAltI);
-  check([&](TOrderDialog& d) {
-    expect(d.Quotes == 1, "quote was asked for once");
-    expect(!on(d.Name) && std::strcmp(d.Name->Data, "Ada") == 0,
-           "licence cleared: the name line is off and keeps its text");
-    expect(!on(d.Ok) && !on(d.Quote), "a disabled name counts as none: OK and quote off");
+  check([&](TOrderForm& f) {
+    expect(!on(f.Name) && !on(f.Ok) && !on(f.Quote),
+           "licence cleared: the name is off, and counts as none for OK and quote");
   });
   t.PushKey(kbAltI);
   t.PushKey(kbAltS);
   t.PushKey(kbEnd);
   t.PushKey(kbBack);
-  check([&](TOrderDialog& d) {
-    expect(on(d.Ok), "accepted again: OK is back");
-    expect(!d.Hint->Link.Active() && !on(d.Quote), "1 seat: no discount, no quote");
+  check([&](TOrderForm& f) {
+    expect(on(f.Ok), "accepted again: OK is back");
+    expect(!f.Hint->Link.Active() && !on(f.Quote), "1 seat: no discount, no quote");
   });
   t.PushKey(kbEnter);  // OK, the default button
   t.PushCheckpoint([&] {
     const TOrder& o = app->Order;
-    expect(app->Dialog == nullptr, "Enter closed the dialog");
-    expect(o.Accepted == 1 && std::strcmp(o.Name, "Ada") == 0 && std::strcmp(o.Seats, "1") == 0,
-           "OK stored the order");
+    expect(app->Form == nullptr, "Enter closed the dialog");
+    expect(o.Accepted[0] && o.Name == "Ada" && o.Postcode == "12345" && o.Seats == 1,
+           "OK stored the licence, the name, the postcode and the seats");
+    expect(o.Country == 3 && o.Other == "Schweiz" && o.Delivery == 1,
+           "OK stored the country, the other one and the delivery");
   });
   t.PushKey(kbAltX);
 

@@ -87,7 +87,7 @@ TEST_F(FirstProgram, ItsOwnMenuBarAndStatusLineAreTheOnlyOnes) {
   T->PushKey(kbEsc);
   T->PushKey(kbAltX);
   EXPECT_TRUE(Run());
-  EXPECT_EQ(App->Greeting.Signed, 0);
+  EXPECT_FALSE(App->Greeting.Signed[0]);
 }
 
 TEST_F(FirstProgram, TheCheckBoxEnablesTheNameAndOkStoresBoth) {
@@ -106,8 +106,8 @@ TEST_F(FirstProgram, TheCheckBoxEnablesTheNameAndOkStoresBoth) {
   T->PushText("Ada Lovelace");
   T->PushKey(kbEnter);  // OK, the default button
   T->PushCheckpoint([this] {
-    EXPECT_EQ(App->Greeting.Signed, 1);
-    EXPECT_STREQ(App->Greeting.Name, "Ada Lovelace");
+    EXPECT_TRUE(App->Greeting.Signed[0]);
+    EXPECT_EQ(App->Greeting.Name, "Ada Lovelace");
   });
   // Opened again, the dialog starts from what OK stored; Cancel keeps it.
   T->PushKey(kbF2);
@@ -121,8 +121,8 @@ TEST_F(FirstProgram, TheCheckBoxEnablesTheNameAndOkStoresBoth) {
   T->PushKey(kbEsc);
   T->PushKey(kbAltX);
   EXPECT_TRUE(Run());
-  EXPECT_EQ(App->Greeting.Signed, 1);
-  EXPECT_STREQ(App->Greeting.Name, "Ada Lovelace");
+  EXPECT_TRUE(App->Greeting.Signed[0]);
+  EXPECT_EQ(App->Greeting.Name, "Ada Lovelace");
 }
 
 std::string ReadSource(const std::string& path) {

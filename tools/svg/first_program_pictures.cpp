@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     quit = true;
   } catch (const term::TScriptEnd&) {
   }
-  const bool stored = (app->Greeting.Signed & 1) != 0;
+  const bool stored = app->Greeting.Signed[0];
   app.reset();
   if (!quit || !stored || pictures.size() != kPictures) {
     std::fprintf(stderr, "first-program-pictures: the program did not follow the script\n");
