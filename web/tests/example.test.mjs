@@ -57,7 +57,7 @@ describe('the outside examples in a browser', () => {
     const { page, errors } = await openProgram(browser, server.url + 'order-form-web/', 'Alt-X');
     await page.keyboard.press('F2');
     await waitForText(page, 'I accept the licence');
-    const label = await find(page, 'Name:');
+    const label = await find(page, 'Name');
     const field = { x: label.x + 12, y: label.y };
     assert.equal((await colours(page, field.x, field.y)).bg, 3, 'the name is off at first');
     await page.keyboard.press('Alt+i');
