@@ -215,4 +215,34 @@ TEST(SealedRows, KeepWholeCharactersAndBlankBrokenHalves) {
   }
 }
 
+// A row is often a part of a larger block of cells (a line of a buffer, a
+// screen's row). Sealing at the row's own edges looks at no cell outside
+// it and changes none: here the cells on either side are halves that a
+// look outside the row would take for the broken other half of the row's
+// first or last cell.
+TEST(SealedRows, StayInsideTheRowAtItsEdges) {
+  struct TCase {
+    const char* Name;
+    const char* Before;
+    int From, To;
+    const char* After;
+  };
+  const TCase cases[] = {
+      {"a trail at the start, a head at the end", "axA", 0, 3, " x "},
+      {"a trail at the start", "axx", 0, 1, " xx"},
+      {"a head at the end", "xxA", 2, 3, "xx "},
+      {"whole characters filling the row", "BbAa", 0, 4, "BbAa"},
+      {"a write from the start ending before a trail", "xxa", 0, 2, "xx "},
+      {"a write to the end starting after a head", "Axx", 1, 3, " xx"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // 'A' before the row, 'a' after it: the row is the cells between.
+    std::vector<TCell> block = Cells(std::string("A") + c.Before + "a", 0);
+    const int size = static_cast<int>(block.size()) - 2;
+    SealRun(block.data() + 1, size, c.From, c.To);
+    EXPECT_EQ(Row(block), std::string("A") + c.After + "a");
+  }
+}
+
 }  // namespace
