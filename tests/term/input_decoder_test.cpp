@@ -294,6 +294,10 @@ std::vector<TCase> KeyCases() {
       {"\x1b[" + std::string(TInputDecoder::MaxSequence - 4, '0') + "1;5D", ""},
       {"\x1bO" + std::string(TInputDecoder::MaxSequence - 3, '0') + "5P", Key(kbCtrlF1, c)},
       {"\x1bO" + std::string(TInputDecoder::MaxSequence - 2, '0') + "5P", ""},
+      // ESC O before what continues no sequence: Alt with O, then that.
+      {"\x1bO ", Key(kbAltO, a | s) + Key(' ')},
+      {"\x1bO\xc3\xbc", Key(kbAltO, a | s) + Char("ü")},
+      {"\x1bO\r", Key(kbAltO, a | s) + Key(kbEnter)},
       // Esc before a byte that starts no character: neither types anything.
       {"\x1b\x80", ""},
       {"\x1b\xbf", ""},
@@ -641,12 +645,16 @@ TEST(TInputDecoder, GarbageIsSwallowedAndDecodingResumes) {
       "\x1b[" + std::string(500, '1') + "~",
       "\x1b[" + std::string(500, ';') + "A",
       "\x1b[<" + std::string(300, '0') + "M",
+      "\x1b[" + std::string(TInputDecoder::MaxSequence, '1') + "A",
+      "\x1bO" + std::string(TInputDecoder::MaxSequence, '1') + "P",
   };
   for (const std::string& g : garbage) {
     SCOPED_TRACE(testing::PrintToString(g.substr(0, 40)));
-    // Nothing leaks as text, neither alone nor ahead of real keys.
+    // Nothing leaks as text, neither alone nor ahead of real keys, and
+    // typing before it in the same read loses nothing that follows.
     EXPECT_EQ(DecodeText(g), "");
     EXPECT_EQ(DecodeText(g + "a\x1b[B"), Key('a') + Key(kbDown));
+    EXPECT_EQ(DecodeText("xy" + g + "a\x1b[B"), Key('x') + Key('y') + Key('a') + Key(kbDown));
   }
   // A control byte in the middle of a sequence ends it and still counts.
   EXPECT_EQ(DecodeText("\x1b[1;\rb"), Key(kbEnter) + Key('b'));

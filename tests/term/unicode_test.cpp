@@ -398,6 +398,37 @@ TEST(Utf8, ReadsStopAtTheEndOfATextWithoutATerminator) {
   }
 }
 
+// A text is often a view of a longer one (a line's text up to its caret,
+// the part of a label that fits): what follows it in memory, though it
+// would join its last character, is no part of it. Each function gives for
+// the view what it gives for a copy of it standing alone.
+TEST(Utf8, ATextEndsAtItsViewsEndWhateverFollowsInMemory) {
+  struct TCase {
+    const char* Name;
+    std::string Text, After;
+  };
+  const TCase cases[] = {
+      {"CR before LF", "a\r", "\n"},
+      {"a CR alone before LF", "\r", "\n"},
+      {"a letter before its accent", "ab", "\u0301"},
+      {"a regional indicator before its pair", "x\U0001F1E9", "\U0001F1EA"},
+      {"a person before a joiner", "\U0001F468", "\u200D\U0001F469"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string whole = c.Text + c.After;
+    const std::string_view view(whole.data(), c.Text.size());
+    const std::string& alone = c.Text;
+    const std::size_t n = view.size();
+    const std::size_t last = PrevCluster(alone, n);
+    EXPECT_EQ(NextCluster(view, last), n);
+    EXPECT_EQ(PrevCluster(view, n), last);
+    EXPECT_EQ(TextWidth(view), TextWidth(alone));
+    EXPECT_EQ(FitWidth(view, 100), n);
+    EXPECT_EQ(FitClusters(view, n), n);
+  }
+}
+
 TEST(Cells, AreFourBytesWithTheGlyphBelowTheAttribute) {
   static_assert(offsetof(TCell, Attr) == 3);
   EXPECT_EQ(TCell(U'\u6771', 0x70).Word(), 0x70006771u);
