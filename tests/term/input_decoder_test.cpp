@@ -413,6 +413,9 @@ TEST(TInputDecoder, AReaderWaitsWhatIsLeftOfItsTimeAndLessForAPendingEsc) {
       {idle, kT0, kT0, 0, true, kUp},
       {idle, kT0 + 150, kT0, 100, false, 0},
       {idle, kT0 + 150, kT0, 100, true, kUp},
+      // That look is at once, though an Esc waits for longer.
+      {esc, kT0 + 10, kT0, 0, false, 0},
+      {esc, kT0 + 10, kT0, 5, false, 0},
       // Across the clock's wrap.
       {idle, 0x10, 0xFFFFFFF0u, 100, true, 68},
   };
