@@ -71,6 +71,21 @@ TEST(Glyphs, ACharacterOfTheLargestSizeIsKeptWhole) {
   EXPECT_EQ(TextOf(GlyphOf(odd + "\u20D0\u20D0")), odd + "\u20D0");
 }
 
+// A cell made by hand may name a table number the table does not hold (a
+// stale copy, a cell from elsewhere): it shows as a blank, whether the
+// number is just past the table's last or far beyond.
+TEST(GlyphTable, ANumberItDoesNotHoldShowsAsABlank) {
+  const std::uint32_t held = GlyphOf("o\u0308\u0301");
+  const std::size_t size = GlyphTableSize();
+  ASSERT_GT(size, 0u);
+  for (const std::size_t number : {size, size + 1, std::size_t{TCell::CodeMask}}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(TextOf(static_cast<std::uint32_t>(number) | TCell::InTable), " ");
+    EXPECT_EQ(TextOf(static_cast<std::uint32_t>(number) | TCell::InTable | TCell::Trail), " ");
+  }
+  EXPECT_EQ(TextOf(held), "o\u0308\u0301");
+}
+
 // The table is filled up in a child process, so that the other tests keep
 // a table with room. Once full it holds exactly its room, still finds what
 // it holds, and gives a new character the first of its code points that
