@@ -1084,7 +1084,7 @@ TEST_F(TInputLineInDialog, MouseColumnsAndMarginsPlaceTheCaretAndScroll) {
 
 // Lines without room for text between the margins still edit, scroll and
 // draw their arrows and caret inside themselves.
-TEST_F(TInputLineInDialog, LinesNarrowerThanThreeColumnsEditAndDrawInsideThemselves) {
+TEST_F(TInputLineInDialog, LinesOfThreeColumnsAndFewerEditAndDrawInsideThemselves) {
   struct TCase {
     const char* Name;
     int Width;
@@ -1096,6 +1096,10 @@ TEST_F(TInputLineInDialog, LinesNarrowerThanThreeColumnsEditAndDrawInsideThemsel
   };
   const TKey home{kbHome}, right{kbRight};
   const TCase cases[] = {
+      // Three columns: one for text between the margins.
+      {"3: typed", 3, Typed("abc"), {}, 3, 3, "◄  ", 1},
+      {"3: Home", 3, Typed("abc") + TKeys{home}, {}, 0, 0, " a►", 1},
+      {"3: in the middle", 3, Typed("abc") + TKeys{home, right}, {}, 1, 1, "◄b►", 1},
       {"2: typed", 2, Typed("abc"), {}, 3, 3, "◄ ", 1},
       {"2: Home", 2, Typed("abc") + TKeys{home}, {}, 0, 0, " ►", 1},
       {"2: in the middle", 2, Typed("abc") + TKeys{home, right}, {}, 1, 1, "◄►", 1},
