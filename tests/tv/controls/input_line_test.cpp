@@ -424,11 +424,13 @@ TEST(TInputLine, TheRestOfARefusedClusterIsRefusedToo) {
   struct TCase {
     const char* Name;
     int MaxLen;
-    std::string First, Rest;  // the rest fits, the first does not
+    std::string First, Rest;   // the rest fits, the first does not
+    bool ByCodePoint = false;  // the rest comes one code point a key
   };
   const TCase cases[] = {
       {"a family cut before its last member", 20, family.substr(0, 30), family.substr(30)},
       {"a stack of accents cut in the middle", 30, stack.substr(0, 31), stack.substr(31)},
+      {"a stack's rest accent by accent", 30, stack.substr(0, 31), stack.substr(31), true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -437,7 +439,15 @@ TEST(TInputLine, TheRestOfARefusedClusterIsRefusedToo) {
     line.SetText("abcx");
     Press(line, {kbEnd});
     Press(line, {0, 0, c.First});
-    Press(line, {0, 0, c.Rest});
+    if (c.ByCodePoint) {
+      for (std::size_t i = 0; i < c.Rest.size();) {
+        const std::size_t len = term::DecodeUtf8(c.Rest, i).Len;
+        Press(line, {0, 0, c.Rest.substr(i, len)});
+        i += len;
+      }
+    } else {
+      Press(line, {0, 0, c.Rest});
+    }
     EXPECT_EQ(std::string(line.Data), "abcx");
     Press(line, {kbLeft});
     Press(line, {kbRight});
