@@ -178,6 +178,25 @@ TEST(Letters, ComposedCharIsTheOneCodePointOfACharacter) {
   EXPECT_EQ(ComposedChar("\U0001F44D\U0001F3FD"), 0u);
   EXPECT_EQ(ComposedChar("\xFF"), 0u);
   EXPECT_EQ(ComposedChar(""), 0u);
+  // A letter before bytes that are no UTF-8, and one under more accents
+  // than any character composes: neither is one code point.
+  EXPECT_EQ(ComposedChar("e\xFF"), 0u);
+  std::string stacked = "e";
+  for (int i = 0; i < 20; ++i) stacked += "\u0301";
+  EXPECT_EQ(ComposedChar(stacked), 0u);
+}
+
+// A hot letter may be a long cluster: a letter under many accents is still
+// the same letter as itself in the other case.
+TEST(Letters, ALetterUnderManyAccentsIsStillTheSameLetter) {
+  std::string lower = "a", upper = "A";
+  for (int i = 0; i < 31; ++i) {
+    lower += "\u0323";  // dots below: 32 code points in all
+    upper += "\u0323";
+  }
+  EXPECT_TRUE(SameLetter(lower, upper));
+  EXPECT_TRUE(SameLetter(upper, lower));
+  EXPECT_FALSE(SameLetter(lower, lower.substr(0, lower.size() - 2)));
 }
 
 // Each length's first and last code point, and its round trip.
