@@ -643,6 +643,8 @@ TEST(TInputDecoder, GarbageIsSwallowedAndDecodingResumes) {
       "\x1b[999x",
       "\x1b[201~",  // paste end without a start
       "\x1b[[z",
+      "\x1b[[~",  // the highest final byte after the console's prefix
+      "\x1b[[@",
       "\x1bOz",
       "\x1bO99999999999999999P",
       "\x1b[" + std::string(500, '1') + "~",
