@@ -610,6 +610,45 @@ TEST(TInputLine, AFarMoveShowsTheCaretInTheLastColumn) {
   }
 }
 
+// An edit at or after the first column shown leaves the view where it is;
+// one that takes away text from before it shows the text from where that
+// was. The line shows 10 columns of 40 letters.
+TEST(TInputLine, AnEditKeepsTheFirstColumnShownUnlessItTakesItsText) {
+  struct TCase {
+    const char* Name;
+    TKeys Keys;
+    std::string Text;
+    int First, Cur;
+  };
+  const std::string text = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+  TKeys right25, shiftLeft10, shiftRight20;
+  for (int i = 0; i < 25; ++i) right25.push_back({kbRight});
+  for (int i = 0; i < 10; ++i) shiftLeft10.push_back({kbLeft, kShift});
+  for (int i = 0; i < 20; ++i) shiftRight20.push_back({kbRight, kShift});
+  const TKey home{kbHome}, del{kbDel}, back{kbBack};
+  const std::string cut = text.substr(0, 15) + text.substr(25);
+  const TCase cases[] = {
+      {"a selection from the first column deleted",
+       TKeys{home} + right25 + shiftLeft10 + TKeys{del}, cut, 15, 15},
+      {"and taken back by Backspace", TKeys{home} + right25 + shiftLeft10 + TKeys{back}, cut, 15,
+       15},
+      {"and typed over", TKeys{home} + right25 + shiftLeft10 + Typed("_"),
+       text.substr(0, 15) + "_" + text.substr(25), 15, 16},
+      {"a selection from before the first column typed over",
+       TKeys{home} + shiftRight20 + Typed("_"), "_" + text.substr(20), 0, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), 50);
+    line.SetState(sfSelected, true);
+    line.SetText(text);
+    for (const TKey& k : c.Keys) Press(line, k);
+    EXPECT_EQ(std::string(line.Data), c.Text);
+    EXPECT_EQ(line.FirstPos, c.First);
+    EXPECT_EQ(line.CurPos, c.Cur);
+  }
+}
+
 // The keys of a paste: each is taken (consumed), whether it types, types
 // nothing, or comes after the line is full; and what does not fit never
 // stops what is set afresh.
