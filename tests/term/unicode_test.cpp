@@ -197,6 +197,17 @@ TEST(Letters, ALetterUnderManyAccentsIsStillTheSameLetter) {
   EXPECT_TRUE(SameLetter(lower, upper));
   EXPECT_TRUE(SameLetter(upper, lower));
   EXPECT_FALSE(SameLetter(lower, lower.substr(0, lower.size() - 2)));
+  // Longer ones that differ only in their last accent are not the same
+  // letter (and are compared within what was decomposed, as the sanitizer
+  // build sees).
+  std::string dots = lower, other = lower;
+  for (int i = 0; i < 8; ++i) {
+    dots += "\u0323";
+    other += "\u0323";
+  }
+  dots += "\u0323";
+  other += "\u0301";
+  EXPECT_FALSE(SameLetter(dots, other));
 }
 
 // Each length's first and last code point, and its round trip.
