@@ -182,7 +182,7 @@ TEST(Letters, ComposedCharIsTheOneCodePointOfACharacter) {
   // than any character composes: neither is one code point.
   EXPECT_EQ(ComposedChar("e\xFF"), 0u);
   std::string stacked = "e";
-  for (int i = 0; i < 20; ++i) stacked += "\u0301";
+  for (int i = 0; i < 200; ++i) stacked += "\u0301";
   EXPECT_EQ(ComposedChar(stacked), 0u);
 }
 
