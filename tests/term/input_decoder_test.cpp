@@ -663,6 +663,10 @@ TEST(TInputDecoder, GarbageIsSwallowedAndDecodingResumes) {
   }
   // A control byte in the middle of a sequence ends it and still counts.
   EXPECT_EQ(DecodeText("\x1b[1;\rb"), Key(kbEnter) + Key('b'));
+  EXPECT_EQ(DecodeText("\x1bO5\rb"), Key(kbEnter) + Key('b'));
+  // So it does after typing in the same read.
+  EXPECT_EQ(DecodeText("xy\x1b[1;\rb"), Key('x') + Key('y') + Key(kbEnter) + Key('b'));
+  EXPECT_EQ(DecodeText("xy\x1bO5\rb"), Key('x') + Key('y') + Key(kbEnter) + Key('b'));
   EXPECT_EQ(DecodeText("\x1b[1;5\x1b[A"), Key(kbUp));
 }
 
