@@ -245,4 +245,43 @@ TEST(TLinkText, WithoutRoomItStaysEmptyWhateverItIsGiven) {
   }
 }
 
+// A copy that follows a line key by key through a paste, as a linked line's
+// does: a text the program sets in the middle of the paste is a new line,
+// so the next key, whatever it types, brings the copy the whole of it.
+TEST(TLinkText, FollowsALineWhoseTextIsSetInTheMiddleOfAPaste) {
+  const struct {
+    const char* Name;
+    const char* Piece;  // of the paste, after the text was set
+    const char* Text;
+  } cases[] = {
+      {"a piece that types", "d", "d"},
+      {"a piece that types nothing", "\x01", "xyz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGroup group(TRect(0, 0, 20, 2));
+    auto* line = new TInputLine(TRect(0, 0, 10, 1), 10);
+    group.Insert(line);
+    line->SetState(sfSelected, true);
+    TLinkText copy;
+    copy.Reserve(10);
+    const auto key = [&](const char* text, TPaste part) {
+      TEvent e;
+      e.SetKey(0);
+      e.Text.Assign(text);
+      e.Paste = part;
+      line->HandleEvent(e);
+      if (copy.Differs(*line)) copy.Assign(*line);
+    };
+    key("a", TPaste::First);
+    key("b", TPaste::More);
+    key("c", TPaste::More);
+    ASSERT_STREQ(copy, "abc");
+    line->SetText("xyz");
+    key(c.Piece, TPaste::More);
+    EXPECT_STREQ(line->Data, c.Text);
+    EXPECT_STREQ(copy, c.Text);
+  }
+}
+
 }  // namespace

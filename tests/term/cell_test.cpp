@@ -71,6 +71,21 @@ TEST(Glyphs, ACharacterOfTheLargestSizeIsKeptWhole) {
   EXPECT_EQ(TextOf(GlyphOf(odd + "\u20D0\u20D0")), odd + "\u20D0");
 }
 
+// A cell made by hand may name a table number the table does not hold (a
+// stale copy, a cell from elsewhere): it shows as a blank, whether the
+// number is just past the table's last or far beyond.
+TEST(GlyphTable, ANumberItDoesNotHoldShowsAsABlank) {
+  const std::uint32_t held = GlyphOf("o\u0308\u0301");
+  const std::size_t size = GlyphTableSize();
+  ASSERT_GT(size, 0u);
+  for (const std::size_t number : {size, size + 1, std::size_t{TCell::CodeMask}}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(TextOf(static_cast<std::uint32_t>(number) | TCell::InTable), " ");
+    EXPECT_EQ(TextOf(static_cast<std::uint32_t>(number) | TCell::InTable | TCell::Trail), " ");
+  }
+  EXPECT_EQ(TextOf(held), "o\u0308\u0301");
+}
+
 // The table is filled up in a child process, so that the other tests keep
 // a table with room. Once full it holds exactly its room, still finds what
 // it holds, and gives a new character the first of its code points that
@@ -212,6 +227,36 @@ TEST(SealedRows, KeepWholeCharactersAndBlankBrokenHalves) {
     std::vector<TCell> row = Cells(c.Before, table);
     SealRun(row.data(), static_cast<int>(row.size()), c.From, c.To);
     EXPECT_EQ(Row(row), c.After);
+  }
+}
+
+// A row is often a part of a larger block of cells (a line of a buffer, a
+// screen's row). Sealing at the row's own edges looks at no cell outside
+// it and changes none: here the cells on either side are halves that a
+// look outside the row would take for the broken other half of the row's
+// first or last cell.
+TEST(SealedRows, StayInsideTheRowAtItsEdges) {
+  struct TCase {
+    const char* Name;
+    const char* Before;
+    int From, To;
+    const char* After;
+  };
+  const TCase cases[] = {
+      {"a trail at the start, a head at the end", "axA", 0, 3, " x "},
+      {"a trail at the start", "axx", 0, 1, " xx"},
+      {"a head at the end", "xxA", 2, 3, "xx "},
+      {"whole characters filling the row", "BbAa", 0, 4, "BbAa"},
+      {"a write from the start ending before a trail", "xxa", 0, 2, "xx "},
+      {"a write to the end starting after a head", "Axx", 1, 3, " xx"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // 'A' before the row, 'a' after it: the row is the cells between.
+    std::vector<TCell> block = Cells(std::string("A") + c.Before + "a", 0);
+    const int size = static_cast<int>(block.size()) - 2;
+    SealRun(block.data() + 1, size, c.From, c.To);
+    EXPECT_EQ(Row(block), std::string("A") + c.After + "a");
   }
 }
 

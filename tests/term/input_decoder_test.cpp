@@ -298,6 +298,10 @@ std::vector<TCase> KeyCases() {
       {"\x1b[" + std::string(TInputDecoder::MaxSequence - 4, '0') + "1;5D", ""},
       {"\x1bO" + std::string(TInputDecoder::MaxSequence - 3, '0') + "5P", Key(kbCtrlF1, c)},
       {"\x1bO" + std::string(TInputDecoder::MaxSequence - 2, '0') + "5P", ""},
+      // ESC O before what continues no sequence: Alt with O, then that.
+      {"\x1bO ", Key(kbAltO, a | s) + Key(' ')},
+      {"\x1bO\xc3\xbc", Key(kbAltO, a | s) + Char("ü")},
+      {"\x1bO\r", Key(kbAltO, a | s) + Key(kbEnter)},
       // Esc before a byte that starts no character: neither types anything.
       {"\x1b\x80", ""},
       {"\x1b\xbf", ""},
@@ -413,6 +417,9 @@ TEST(TInputDecoder, AReaderWaitsWhatIsLeftOfItsTimeAndLessForAPendingEsc) {
       {idle, kT0, kT0, 0, true, kUp},
       {idle, kT0 + 150, kT0, 100, false, 0},
       {idle, kT0 + 150, kT0, 100, true, kUp},
+      // That look is at once, though an Esc waits for longer.
+      {esc, kT0 + 10, kT0, 0, false, 0},
+      {esc, kT0 + 10, kT0, 5, false, 0},
       // Across the clock's wrap.
       {idle, 0x10, 0xFFFFFFF0u, 100, true, 68},
   };
@@ -654,20 +661,30 @@ TEST(TInputDecoder, GarbageIsSwallowedAndDecodingResumes) {
       "\x1b[999x",
       "\x1b[201~",  // paste end without a start
       "\x1b[[z",
+      "\x1b[[~",  // the highest final byte after the console's prefix
+      "\x1b[[@",
       "\x1bOz",
       "\x1bO99999999999999999P",
       "\x1b[" + std::string(500, '1') + "~",
       "\x1b[" + std::string(500, ';') + "A",
       "\x1b[<" + std::string(300, '0') + "M",
+      "\x1b[" + std::string(TInputDecoder::MaxSequence, '1') + "A",
+      "\x1bO" + std::string(TInputDecoder::MaxSequence, '1') + "P",
   };
   for (const std::string& g : garbage) {
     SCOPED_TRACE(testing::PrintToString(g.substr(0, 40)));
-    // Nothing leaks as text, neither alone nor ahead of real keys.
+    // Nothing leaks as text, neither alone nor ahead of real keys, and
+    // typing before it in the same read loses nothing that follows.
     EXPECT_EQ(DecodeText(g), "");
     EXPECT_EQ(DecodeText(g + "a\x1b[B"), Key('a') + Key(kbDown));
+    EXPECT_EQ(DecodeText("xy" + g + "a\x1b[B"), Key('x') + Key('y') + Key('a') + Key(kbDown));
   }
   // A control byte in the middle of a sequence ends it and still counts.
   EXPECT_EQ(DecodeText("\x1b[1;\rb"), Key(kbEnter) + Key('b'));
+  EXPECT_EQ(DecodeText("\x1bO5\rb"), Key(kbEnter) + Key('b'));
+  // So it does after typing in the same read.
+  EXPECT_EQ(DecodeText("xy\x1b[1;\rb"), Key('x') + Key('y') + Key(kbEnter) + Key('b'));
+  EXPECT_EQ(DecodeText("xy\x1bO5\rb"), Key('x') + Key('y') + Key(kbEnter) + Key('b'));
   EXPECT_EQ(DecodeText("\x1b[1;5\x1b[A"), Key(kbUp));
 }
 

@@ -198,6 +198,36 @@ TEST(Letters, ComposedCharIsTheOneCodePointOfACharacter) {
   EXPECT_EQ(ComposedChar("\U0001F44D\U0001F3FD"), 0u);
   EXPECT_EQ(ComposedChar("\xFF"), 0u);
   EXPECT_EQ(ComposedChar(""), 0u);
+  // A letter before bytes that are no UTF-8, and one under more accents
+  // than any character composes: neither is one code point.
+  EXPECT_EQ(ComposedChar("e\xFF"), 0u);
+  std::string stacked = "e";
+  for (int i = 0; i < 200; ++i) stacked += "\u0301";
+  EXPECT_EQ(ComposedChar(stacked), 0u);
+}
+
+// A hot letter may be a long cluster: a letter under many accents is still
+// the same letter as itself in the other case.
+TEST(Letters, ALetterUnderManyAccentsIsStillTheSameLetter) {
+  std::string lower = "a", upper = "A";
+  for (int i = 0; i < 31; ++i) {
+    lower += "\u0323";  // dots below: 32 code points in all
+    upper += "\u0323";
+  }
+  EXPECT_TRUE(SameLetter(lower, upper));
+  EXPECT_TRUE(SameLetter(upper, lower));
+  EXPECT_FALSE(SameLetter(lower, lower.substr(0, lower.size() - 2)));
+  // Longer ones that differ only in their last accent are not the same
+  // letter (and are compared within what was decomposed, as the sanitizer
+  // build sees).
+  std::string dots = lower, other = lower;
+  for (int i = 0; i < 8; ++i) {
+    dots += "\u0323";
+    other += "\u0323";
+  }
+  dots += "\u0323";
+  other += "\u0301";
+  EXPECT_FALSE(SameLetter(dots, other));
 }
 
 // Each length's first and last code point, and its round trip.
@@ -415,6 +445,37 @@ TEST(Utf8, ReadsStopAtTheEndOfATextWithoutATerminator) {
     if (c.Valid) {
       EXPECT_TRUE(SameLetter(s, c.Text));
     }
+  }
+}
+
+// A text is often a view of a longer one (a line's text up to its caret,
+// the part of a label that fits): what follows it in memory, though it
+// would join its last character, is no part of it. Each function gives for
+// the view what it gives for a copy of it standing alone.
+TEST(Utf8, ATextEndsAtItsViewsEndWhateverFollowsInMemory) {
+  struct TCase {
+    const char* Name;
+    std::string Text, After;
+  };
+  const TCase cases[] = {
+      {"CR before LF", "a\r", "\n"},
+      {"a CR alone before LF", "\r", "\n"},
+      {"a letter before its accent", "ab", "\u0301"},
+      {"a regional indicator before its pair", "x\U0001F1E9", "\U0001F1EA"},
+      {"a person before a joiner", "\U0001F468", "\u200D\U0001F469"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string whole = c.Text + c.After;
+    const std::string_view view(whole.data(), c.Text.size());
+    const std::string& alone = c.Text;
+    const std::size_t n = view.size();
+    const std::size_t last = PrevCluster(alone, n);
+    EXPECT_EQ(NextCluster(view, last), n);
+    EXPECT_EQ(PrevCluster(view, n), last);
+    EXPECT_EQ(TextWidth(view), TextWidth(alone));
+    EXPECT_EQ(FitWidth(view, 100), n);
+    EXPECT_EQ(FitClusters(view, n), n);
   }
 }
 

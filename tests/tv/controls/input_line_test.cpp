@@ -424,11 +424,13 @@ TEST(TInputLine, TheRestOfARefusedClusterIsRefusedToo) {
   struct TCase {
     const char* Name;
     int MaxLen;
-    std::string First, Rest;  // the rest fits, the first does not
+    std::string First, Rest;   // the rest fits, the first does not
+    bool ByCodePoint = false;  // the rest comes one code point a key
   };
   const TCase cases[] = {
       {"a family cut before its last member", 20, family.substr(0, 30), family.substr(30)},
       {"a stack of accents cut in the middle", 30, stack.substr(0, 31), stack.substr(31)},
+      {"a stack's rest accent by accent", 30, stack.substr(0, 31), stack.substr(31), true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -437,7 +439,15 @@ TEST(TInputLine, TheRestOfARefusedClusterIsRefusedToo) {
     line.SetText("abcx");
     Press(line, {kbEnd});
     Press(line, {0, 0, c.First});
-    Press(line, {0, 0, c.Rest});
+    if (c.ByCodePoint) {
+      for (std::size_t i = 0; i < c.Rest.size();) {
+        const std::size_t len = term::DecodeUtf8(c.Rest, i).Len;
+        Press(line, {0, 0, c.Rest.substr(i, len)});
+        i += len;
+      }
+    } else {
+      Press(line, {0, 0, c.Rest});
+    }
     EXPECT_EQ(std::string(line.Data), "abcx");
     Press(line, {kbLeft});
     Press(line, {kbRight});
@@ -597,6 +607,45 @@ TEST(TInputLine, AFarMoveShowsTheCaretInTheLastColumn) {
     EXPECT_EQ(line.CurPos, c.Cur);
     EXPECT_EQ(line.FirstPos, c.First);
     EXPECT_EQ(line.Cursor.X, c.Caret);
+  }
+}
+
+// An edit at or after the first column shown leaves the view where it is;
+// one that takes away text from before it shows the text from where that
+// was. The line shows 10 columns of 40 letters.
+TEST(TInputLine, AnEditKeepsTheFirstColumnShownUnlessItTakesItsText) {
+  struct TCase {
+    const char* Name;
+    TKeys Keys;
+    std::string Text;
+    int First, Cur;
+  };
+  const std::string text = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+  TKeys right25, shiftLeft10, shiftRight20;
+  for (int i = 0; i < 25; ++i) right25.push_back({kbRight});
+  for (int i = 0; i < 10; ++i) shiftLeft10.push_back({kbLeft, kShift});
+  for (int i = 0; i < 20; ++i) shiftRight20.push_back({kbRight, kShift});
+  const TKey home{kbHome}, del{kbDel}, back{kbBack};
+  const std::string cut = text.substr(0, 15) + text.substr(25);
+  const TCase cases[] = {
+      {"a selection from the first column deleted",
+       TKeys{home} + right25 + shiftLeft10 + TKeys{del}, cut, 15, 15},
+      {"and taken back by Backspace", TKeys{home} + right25 + shiftLeft10 + TKeys{back}, cut, 15,
+       15},
+      {"and typed over", TKeys{home} + right25 + shiftLeft10 + Typed("_"),
+       text.substr(0, 15) + "_" + text.substr(25), 15, 16},
+      {"a selection from before the first column typed over",
+       TKeys{home} + shiftRight20 + Typed("_"), "_" + text.substr(20), 0, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInputLine line(TRect(0, 0, 12, 1), 50);
+    line.SetState(sfSelected, true);
+    line.SetText(text);
+    for (const TKey& k : c.Keys) Press(line, k);
+    EXPECT_EQ(std::string(line.Data), c.Text);
+    EXPECT_EQ(line.FirstPos, c.First);
+    EXPECT_EQ(line.CurPos, c.Cur);
   }
 }
 
@@ -1084,7 +1133,7 @@ TEST_F(TInputLineInDialog, MouseColumnsAndMarginsPlaceTheCaretAndScroll) {
 
 // Lines without room for text between the margins still edit, scroll and
 // draw their arrows and caret inside themselves.
-TEST_F(TInputLineInDialog, LinesNarrowerThanThreeColumnsEditAndDrawInsideThemselves) {
+TEST_F(TInputLineInDialog, LinesOfThreeColumnsAndFewerEditAndDrawInsideThemselves) {
   struct TCase {
     const char* Name;
     int Width;
@@ -1096,6 +1145,10 @@ TEST_F(TInputLineInDialog, LinesNarrowerThanThreeColumnsEditAndDrawInsideThemsel
   };
   const TKey home{kbHome}, right{kbRight};
   const TCase cases[] = {
+      // Three columns: one for text between the margins.
+      {"3: typed", 3, Typed("abc"), {}, 3, 3, "◄  ", 1},
+      {"3: Home", 3, Typed("abc") + TKeys{home}, {}, 0, 0, " a►", 1},
+      {"3: in the middle", 3, Typed("abc") + TKeys{home, right}, {}, 1, 1, "◄b►", 1},
       {"2: typed", 2, Typed("abc"), {}, 3, 3, "◄ ", 1},
       {"2: Home", 2, Typed("abc") + TKeys{home}, {}, 0, 0, " ►", 1},
       {"2: in the middle", 2, Typed("abc") + TKeys{home, right}, {}, 1, 1, "◄►", 1},

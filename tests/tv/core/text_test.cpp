@@ -83,6 +83,11 @@ TEST(Text, HotKeyHitFoldsCaseAndAllowsTheLetterAloneOnlyWhenPlain) {
   };
   TEvent mouse;
   mouse.What = evMouseDown;
+  // A key another view took: cleared, its code and text still in it.
+  TEvent taken = Key('n', 0, "n");
+  taken.What = evNothing;
+  TEvent takenAlt = Key(kbAltN, kbAltShift);
+  takenAlt.What = evNothing;
   const TCase cases[] = {
       {"Alt code", "N", Key(kbAltN), false, true},
       {"Alt code, another letter", "N", Key(kbAltM), false, false},
@@ -100,6 +105,8 @@ TEST(Text, HotKeyHitFoldsCaseAndAllowsTheLetterAloneOnlyWhenPlain) {
       {"a letter with an accent against its composed form", "e\u0301", Key(0, 0, "é"), true, true},
       {"no hot letter", "", Key(kbAltN), true, false},
       {"not a key", "N", mouse, true, false},
+      {"a letter another view took", "N", taken, true, false},
+      {"an Alt code another view took", "N", takenAlt, false, false},
   };
   for (const TCase& c : cases) EXPECT_EQ(HotKeyHit(c.Hot, c.Event, c.Plain), c.Hit) << c.Name;
 }
