@@ -486,9 +486,12 @@ TEST(Cells, AreFourBytesWithTheGlyphBelowTheAttribute) {
 }
 
 TEST(Cells, CharactersOfSeveralCodePointsAreHeldOnce) {
+  // The table is the program's: a character no other test writes, so that
+  // it is new here whatever ran before.
+  const char* rare = "\u0292\u0330\u0347";
   const std::size_t before = GlyphTableSize();
-  const std::uint32_t a = GlyphOf("e\u0301");
-  const std::uint32_t b = GlyphOf("e\u0301");
+  const std::uint32_t a = GlyphOf(rare);
+  const std::uint32_t b = GlyphOf(rare);
   EXPECT_EQ(a, b);
   EXPECT_NE(a & TCell::InTable, 0u);
   EXPECT_EQ(GlyphTableSize(), before + 1);
@@ -497,7 +500,7 @@ TEST(Cells, CharactersOfSeveralCodePointsAreHeldOnce) {
   TCell c;
   c.Glyph = a;
   char buf[4];
-  EXPECT_EQ(CellText(c, buf), "e\u0301");
+  EXPECT_EQ(CellText(c, buf), rare);
   c.Glyph = 0x6771 | TCell::Trail;
   EXPECT_EQ(CellText(c, buf), "東");
   // A character beyond the size kept keeps its first code points.
