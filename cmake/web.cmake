@@ -20,6 +20,11 @@ endforeach()
 # them (out of memory, among others): every unit is built with them on.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The page loads the whole program before it shows anything: built for size,
+# with link-time optimisation across the floors (the libraries hold bitcode,
+# which a consumer's link optimises the same way).
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)
 
 set(LINKCTL_WEB_DIR ${PROJECT_BINARY_DIR}/web CACHE PATH "Where the demo's page is made")
 set(LINKCTL_XTERM_DIR ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm CACHE PATH
@@ -38,10 +43,39 @@ linkctl_set_options(tv_web)
 # passes them on. The Asyncify stack holds the frames of the program's
 # whole stack while it waits.
 target_compile_options(tv_web INTERFACE -fexceptions)
-# The terminal writer never waits: its calls through function objects need no
-# instrumentation, which would otherwise be added to everything it calls.
+#
+# Asyncify instruments every function that may be on the stack while the
+# program waits. With exceptions, each call that has a cleanup goes through an
+# invoke_* import, which Asyncify must assume may wait: left alone it would
+# instrument nearly every function and double the wasm. The functions below
+# never wait: nothing reached from them reads input. Drawing, the writer and
+# the decoder, the terminal floor's text and cells, destructors and the
+# containers' own members; of the terminal floor only the backend's
+# ReadEvent, which waits for the page, keeps its instrumentation.
+set(LINKCTL_WEB_NEVER_WAIT
+  "*::Draw*" "tv::TDrawBuffer::*" "tv::TView::Write*" "tv::(anonymous namespace)::Write*"
+  "tv::TView::GetColor*" "tv::TView::MapColor*"
+  "tv::term::TTermWriter::*" "tv::term::StandardCaps*"
+  "tv::term::TInputDecoder::*" "tv::term::NextCluster*" "tv::term::PrevCluster*"
+  "tv::term::TextWidth*" "tv::term::FitWidth*" "tv::term::Joins*" "tv::term::SameLetter*"
+  "tv::term::TTermError::*" "tv::term::DefaultBackend*"
+  "tv::term::TWebBackend::TWebBackend*" "tv::term::TWebBackend::Update*"
+  "tv::term::TWebBackend::Valid*" "tv::term::TWebBackend::Restore*"
+  "tv::term::TWebBackend::NowMs*"
+  "tv::TScreen::TScreen*" "tv::TWindow::TWindow*" "tv::TCluster::TCluster*"
+  "tv::TDepButton::TDepButton*" "tv::TLinkGate::TLinkGate*"
+  "tv::THistoryWindow::THistoryWindow*" "tv::TWindowList::TWindowList*"
+  "*~*" "__cxxabiv1::*"
+  "std::__2::basic_string*" "std::__2::deque*" "std::__2::vector*" "std::__2::__hash*"
+  "std::__2::__split_buffer*" "std::__2::unique_ptr*")
+# The setting takes a list as ["a","b"]; CMake quotes it for the shell.
+function(linkctl_asyncify_list out)
+  list(JOIN ARGN "\",\"" joined)
+  set(${out} "[\"${joined}\"]" PARENT_SCOPE)
+endfunction()
+linkctl_asyncify_list(_never_wait ${LINKCTL_WEB_NEVER_WAIT})
 target_link_options(tv_web INTERFACE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
-  "-sASYNCIFY_REMOVE=tv::term::TTermWriter::*"
+  "-sASYNCIFY_REMOVE=${_never_wait}"
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web)
 
 # The page's files, gathered where linkctl_add_web_page looks for them; the
