@@ -191,28 +191,30 @@ TEST(PageWriter, ClassicColoursBecomeTheStandardOnes) {
 
 TEST(PageWriter, SendsEachChangeOnceAndMovesOnlyWhereNeeded) {
   TPageWriter w(20, 5);
-  // The first update has every cell, in one synchronized frame; its colour
+  // The first update has every cell, in one write and without a
+  // synchronized frame (the emulator takes a write whole); its colour
   // resets whatever was set before.
   const std::string blank = w.Send();
-  EXPECT_EQ(blank.find("\x1b[?2026h\x1b[1;1H\x1b[0;37;40m     "), 0u) << blank;
-  EXPECT_EQ(blank.substr(blank.size() - 14), "\x1b[?25l\x1b[?2026l");
+  EXPECT_EQ(blank.find("\x1b[1;1H\x1b[0;37;40m     "), 0u) << blank;
+  EXPECT_EQ(blank.substr(blank.size() - 6), "\x1b[?25l");
+  EXPECT_EQ(blank.find("\x1b[?2026"), std::string::npos) << blank;
   // Then one move for the run, colours changing only in what differs, the
   // light shade as UTF-8.
   w.Screen.Put(2, 1, {{'a', 0x1F}, {'b', 0x1F}, {U'░', 0x13}});
-  EXPECT_EQ(w.Send(), "\x1b[?2026h\x1b[2;3H\x1b[97;44mab\x1b[36m\xe2\x96\x91\x1b[?2026l");
+  EXPECT_EQ(w.Send(), "\x1b[2;3H\x1b[97;44mab\x1b[36m\xe2\x96\x91");
   // Nothing changed: nothing to send.
   EXPECT_EQ(w.Send(), "");
   // Further on the row: a tab to column 8 and a step back beat any count.
   w.Screen.Put(7, 1, {{'a', 0x1F}});
-  EXPECT_EQ(w.Send(), "\x1b[?2026h\t\b\x1b[97ma\x1b[?2026l");
+  EXPECT_EQ(w.Send(), "\t\b\x1b[97ma");
   // After Forget every part is set again.
   w.Writer.Forget();
   w.Screen.Forget();
   w.Screen.At(7, 1) = TCell{'b', 0x1F};
   const std::string all = w.Send();
-  EXPECT_EQ(all.find("\x1b[?2026h\x1b[1;1H\x1b[0;37;40m"), 0u) << all;
+  EXPECT_EQ(all.find("\x1b[1;1H\x1b[0;37;40m"), 0u) << all;
   EXPECT_NE(all.find("\x1b[97;44mb"), std::string::npos) << all;
-  EXPECT_NE(all.find("\x1b[?25l\x1b[?2026l"), std::string::npos) << all;
+  EXPECT_NE(all.find("\x1b[?25l"), std::string::npos) << all;
 }
 
 TEST(PageWriter, CursorShapeFollowsTheInsertMode) {
@@ -419,7 +421,7 @@ TEST_F(WebBackend, ANewSizeIsAResizeAndTheNextCellsSetEverythingAgain) {
   TTestScreen larger(100, 30);
   larger.Put(90, 29, {cell});
   backend->Update(larger.Make());
-  EXPECT_NE(page->Written.find("\x1b[?2026h\x1b[1;1H\x1b[0;37;40m"), std::string::npos)
+  EXPECT_NE(page->Written.find("\x1b[1;1H\x1b[0;37;40m"), std::string::npos)
       << page->Written;
   EXPECT_NE(page->Written.find("\x1b[97;44mx"), std::string::npos) << page->Written;
   EXPECT_NE(page->Written.find("\x1b[?25l"), std::string::npos);

@@ -68,8 +68,9 @@ TTermCaps StandardCaps() {
   c.ShowNormal = "\x1b[3 q\x1b[?25h";
   c.ShowBlock = "\x1b[1 q\x1b[?25h";
   c.ShowAgain = "\x1b[?25h";
-  c.SyncBegin = "\x1b[?2026h";
-  c.SyncEnd = "\x1b[?2026l";
+  // No synchronized frames: the page hands each update to its emulator in
+  // one write, which the emulator parses whole before it draws again, so
+  // it never shows half an update; the frame would cost 16 bytes a key.
   return c;
 }
 
