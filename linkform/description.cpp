@@ -59,7 +59,7 @@ struct TCounting {
 // Records the offset of every value by its JSON pointer.
 class TPlaces : public nlohmann::json_sax<json> {
  public:
-  explicit TPlaces(const std::size_t& read) : Read(read) {}
+  TPlaces(std::string_view text, const std::size_t& read) : Text(text), Read(read) {}
   std::map<std::string, std::size_t> At;
 
   bool null() override { return Value(); }
@@ -76,7 +76,15 @@ class TPlaces : public nlohmann::json_sax<json> {
   }
   bool key(string_t& k) override {
     Stack.back().Key = k;
-    KeyAt = Read;
+    // The key's opening quote: back from its closing one, past escaped ones.
+    KeyAt = Read > 0 ? Read - 1 : 0;
+    while (KeyAt > 0) {
+      --KeyAt;
+      if (Text[KeyAt] != '"') continue;
+      std::size_t slashes = 0;
+      while (KeyAt > slashes && Text[KeyAt - 1 - slashes] == '\\') ++slashes;
+      if (slashes % 2 == 0) break;
+    }
     return true;
   }
   bool end_object() override { return Close(); }
@@ -116,6 +124,7 @@ class TPlaces : public nlohmann::json_sax<json> {
     if (!Stack.empty() && Stack.back().Array) ++Stack.back().Index;
     return true;
   }
+  std::string_view Text;
   const std::size_t& Read;
   std::size_t KeyAt = 0;
   std::vector<TLevel> Stack;
@@ -568,7 +577,7 @@ std::string Plain(std::string_view label) {
 TDescription ParseDescription(std::string_view text) {
   std::size_t read = 0;
   TCounting begin{text.data(), &read}, end{text.data() + text.size(), &read};
-  TPlaces places(read);
+  TPlaces places(text, read);
   json root;
   try {
     root = json::parse(text);
