@@ -83,8 +83,10 @@ struct TForm::TBuilt {
 
 TForm::~TForm() { delete Dialog; }
 
-TForm::TForm(const TDescription& d) {
-  TFormBuilder form(new TFormDialog(d.Title));
+TForm::TForm(const TDescription& d, int gap) {
+  TFormSpacing spacing;
+  spacing.RowGap = gap;
+  TFormBuilder form(new TFormDialog(d.Title), spacing);
   std::vector<PView> views(d.Fields.size(), nullptr);
   auto insertGate = [&](PView gate) {
     form.Insert(gate);
@@ -222,7 +224,8 @@ TForm::TForm(const TDescription& d) {
       case TKind::List: {
         int widest = 8;
         for (const std::string& s : f.Items) widest = std::max(widest, term::TextWidth(s));
-        const TArea area{f.Width > 0 ? f.Width : std::min(widest, 60),
+        // A column of the list box's own stands between its entries and the bar.
+        const TArea area{f.Width > 0 ? f.Width : std::min(widest + 1, 60),
                          f.Height > 0 ? f.Height : std::min(static_cast<int>(f.Items.size()), 8)};
         if (when) {
           auto* box =

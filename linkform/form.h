@@ -27,8 +27,10 @@ struct TValue {
 // A form of the description, built and ready to run.
 class TForm {
  public:
-  // Builds the dialog; the history lists come from Lists (by name).
-  explicit TForm(const TDescription& description);
+  // Builds the dialog, its rows as far apart as gap says; the history
+  // lists it names are in Lists. A form that does not fit throws
+  // tv::TFormError.
+  explicit TForm(const TDescription& description, int gap = 1);
   ~TForm();
   TForm(const TForm&) = delete;
   TForm& operator=(const TForm&) = delete;

@@ -184,7 +184,14 @@ int Main(int argc, char** argv) {
     tv::TProgram::UseBackend(tv::term::DefaultBackend());
     auto app = std::make_unique<tv::TApplication>(
         tv::TProgInit{nullptr, nullptr, tv::TProgram::StandardInit().CreateDeskTop});
-    linkform::TForm form(description);
+    // A form too tall for the screen tries again with its rows closer.
+    std::unique_ptr<linkform::TForm> built;
+    try {
+      built = std::make_unique<linkform::TForm>(description);
+    } catch (const tv::TFormError&) {
+      built = std::make_unique<linkform::TForm>(description, 0);
+    }
+    linkform::TForm& form = *built;
     if (historyFile) LoadHistory(*historyFile, form.Lists);
     tv::PDialog dialog = form.Dialog;
     form.Dialog = nullptr;
