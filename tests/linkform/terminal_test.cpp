@@ -12,6 +12,7 @@
 
 #include "tests/support/temp_tree.h"
 #include "tests/support/tmux_term.h"
+#include "tv/term/unicode.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ bool WaitForFile(const std::string& path) {
 
 // The form run by a script that keeps its output and exit status.
 struct TRun {
-  explicit TRun(const std::string& options = "--output shell")
-      : Tmux("while [ ! -e \"$D/ready\" ]; do sleep 0.05; done; run " +
+  // env: assignments for the program's environment ("LC_ALL=C").
+  explicit TRun(const std::string& options = "--output shell", const std::string& env = "")
+      : Tmux("while [ ! -e \"$D/ready\" ]; do sleep 0.05; done; run env " + env + " " +
                  tvtest::ShellQuote(LINKFORM_BINARY) + " " + options +
                  " \"$D/form.json\" > \"$D/out\"; echo $? > \"$D/rc\"",
              80, 24) {
@@ -76,6 +78,36 @@ TEST(LinkformTerminal, AFilledFormPrintsItsValuesForEval) {
   // The terminal is as it was: the main screen, the cursor shown.
   EXPECT_EQ(run.Tmux.Format("#{alternate_on}"), "0");
   EXPECT_EQ(run.Tmux.Format("#{cursor_flag}"), "1");
+}
+
+// The check box clicked with the mouse, in the C locale and on a terminal
+// without colours: the same form, the same answer.
+TEST(LinkformTerminal, TheMouseTheCLocaleAndAMonochromeTerminal) {
+  if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* env : {"LC_ALL=C", "TERM=xterm-mono"}) {
+    SCOPED_TRACE(env);
+    TRun run("--output shell", env);
+    run.Tmux.Text("h");
+    const std::string screen = run.Tmux.Capture();
+    // The row and column of the box's item, from the pane's text.
+    int row = 0;
+    std::size_t from = 0;
+    for (std::size_t at = screen.find('\n'); at != std::string::npos;
+         from = at + 1, at = screen.find('\n', from), ++row) {
+      const std::string line = screen.substr(from, at - from);
+      const auto item = line.find("Use a proxy");
+      if (item == std::string::npos) continue;
+      run.Tmux.Click(static_cast<int>(tv::term::TextWidth(line.substr(0, item))), row);
+      break;
+    }
+    ASSERT_TRUE(run.Tmux.WaitFor("[X] Use a proxy")) << run.Tmux.Capture();
+    run.Tmux.Keys("Tab");  // from the box to the proxy line, now enabled
+    run.Tmux.Text("px");
+    run.Tmux.Keys("Enter");
+    EXPECT_EQ(run.Status(), "0\n");
+    EXPECT_EQ(run.Tmux.File("out"),
+              "host='h'\nopts='Use a proxy'\nproxy='px'\nport='8080'\nLINKFORM_DISABLED=''\n");
+  }
 }
 
 TEST(LinkformTerminal, ADisabledFieldIsMarkedInJson) {
