@@ -198,6 +198,38 @@ class TReader {
       out.push_back(String(v[i], path + "/" + std::to_string(i)));
     return out;
   }
+  // A cluster's or list's items: texts, or for clusters {"label", "when"}
+  // objects; the items with a condition must share one.
+  std::vector<std::string> Items(const json& v, const std::string& path, TField& field) const {
+    if (!v.is_array()) Fail(path, "a list of items is expected");
+    std::vector<std::string> out;
+    std::string first;  // the items' condition, as written
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const std::string at = path + "/" + std::to_string(i);
+      if (!v[i].is_object()) {
+        out.push_back(String(v[i], at));
+        continue;
+      }
+      if (field.Kind == TKind::List) Fail(at, "a list's entries are texts");
+      for (const auto& [key, value] : v[i].items())
+        if (key != "label" && key != "when")
+          Fail(at + "/" + Escape(key), "an item has no \"" + key + "\" (label, when)");
+      if (!v[i].contains("label")) Fail(at, "an item needs a \"label\"");
+      out.push_back(String(v[i]["label"], at + "/label"));
+      if (!v[i].contains("when")) continue;
+      if (field.When && field.Governed.empty())
+        Fail(at + "/when", "a field with a condition of its own has none on items");
+      const std::string written = v[i]["when"].dump();
+      if (field.Governed.empty()) {
+        first = written;
+        field.When = Condition(v[i]["when"], at + "/when");
+      } else if (written != first) {
+        Fail(at + "/when", "the items of one field that have conditions share one condition");
+      }
+      field.Governed.push_back(static_cast<int>(i));
+    }
+    return out;
+  }
   std::vector<int> Indices(const json& v, const std::string& path, int count) const {
     if (!v.is_array()) Fail(path, "a list of item numbers is expected");
     std::vector<int> out;
@@ -281,7 +313,7 @@ class TReader {
       case TKind::Radio:
       case TKind::List: {
         if (!has("items")) Fail(path, "a " + kind + " field needs \"items\"");
-        field.Items = Strings(f["items"], sub("items"));
+        field.Items = Items(f["items"], sub("items"), field);
         const int n = static_cast<int>(field.Items.size());
         if (n == 0) Fail(sub("items"), "a " + kind + " field needs at least one item");
         // A cluster's items are bits of its value, the conditions' sets too.
@@ -477,6 +509,11 @@ class TReader {
     for (const TField& f : d.Fields)
       if (f.When && f.Required && f.Kind == TKind::Memo)
         FailAt(f.Offset, "\"" + f.Name + "\": a memo field with a condition cannot be required");
+    for (const TField& f : d.Fields)
+      if (f.Followed && !f.Governed.empty())
+        FailAt(f.Offset,
+               "\"" + f.Name +
+                   "\": a field whose items have conditions cannot be tested by another's");
     // The kit has no list or memo that both follows and is followed.
     for (const TField& f : d.Fields)
       if (f.When && f.Followed && (f.Kind == TKind::List || f.Kind == TKind::Memo))

@@ -69,8 +69,11 @@ struct TField {
   TValidatorSpec Validator;        // Text
   bool Required = false;           // Text, Memo, List: must be filled (valid) for OK
   std::optional<TCondition> When;  // enabled only while this holds
-  std::size_t Offset = 0;          // where it is written
-  bool Followed = false;           // another field's condition tests it
+  // Check, Radio: the items When governs, when it is written on items
+  // rather than on the field; empty: the whole field.
+  std::vector<int> Governed;
+  std::size_t Offset = 0;  // where it is written
+  bool Followed = false;   // another field's condition tests it
 };
 
 // A whole form.

@@ -72,6 +72,13 @@ struct TSource {
 
 TValidator* NewValidator(const TValidatorSpec& spec) { return MakeValidator(spec).release(); }
 
+// The classic item mask of a field's governed items, its sign the polarity.
+std::int32_t Governed(const TField& f, TEnabled when) {
+  std::int32_t mask = 0;
+  for (int i : f.Governed) mask |= 1 << i;
+  return when == TEnabled::WhileHolds ? mask : -mask;
+}
+
 constexpr TItems AllItems{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 }  // namespace
@@ -201,10 +208,15 @@ TForm::TForm(const TDescription& d, int gap) {
         break;
       }
       case TKind::Check: {
-        TCheckBoxes* boxes =
-            when ? static_cast<TCheckBoxes*>(form.Row<TChainCheckBoxes>(
-                       f.Label, Items(f.Items), when->Match, AllItems, enabled, when->View))
-                 : form.Row<TLinkCheckBoxes>(f.Label, Items(f.Items));
+        TCheckBoxes* boxes = nullptr;
+        if (!f.Governed.empty())
+          boxes = form.Row<TDepCheckBoxes>(f.Label, Items(f.Items), when->Match.Value(),
+                                           Governed(f, enabled), when->View);
+        else if (when)
+          boxes = form.Row<TChainCheckBoxes>(f.Label, Items(f.Items), when->Match, AllItems,
+                                             enabled, when->View);
+        else
+          boxes = form.Row<TLinkCheckBoxes>(f.Label, Items(f.Items));
         std::uint16_t value = 0;
         for (int t : f.Ticked) value = static_cast<std::uint16_t>(value | (1u << t));
         boxes->SetData(&value);
@@ -212,10 +224,15 @@ TForm::TForm(const TDescription& d, int gap) {
         break;
       }
       case TKind::Radio: {
-        TRadioButtons* radios =
-            when ? static_cast<TRadioButtons*>(form.Row<TChainRadioButtons>(
-                       f.Label, Items(f.Items), when->Match, AllItems, enabled, when->View))
-                 : form.Row<TLinkRadioButtons>(f.Label, Items(f.Items));
+        TRadioButtons* radios = nullptr;
+        if (!f.Governed.empty())
+          radios = form.Row<TDepRadioButtons>(f.Label, Items(f.Items), when->Match.Value(),
+                                              Governed(f, enabled), when->View);
+        else if (when)
+          radios = form.Row<TChainRadioButtons>(f.Label, Items(f.Items), when->Match, AllItems,
+                                                enabled, when->View);
+        else
+          radios = form.Row<TLinkRadioButtons>(f.Label, Items(f.Items));
         auto value = static_cast<std::uint16_t>(f.Chosen);
         radios->SetData(&value);
         view = radios;

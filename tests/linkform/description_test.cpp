@@ -77,6 +77,17 @@ TEST(LinkformDescription, BadDescriptionsNameTheirPlaceAndFault) {
       {"an empty group", Fields("{\"kind\": \"text\", \"name\": \"p\", \"when\": {\"all\": []}}"),
        2, 40, "\"all\" takes a list of conditions"},
       {"no fields", "{\"title\": \"x\"}", 1, 1, "needs \"fields\""},
+      {"items with different conditions",
+       Fields("{\"kind\": \"check\", \"name\": \"a\", \"items\": [\"x\", \"y\"]},\n"
+              "{\"kind\": \"radio\", \"name\": \"b\", \"items\": [\n"
+              " {\"label\": \"p\", \"when\": {\"field\": \"a\", \"ticked\": [0]}},\n"
+              " {\"label\": \"q\", \"when\": {\"field\": \"a\", \"ticked\": [1]}}]}"),
+       5, 17, "share one condition"},
+      {"a condition on the field and on an item",
+       Fields("{\"kind\": \"check\", \"name\": \"a\", \"items\": [\"x\"]},\n"
+              "{\"kind\": \"check\", \"name\": \"b\", \"when\": {\"filled\": \"t\"}, \"items\": [\n"
+              " {\"label\": \"p\", \"when\": {\"field\": \"a\", \"ticked\": [0]}}]}"),
+       4, 17, "a condition of its own"},
   };
   for (const TBad& c : cases) {
     SCOPED_TRACE(c.Why);

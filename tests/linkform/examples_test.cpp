@@ -9,6 +9,7 @@
 #include <string>
 
 #include "forms/form_builder.h"
+#include "linkctl/linkctl.h"
 #include "linkform/description.h"
 #include "linkform/form.h"
 #include "tests/support/headless_env.h"
@@ -48,6 +49,29 @@ TEST(LinkformExamples, EveryDescribedFormIsReadAndBuilt) {
     EXPECT_EQ(form->Values().size(), named);
   }
   EXPECT_EQ(seen, 4);
+}
+
+// Items with a condition follow it, the others stay as they are: the
+// installer's server extras only while the server is ticked.
+TEST(LinkformExamples, ItemsWithAConditionFollowIt) {
+  tvtest::THeadlessEnv env(80, 24);
+  env.Start<TBare>();
+  std::ifstream in(std::string(LINKCTL_SOURCE_DIR) + "/examples/forms/installer.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  linkform::TForm form(linkform::ParseDescription(text), 0);
+  auto* core = dynamic_cast<tv::TLinkCheckBoxes*>(
+      form.Dialog->FirstThat([](tv::PView v) { return dynamic_cast<tv::TLinkCheckBoxes*>(v); }));
+  auto* extras = dynamic_cast<tv::TDepCheckBoxes*>(
+      form.Dialog->FirstThat([](tv::PView v) { return dynamic_cast<tv::TDepCheckBoxes*>(v); }));
+  ASSERT_NE(core, nullptr);
+  ASSERT_NE(extras, nullptr);
+  EXPECT_EQ(extras->EnableMask & 7u, 7u);  // the server is ticked at first
+  std::uint16_t clientOnly = 2;
+  core->SetData(&clientOnly);
+  EXPECT_EQ(extras->EnableMask & 7u, 4u);  // the server's two are off, the third stays
+  std::uint16_t both = 3;
+  core->SetData(&both);
+  EXPECT_EQ(extras->EnableMask & 7u, 7u);
 }
 
 }  // namespace
