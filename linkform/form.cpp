@@ -83,8 +83,10 @@ constexpr TItems AllItems{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 }  // namespace
 
+// Each field kept with its control: the description may be gone by the
+// time the values are read.
 struct TForm::TBuilt {
-  const TField* Field;
+  TField Field;
   PView View;
 };
 
@@ -275,12 +277,16 @@ TForm::TForm(const TDescription& d, int gap) {
       }
     }
     views[i] = view;
-    if (view != nullptr) Built.push_back({&f, view});
+    if (view != nullptr) Built.push_back({f, view});
     if (f.Required) {
-      const TMatch match = f.Kind == TKind::Text && f.Validator.Type != TValidatorSpec::TType::None
-                               ? TMatch::Valid()
-                               : TMatch::Filled();
-      TLinkInput input{view, match};
+      TLinkInput input{view, TMatch::Filled()};
+      if (f.Kind == TKind::Text && f.Validator.Type != TValidatorSpec::TType::None) {
+        // Filled and valid: a picture or a filter lets an empty text pass.
+        auto* both =
+            new TLinkGateN(TLinkOp::All, {{view, TMatch::Filled()}, {view, TMatch::Valid()}});
+        both->AnnounceChangesOnly = true;
+        input = {insertGate(both), TMatch::Holds()};
+      }
       if (when) {
         // A field switched off asks nothing of the user: it is filled, or
         // its condition does not hold.
@@ -314,7 +320,7 @@ TForm::TForm(const TDescription& d, int gap) {
 std::vector<TValue> TForm::Values() const {
   std::vector<TValue> out;
   for (const TBuilt& b : Built) {
-    const TField& f = *b.Field;
+    const TField& f = b.Field;
     TValue v;
     v.Name = f.Name;
     switch (f.Kind) {
