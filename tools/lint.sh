@@ -53,6 +53,9 @@ layer() {  # message, grep pattern, paths...
 layer "the framework includes nothing of the linked controls" '#include "linkctl/' tv
 layer "no library includes the demo" '#include "demo/' tv linkctl forms
 layer "neither the framework nor the linked controls include the forms" '#include "forms/' tv linkctl
+# The form command stands on everything below it; nothing stands on it but
+# its own tests.
+layer "no library includes the form command" '#include "linkform/' tv linkctl forms demo examples
 # The framework's floors stand only on those below them:
 # tv/term <- tv/core <- tv/controls <- tv/app.
 layer "tv/term includes nothing of the floors above it" '#include "tv/(core|controls|app)/' tv/term

@@ -24,6 +24,7 @@ run              g++                 cmd:g++                                    
 run              pkg-config          cmd:pkg-config                              finding the libraries
 run              libncurses-dev      pc:ncursesw                                 the terminal
 run              libutf8proc-dev     pc:libutf8proc                              Unicode text
+run              nlohmann-json3-dev  file:/usr/include/nlohmann/json.hpp              JSON for the form command
 test             libgtest-dev        pc:gtest                                    the tests
 test             tmux                cmd:tmux                                    the tests in a real terminal
 test             unicode-data        file:/usr/share/unicode/auxiliary/GraphemeBreakTest.txt,/usr/share/unicode-data/auxiliary/GraphemeBreakTest.txt  the grapheme cluster cases
