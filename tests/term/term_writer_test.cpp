@@ -172,6 +172,28 @@ TEST(TermWriterBytes, EachMoveIsTheShortestByItsRealLength) {
        {TFrame{{{0, 0, Text("abc", kField)}}, 0, 0, false}, One(0, 0, 'z'), One(2, 0, 'x')},
        "bx"},
       {"somewhere else entirely", Plain(), 40, {One(0, 0, 'a'), One(30, 9, 'x')}, "\x1b[10;31Hx"},
+      {"three cells written again: shorter than a count of three",
+       Plain(),
+       40,
+       {TFrame{{{0, 0, Text("abcdef", kField)}}, 0, 0, false}, One(0, 0, 'z'), One(4, 0, 'x')},
+       "bcdx"},
+      {"characters of several bytes written again by their length",
+       Plain(),
+       40,
+       {TFrame{{{0, 0, {TCell{'a', kField}, TCell{U'\u00e9', kField}, TCell{'c', kField}}}}, 0, 0,
+               false},
+        One(0, 0, 'z'), One(2, 0, 'x')},
+       "\xc3\xa9x"},
+      {"without column and relative moves: cells written again beat the absolute move",
+       with([](TTermCaps& c) { c.ColumnMove = c.RelativeMoves = false; }),
+       40,
+       {TFrame{{{0, 0, Text("abcdefg", kField)}}, 0, 0, false}, One(0, 0, 'z'), One(6, 0, 'x')},
+       "bcdefx"},
+      {"outside UTF-8 nothing is written again",
+       with([](TTermCaps& c) { c.Utf8 = false; }),
+       40,
+       {TFrame{{{0, 0, Text("abc", kField)}}, 0, 0, false}, One(0, 0, 'z'), One(2, 0, 'x')},
+       "\x1b[Cx"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -202,6 +224,26 @@ TEST(TermWriterBytes, AColourChangeIsOneSequenceOfWhatDiffers) {
             Escaped("\x1b[1;7;97;44mx"));
   EXPECT_EQ(Escaped(LastBytes(caps, 20, 4, {One(0, 0, 'a', 0x1F), One(1, 0, 'x', 0x07)})),
             Escaped("\x1b[0;37;40mx"));
+  // Each attribute switched on alone: its parameter and nothing of what stays.
+  const struct {
+    const char* Name;
+    bool tv::term::TAttrLook::*Look;
+    const char* Bytes;
+  } looks[] = {
+      {"bold", &tv::term::TAttrLook::Bold, "\x1b[1mx"},
+      {"dim", &tv::term::TAttrLook::Dim, "\x1b[2mx"},
+      {"underline", &tv::term::TAttrLook::Underline, "\x1b[4mx"},
+      {"reverse", &tv::term::TAttrLook::Reverse, "\x1b[7mx"},
+  };
+  for (const auto& l : looks) {
+    SCOPED_TRACE(l.Name);
+    TTermCaps on = Plain();
+    on.Looks[0x1E] = on.Looks[0x1F];
+    on.Looks[0x1E].*l.Look = true;
+    EXPECT_EQ(Escaped(LastBytes(on, 20, 4, {One(0, 0, 'a', 0x1F), One(1, 0, 'x', 0x1E)})),
+              Escaped(l.Bytes));
+    EXPECT_EQ(Escaped(LastBytes(on, 20, 4, {One(0, 0, 'a', 0x1E), One(1, 0, 'x', 0x1E)})), "x");
+  }
 }
 
 // A terminal with automatic margins and no xenl: writing the bottom right
