@@ -246,6 +246,51 @@ TEST(TermWriterBytes, AColourChangeIsOneSequenceOfWhatDiffers) {
   }
 }
 
+// The bytes of the last of these frames, the cursor as each frame has it.
+std::string LastWithCursor(const TTermCaps& caps, int cols, int rows,
+                           const std::vector<TFrame>& frames) {
+  return RunWriter(caps, cols, rows, {frames}).at(frames.size() - 1);
+}
+
+// A cell changed at column 5 of each of these rows, and the cursor.
+TFrame Column5(int from, int to, int skip, TFrame f) {
+  for (int y = from; y < to; ++y)
+    if (y != skip) f.Draws.push_back({5, y, {TCell{'x', kField}}});
+  return f;
+}
+
+// The runs of an update go in the order that costs the fewest bytes: a few
+// nearest first from where the pen rests, the one the cursor is in last so
+// that the pen ends where the next key writes.
+TEST(TermWriterBytes, TheRunsGoInTheOrderThatCostsLeast) {
+  // A column of changes above the pen goes up from it, a row at a time.
+  for (const int rows : {2, 7, 12}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows up");
+    std::string up = "\x1b[Dx";
+    for (int y = 1; y < rows; ++y) up += "\x1bM\x1b[Dx";
+    EXPECT_EQ(Escaped(LastBytes(Plain(), 40, rows, {One(5, rows - 1, 'a'), Column5(0, rows, -1, {})})),
+              Escaped(up));
+  }
+  // Among many runs the cursor's goes last, wherever it is on the screen.
+  // (Fewer bytes than either order would take with the cursor's run in its
+  // place on the screen and a move back to the cursor at the end.)
+  const struct {
+    int CursorRow;
+    std::size_t Bytes;
+  } cursors[] = {{0, 115}, {7, 115}, {14, 116}};
+  for (const auto& [cursorRow, size] : cursors) {
+    SCOPED_TRACE("the cursor on row " + std::to_string(cursorRow));
+    TFrame last = Column5(0, 15, cursorRow, {{}, 30, cursorRow, true});
+    last.Draws.push_back({28, cursorRow, Text("ab", kField)});
+    const std::string bytes =
+        LastWithCursor(Plain(), 40, 15, {TFrame{{}, 30, cursorRow, true}, last});
+    const std::string end = "\x1b[" + std::to_string(cursorRow + 1) + ";29Hab";
+    ASSERT_GE(bytes.size(), end.size());
+    EXPECT_EQ(Escaped(bytes.substr(bytes.size() - end.size())), Escaped(end)) << Escaped(bytes);
+    EXPECT_EQ(bytes.size(), size) << Escaped(bytes);
+  }
+}
+
 // A terminal with automatic margins and no xenl: writing the bottom right
 // cell would scroll. It is written a cell further left and pushed into place
 // by inserting characters, or a row higher and pushed down by a line
