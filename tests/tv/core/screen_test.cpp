@@ -165,4 +165,41 @@ TEST_F(ScreenFlush, ACursorOutsideTheScreenIsHidden) {
   EXPECT_EQ(Term.Records[1].Cursor.Shape, TCursorShape::Hidden);
 }
 
+// Every cell of the screen can hold the cursor, its edges included; one
+// beyond any edge cannot.
+TEST_F(ScreenFlush, TheCursorShowsOnEveryCellAndOnNoneBeyond) {
+  const struct {
+    int X, Y;
+    bool Shows;
+  } cases[] = {{0, 0, true},  {9, 0, true},  {0, 2, true},   {9, 2, true},  {-1, 0, false},
+               {0, -1, false}, {10, 2, false}, {9, 3, false}, {-1, -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
+    Screen.SetCursor({5, 1, TCursorShape::Block});
+    Screen.Flush();
+    Term.Records.clear();
+    Screen.SetCursor({c.X, c.Y, TCursorShape::Block});
+    Screen.Flush();
+    ASSERT_EQ(Term.Records.size(), 1u);
+    const TCursor& cur = Term.Records[0].Cursor;
+    if (c.Shows) {
+      EXPECT_EQ(cur, (TCursor{c.X, c.Y, TCursorShape::Block}));
+    } else {
+      EXPECT_EQ(cur.Shape, TCursorShape::Hidden);
+    }
+  }
+}
+
+// A shadow, like any text, is cut to the screen: rows outside it are left.
+TEST_F(ScreenFlush, AShadowOutsideTheScreenChangesNothing) {
+  const auto cells = Text("abcd");
+  for (const int y : {-1, 3, 4}) Screen.PutShadow(2, y, cells.data(), 4);
+  Screen.Flush();
+  EXPECT_TRUE(Term.Records.empty());
+  Screen.PutShadow(-2, 2, cells.data(), 4);
+  Screen.Flush();
+  ASSERT_EQ(Term.Records.size(), 1u);
+  EXPECT_EQ(Term.Records[0].Want, (std::vector<std::string>{"cd"}));
+}
+
 }  // namespace
