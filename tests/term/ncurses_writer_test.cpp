@@ -138,6 +138,8 @@ TEST(NcursesWriter, TheTtyDecidesWhichControlsMoveAsCounted) {
     bool Known, LineFeed, Tabs, Cr;
   } cases[] = {
       {"no output processing", 0, true, true, true, true},
+      {"no output processing: the turning flags do nothing", ONLCR | TAB3 | OCRNL, true, true,
+       true, true},
       {"processing, nothing turned", OPOST, true, true, true, true},
       {"newlines as CR LF", OPOST | ONLCR, true, false, true, true},
       {"tabs expanded", OPOST | TAB3, true, true, false, true},
@@ -154,6 +156,33 @@ TEST(NcursesWriter, TheTtyDecidesWhichControlsMoveAsCounted) {
     EXPECT_EQ(caps.LineFeed, c.LineFeed);
     EXPECT_EQ(caps.Tabs, c.Tabs);
     EXPECT_EQ(caps.CarriageReturn, c.Cr);
+  }
+}
+
+// Without colours (a vt100) the classic colours are told by attributes,
+// each change one standard sequence of what differs.
+TEST(NcursesWriter, ATerminalWithoutColoursShowsThemAsAttributes) {
+  if (!KnownTerminal("vt100")) GTEST_SKIP() << "no vt100 entry";
+  const TTermCaps vt100 = CapsOf("vt100");
+  const struct {
+    const char* Name;
+    std::uint8_t From, To;
+    const char* Bytes;
+  } cases[] = {
+      {"a field (white on blue): reversed, not bold", 0x70, 0x1F, "\x1b[7mx"},
+      {"a button (black on green): reversed", 0x70, 0x20, "\x1b[7mx"},
+      {"white on black: bold", 0x70, 0x0F, "\x1b[1mx"},
+      {"a hot letter (yellow on grey): underlined", 0x70, 0x7E, "\x1b[4mx"},
+      {"the focused cluster item (white on cyan): reversed", 0x30, 0x3F, "\x1b[7mx"},
+      {"ink the colour of its ground: only the ground's look", 0x70, 0x11, "\x1b[7mx"},
+      {"back to the plain surface: a reset", 0x1F, 0x70, "\x1b[0mx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<TFrame> frames = {TFrame{{}, 0, 0, false},
+                                        TFrame{{{0, 0, Text("a", c.From)}}, 0, 0, false},
+                                        TFrame{{{1, 0, Text("x", c.To)}}, 0, 0, false}};
+    EXPECT_EQ(Escaped(RunWriter(vt100, 20, 4, {frames}).at(2)), Escaped(c.Bytes));
   }
 }
 
