@@ -6,6 +6,8 @@
 #include <termios.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,31 @@ TEST(NcursesWriter, ATerminalWithoutColoursShowsThemAsAttributes) {
                                         TFrame{{{1, 0, Text("x", c.To)}}, 0, 0, false}};
     EXPECT_EQ(Escaped(RunWriter(vt100, 20, 4, {frames}).at(2)), Escaped(c.Bytes));
   }
+}
+
+// Without automatic margins the bottom right cell is written where it is,
+// as any other: nothing scrolls. A terminal type made for it (the ansi
+// entry without am) in a folder of its own that TERMINFO names.
+TEST(NcursesWriter, WithoutAutomaticMarginsTheBottomRightCellIsWrittenInPlace) {
+  char dir[] = "/tmp/linkctl-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string source = std::string(dir) + "/margins.src";
+  FILE* f = std::fopen(source.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("no-margins|ansi without automatic margins,\n\tam@, use=ansi,\n", f);
+  std::fclose(f);
+  const std::string tic = "tic -x -o '" + std::string(dir) + "' '" + source + "' 2>/dev/null";
+  const bool made = std::system(tic.c_str()) == 0;
+  setenv("TERMINFO", dir, 1);
+  const bool known = made && KnownTerminal("no-margins");
+  const TTermCaps caps = known ? CapsOf("no-margins") : TTermCaps{};
+  unsetenv("TERMINFO");
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+  if (!known) GTEST_SKIP() << "tic cannot make the terminal type";
+  const std::vector<TFrame> frames = {TFrame{{}, 0, 0, false},
+                                      TFrame{{{0, 1, Text("0123456789", kSurface)}}, 0, 0, false},
+                                      TFrame{{{8, 2, Text("ab", kField)}}, 0, 0, false}};
+  EXPECT_EQ(Escaped(RunWriter(caps, 10, 3, {frames}).at(2)), Escaped("\x1b[3;9H\x1b[1;37;44mab"));
 }
 
 }  // namespace
