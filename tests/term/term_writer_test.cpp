@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,28 @@ TEST(TermWriter, ThePagesUpdateEndsWhereTheNextKeyWrites) {
   EXPECT_EQ(Escaped(Unsynced(pieces[3])), "c");
   EXPECT_EQ(Escaped(Unsynced(pieces[4])), "\\x08 \\x08");
   EXPECT_EQ(Unsynced(pieces[1]).back(), 'a') << Escaped(pieces[1]);
+}
+
+// More changes than are worth ordering (every other cell of a screen, in
+// another colour than the cells between) still all arrive, once each.
+TEST(TermWriter, AnUpdateOfManyScatteredChangesArrivesWhole) {
+  constexpr int kCols = 30, kRows = 4;
+  std::vector<TFrame> frames(2);
+  frames[0].Visible = frames[1].Visible = false;
+  for (int y = 0; y < kRows; ++y) {
+    frames[0].Draws.push_back({0, y, Text(std::string(kCols, '.'), kSurface)});
+    for (int x = 1; x < kCols; x += 2) frames[1].Draws.push_back({x, y, Text("x", kField)});
+  }
+  const auto pieces = RunWriter(StandardCaps(), kCols, kRows, {frames});
+  TModel model(kCols, kRows);
+  model.Feed(pieces[0]);
+  model.Feed(pieces[1]);
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < kCols; ++x) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      EXPECT_EQ(model.At(x, y).Ch, x % 2 == 1 ? U'x' : U'.');
+    }
+  EXPECT_EQ(std::count(pieces[1].begin(), pieces[1].end(), 'x'), kCols / 2 * kRows);
 }
 
 // The standard sequences with only what a case allows: no tabs, carriage
