@@ -140,8 +140,8 @@ TEST(NcursesWriter, TheTtyDecidesWhichControlsMoveAsCounted) {
     bool Known, LineFeed, Tabs, Cr;
   } cases[] = {
       {"no output processing", 0, true, true, true, true},
-      {"no output processing: the turning flags do nothing", ONLCR | TAB3 | OCRNL, true, true,
-       true, true},
+      {"no output processing: the turning flags do nothing", ONLCR | TAB3 | OCRNL, true, true, true,
+       true},
       {"processing, nothing turned", OPOST, true, true, true, true},
       {"newlines as CR LF", OPOST | ONLCR, true, false, true, true},
       {"tabs expanded", OPOST | TAB3, true, true, false, true},

@@ -203,7 +203,9 @@ TEST(TermWriterBytes, EachMoveIsTheShortestByItsRealLength) {
       {"characters of several bytes written again by their length",
        Plain(),
        40,
-       {TFrame{{{0, 0, {TCell{'a', kField}, TCell{U'\u00e9', kField}, TCell{'c', kField}}}}, 0, 0,
+       {TFrame{{{0, 0, {TCell{'a', kField}, TCell{U'\u00e9', kField}, TCell{'c', kField}}}},
+               0,
+               0,
                false},
         One(0, 0, 'z'), One(2, 0, 'x')},
        "\xc3\xa9x"},
@@ -291,8 +293,9 @@ TEST(TermWriterBytes, TheRunsGoInTheOrderThatCostsLeast) {
     SCOPED_TRACE(std::to_string(rows) + " rows up");
     std::string up = "\x1b[Dx";
     for (int y = 1; y < rows; ++y) up += "\x1bM\x1b[Dx";
-    EXPECT_EQ(Escaped(LastBytes(Plain(), 40, rows, {One(5, rows - 1, 'a'), Column5(0, rows, -1, {})})),
-              Escaped(up));
+    EXPECT_EQ(
+        Escaped(LastBytes(Plain(), 40, rows, {One(5, rows - 1, 'a'), Column5(0, rows, -1, {})})),
+        Escaped(up));
   }
   // Among many runs the cursor's goes last, wherever it is on the screen.
   // (Fewer bytes than either order would take with the cursor's run in its

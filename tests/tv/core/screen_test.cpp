@@ -171,7 +171,7 @@ TEST_F(ScreenFlush, TheCursorShowsOnEveryCellAndOnNoneBeyond) {
   const struct {
     int X, Y;
     bool Shows;
-  } cases[] = {{0, 0, true},  {9, 0, true},  {0, 2, true},   {9, 2, true},  {-1, 0, false},
+  } cases[] = {{0, 0, true},   {9, 0, true},   {0, 2, true},  {9, 2, true},   {-1, 0, false},
                {0, -1, false}, {10, 2, false}, {9, 3, false}, {-1, -1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
