@@ -297,6 +297,16 @@ TEST(TermWriterBytes, TheRunsGoInTheOrderThatCostsLeast) {
         Escaped(LastBytes(Plain(), 40, rows, {One(5, rows - 1, 'a'), Column5(0, rows, -1, {})})),
         Escaped(up));
   }
+  // Changes on both sides of the pen: up from it first, then the rest down.
+  {
+    SCOPED_TRACE("both sides");
+    std::string both = "\x1b[Dx";
+    for (int y = 5; y >= 0; --y) both += "\x1bM\x1b[Dx";
+    both += "\x1b[8;6Hx";
+    for (int y = 8; y < 12; ++y) both += y < 9 ? "\x1b[9;6Hx" : "\x1b[B\x1b[Dx";
+    EXPECT_EQ(Escaped(LastBytes(Plain(), 40, 12, {One(5, 6, 'a'), Column5(0, 12, -1, {})})),
+              Escaped(both));
+  }
   // Among many runs the cursor's goes last, wherever it is on the screen.
   // (Fewer bytes than either order would take with the cursor's run in its
   // place on the screen and a move back to the cursor at the end.)
@@ -315,6 +325,22 @@ TEST(TermWriterBytes, TheRunsGoInTheOrderThatCostsLeast) {
     EXPECT_EQ(Escaped(bytes.substr(bytes.size() - end.size())), Escaped(end)) << Escaped(bytes);
     EXPECT_EQ(bytes.size(), size) << Escaped(bytes);
   }
+}
+
+// Outside UTF-8, line-drawing characters go inside the terminal's
+// line-drawing set, which is switched only where that changes.
+TEST(TermWriterBytes, TheLineDrawingSetIsSwitchedOnlyWhereItChanges) {
+  TTermCaps caps = Plain();
+  caps.Utf8 = false;
+  caps.LineDrawingOn = "<on>";
+  caps.LineDrawingOff = "<off>";
+  caps.Narrow = [](char32_t cp, bool) {
+    return cp == U'\u2500' ? tv::term::TNarrowText{"q", true} : tv::term::TNarrowText{};
+  };
+  const TCell line{U'\u2500', kField}, a{'a', kField};
+  EXPECT_EQ(
+      Escaped(LastBytes(caps, 20, 4, {One(0, 0, 'z'), TFrame{{{1, 0, {line, line, a, a, line}}}}})),
+      "<on>qq<off>aa<on>q");
 }
 
 // A terminal with automatic margins and no xenl: writing the bottom right
