@@ -307,6 +307,26 @@ TEST(TermWriterBytes, TheRunsGoInTheOrderThatCostsLeast) {
     EXPECT_EQ(Escaped(LastBytes(Plain(), 40, 12, {One(5, 6, 'a'), Column5(0, 12, -1, {})})),
               Escaped(both));
   }
+  // A colour change costs too: the run in the pen's colour first, though
+  // further away.
+  EXPECT_EQ(
+      Escaped(LastBytes(
+          Plain(), 40, 4,
+          {One(4, 0, 'a'), TFrame{{{5, 1, {TCell{'y', 0x1E}}}, {5, 2, {TCell{'x', kField}}}}}})),
+      Escaped("\x1b[3dx\x1bM\x1b[D\x1b[93my"));
+  // A few runs go nearest first also with the cursor's run held for last:
+  // up from the pen, then down to the cursor's.
+  {
+    SCOPED_TRACE("nearest first, the cursor's last");
+    std::string up;
+    // (The first frame, everything, left the pen in the blank's colours.)
+    for (int y = 10; y >= 0; --y) up += y == 10 ? "\x1bM\x1b[D\x1b[97;44mx" : "\x1bM\x1b[Dx";
+    up += "\x1b[12;6Hx";
+    EXPECT_EQ(Escaped(LastWithCursor(Plain(), 40, 12,
+                                     {TFrame{{{5, 11, Text("a", kField)}}, 6, 11, true},
+                                      Column5(0, 12, -1, {{}, 6, 11, true})})),
+              Escaped(up));
+  }
   // Among many runs the cursor's goes last, wherever it is on the screen.
   // (Fewer bytes than either order would take with the cursor's run in its
   // place on the screen and a move back to the cursor at the end.)

@@ -140,20 +140,28 @@ TEST_F(ScreenFlush, WhatTheBackendHoldsBackComesAgainWithTheNext) {
 }
 
 TEST_F(ScreenFlush, AWideCharacterGoesOverWhole) {
-  TCell wide[2] = {{U'東', 0x1F}, {U'東', 0x1F}};
-  wide[0].Glyph |= TCell::Wide;
-  wide[1].Glyph |= TCell::Trail;
-  Screen.Put(3, 1, wide, 2);
-  Screen.Flush();
-  Term.Records.clear();
-  // Only the colour of the second half changes.
-  wide[1].Attr = 0x2F;
-  Screen.Put(4, 1, wide + 1, 1);
-  Screen.Flush();
-  ASSERT_EQ(Term.Records.size(), 1u);
-  ASSERT_EQ(Term.Records[0].Runs.size(), 1u);
-  EXPECT_EQ(Term.Records[0].Runs[0].X0, 3);
-  EXPECT_EQ(Term.Records[0].Runs[0].X1, 5);
+  // At the left edge, inside, and at the right edge of the screen.
+  for (const int at : {0, 1, 3, 8}) {
+    SCOPED_TRACE(at);
+    TCell wide[2] = {{U'東', 0x1F}, {U'東', 0x1F}};
+    wide[0].Glyph |= TCell::Wide;
+    wide[1].Glyph |= TCell::Trail;
+    Screen.Put(at, 1, wide, 2);
+    Screen.Flush();
+    Term.Records.clear();
+    // Only the colour of the second half changes.
+    wide[1].Attr = 0x2F;
+    Screen.Put(at + 1, 1, wide + 1, 1);
+    Screen.Flush();
+    ASSERT_EQ(Term.Records.size(), 1u);
+    ASSERT_EQ(Term.Records[0].Runs.size(), 1u);
+    EXPECT_EQ(Term.Records[0].Runs[0].X0, at);
+    EXPECT_EQ(Term.Records[0].Runs[0].X1, at + 2);
+    const TCell blank[2] = {{' ', 0x07}, {' ', 0x07}};
+    Screen.Put(at, 1, blank, 2);
+    Screen.Flush();
+    Term.Records.clear();
+  }
 }
 
 TEST_F(ScreenFlush, ACursorOutsideTheScreenIsHidden) {
