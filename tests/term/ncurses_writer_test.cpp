@@ -213,4 +213,64 @@ TEST(NcursesWriter, WithoutAutomaticMarginsTheBottomRightCellIsWrittenInPlace) {
   EXPECT_EQ(Escaped(RunWriter(caps, 10, 3, {frames}).at(2)), Escaped("\x1b[3;9H\x1b[1;37;44mab"));
 }
 
+// What the entry lacks the writer does without, and what it has in an
+// unusual form it sends as the entry has it. Terminal types made for it
+// from the installed ones, in a folder of their own that TERMINFO names.
+TEST(NcursesWriter, EachEntrySendsOnlyWhatItDeclares) {
+  char dir[] = "/tmp/linkctl-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string source = std::string(dir) + "/entries.src";
+  FILE* f = std::fopen(source.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs(
+      "no-background|colours without a way to set the background,\n\tsetab@, use=ansi,\n"
+      "sixteen-pairs|sixteen colours but only as many pairs,\n"
+      "\tcolors#16, pairs#16, use=xterm-256color,\n",
+      f);
+  std::fclose(f);
+  const std::string tic = "tic -x -o '" + std::string(dir) + "' '" + source + "' 2>/dev/null";
+  const bool made = std::system(tic.c_str()) == 0;
+  setenv("TERMINFO", dir, 1);
+  const bool known = made && KnownTerminal("no-background") && KnownTerminal("sixteen-pairs");
+  const TTermCaps noBackground = known ? CapsOf("no-background") : TTermCaps{};
+  const TTermCaps sixteenPairs = known ? CapsOf("sixteen-pairs") : TTermCaps{};
+  unsetenv("TERMINFO");
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+  if (!known || !KnownTerminal("ansi")) GTEST_SKIP() << "tic cannot make the terminal types";
+  const TTermCaps ansi = CapsOf("ansi");
+  const struct {
+    const char* Name;
+    const TTermCaps* Caps;
+    TFrame Before, Last;
+    const char* Bytes;
+  } cases[] = {
+      {"without a reverse index a row up is a count", &ansi,
+       TFrame{{{4, 1, Text("a", kField)}}, 0, 0, false},
+       TFrame{{{5, 0, Text("x", kField)}}, 0, 0, false}, "\x1b[Ax"},
+      {"without a background the colours are told by attributes", &noBackground,
+       TFrame{{{0, 0, Text("a", kSurface)}}, 0, 0, false},
+       TFrame{{{1, 0, Text("x", kField)}}, 0, 0, false}, "\x1b[7mx"},
+      {"sixteen colours in as many pairs: eight, bright ones bold", &sixteenPairs,
+       TFrame{{{0, 0, Text("a", 0x07)}}, 0, 0, false},
+       TFrame{{{1, 0, Text("x", 0x0F)}}, 0, 0, false}, "\x1b[1mx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(
+        Escaped(RunWriter(*c.Caps, 20, 4, {{TFrame{{}, 0, 0, false}, c.Before, c.Last}}).at(2)),
+        Escaped(c.Bytes));
+  }
+}
+
+// An xterm's cursor, hidden and shown again, keeps its shape: showing it
+// again is the one sequence that shows it.
+TEST(NcursesWriter, AnXtermsCursorShownAgainKeepsItsShape) {
+  if (!KnownTerminal("xterm-256color")) GTEST_SKIP() << "no xterm-256color entry";
+  const std::vector<TFrame> frames = {TFrame{{}, 2, 1, true}, TFrame{{}, 2, 1, false},
+                                      TFrame{{}, 2, 1, true}};
+  const auto pieces = RunWriter(CapsOf("xterm-256color"), 20, 4, {frames});
+  EXPECT_EQ(Escaped(pieces.at(1)), "\\e[?25l");
+  EXPECT_EQ(Escaped(pieces.at(2)), "\\e[?25h");
+}
+
 }  // namespace
