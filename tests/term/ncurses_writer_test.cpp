@@ -6,13 +6,13 @@
 #include <termios.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "output_model.h"
 #include "test_screen.h"
+#include "tests/support/temp_tree.h"
 #include "tv/term/ncurses/caps_internal.h"
 #include "tv/term/ncurses/ncurses_terminfo_internal.h"
 #include "tv/term/term_writer.h"
@@ -37,6 +37,24 @@ TTermCaps CapsOf(const char* term, bool expandTabs = false) {
   struct termios tty = {};
   tty.c_oflag = OPOST | (expandTabs ? TAB3 : 0);
   tv::term::detail::PassedByTty(caps, entry.Writer, &tty);
+  return caps;
+}
+
+// The capabilities of terminal types made by the test from this terminfo
+// source, compiled with tic into a folder of their own that TERMINFO names
+// while they are read; none when tic cannot make them.
+std::vector<TTermCaps> MadeEntries(const char* source, const std::vector<const char*>& names) {
+  const tvtest::TTempTree tree;
+  if (tree.Root.empty()) return {};
+  const std::string file = tree.File("entries.src", source);
+  const std::string tic = "tic -x -o '" + tree.Root + "' '" + file + "' 2>/dev/null";
+  if (std::system(tic.c_str()) != 0) return {};
+  setenv("TERMINFO", tree.Root.c_str(), 1);
+  std::vector<TTermCaps> caps;
+  for (const char* name : names)
+    if (KnownTerminal(name)) caps.push_back(CapsOf(name));
+  unsetenv("TERMINFO");
+  if (caps.size() != names.size()) caps.clear();
   return caps;
 }
 
@@ -189,24 +207,13 @@ TEST(NcursesWriter, ATerminalWithoutColoursShowsThemAsAttributes) {
 }
 
 // Without automatic margins the bottom right cell is written where it is,
-// as any other: nothing scrolls. A terminal type made for it (the ansi
-// entry without am) in a folder of its own that TERMINFO names.
+// as any other: nothing scrolls. A terminal type made for it: the ansi
+// entry without am.
 TEST(NcursesWriter, WithoutAutomaticMarginsTheBottomRightCellIsWrittenInPlace) {
-  char dir[] = "/tmp/linkctl-terminfo-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string source = std::string(dir) + "/margins.src";
-  FILE* f = std::fopen(source.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs("no-margins|ansi without automatic margins,\n\tam@, use=ansi,\n", f);
-  std::fclose(f);
-  const std::string tic = "tic -x -o '" + std::string(dir) + "' '" + source + "' 2>/dev/null";
-  const bool made = std::system(tic.c_str()) == 0;
-  setenv("TERMINFO", dir, 1);
-  const bool known = made && KnownTerminal("no-margins");
-  const TTermCaps caps = known ? CapsOf("no-margins") : TTermCaps{};
-  unsetenv("TERMINFO");
-  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
-  if (!known) GTEST_SKIP() << "tic cannot make the terminal type";
+  const auto made =
+      MadeEntries("no-margins|ansi without automatic margins,\n\tam@, use=ansi,\n", {"no-margins"});
+  if (made.empty()) GTEST_SKIP() << "tic cannot make the terminal type";
+  const TTermCaps& caps = made[0];
   const std::vector<TFrame> frames = {TFrame{{}, 0, 0, false},
                                       TFrame{{{0, 1, Text("0123456789", kSurface)}}, 0, 0, false},
                                       TFrame{{{8, 2, Text("ab", kField)}}, 0, 0, false}};
@@ -215,28 +222,15 @@ TEST(NcursesWriter, WithoutAutomaticMarginsTheBottomRightCellIsWrittenInPlace) {
 
 // What the entry lacks the writer does without, and what it has in an
 // unusual form it sends as the entry has it. Terminal types made for it
-// from the installed ones, in a folder of their own that TERMINFO names.
+// from the installed ones.
 TEST(NcursesWriter, EachEntrySendsOnlyWhatItDeclares) {
-  char dir[] = "/tmp/linkctl-terminfo-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string source = std::string(dir) + "/entries.src";
-  FILE* f = std::fopen(source.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs(
+  const auto made = MadeEntries(
       "no-background|colours without a way to set the background,\n\tsetab@, use=ansi,\n"
       "sixteen-pairs|sixteen colours but only as many pairs,\n"
       "\tcolors#16, pairs#16, use=xterm-256color,\n",
-      f);
-  std::fclose(f);
-  const std::string tic = "tic -x -o '" + std::string(dir) + "' '" + source + "' 2>/dev/null";
-  const bool made = std::system(tic.c_str()) == 0;
-  setenv("TERMINFO", dir, 1);
-  const bool known = made && KnownTerminal("no-background") && KnownTerminal("sixteen-pairs");
-  const TTermCaps noBackground = known ? CapsOf("no-background") : TTermCaps{};
-  const TTermCaps sixteenPairs = known ? CapsOf("sixteen-pairs") : TTermCaps{};
-  unsetenv("TERMINFO");
-  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
-  if (!known || !KnownTerminal("ansi")) GTEST_SKIP() << "tic cannot make the terminal types";
+      {"no-background", "sixteen-pairs"});
+  if (made.empty() || !KnownTerminal("ansi")) GTEST_SKIP() << "tic cannot make the terminal types";
+  const TTermCaps &noBackground = made[0], &sixteenPairs = made[1];
   const TTermCaps ansi = CapsOf("ansi");
   const struct {
     const char* Name;
