@@ -149,14 +149,17 @@ TEST_F(ScreenFlush, AWideCharacterGoesOverWhole) {
     Screen.Put(at, 1, wide, 2);
     Screen.Flush();
     Term.Records.clear();
-    // Only the colour of the second half changes.
-    wide[1].Attr = 0x2F;
-    Screen.Put(at + 1, 1, wide + 1, 1);
-    Screen.Flush();
-    ASSERT_EQ(Term.Records.size(), 1u);
-    ASSERT_EQ(Term.Records[0].Runs.size(), 1u);
-    EXPECT_EQ(Term.Records[0].Runs[0].X0, at);
-    EXPECT_EQ(Term.Records[0].Runs[0].X1, at + 2);
+    // Only the colour of the second half changes, then of the first.
+    for (const int half : {1, 0}) {
+      wide[half].Attr = half == 1 ? 0x2F : 0x4F;
+      Screen.Put(at + half, 1, wide + half, 1);
+      Screen.Flush();
+      ASSERT_EQ(Term.Records.size(), 1u);
+      ASSERT_EQ(Term.Records[0].Runs.size(), 1u);
+      EXPECT_EQ(Term.Records[0].Runs[0].X0, at);
+      EXPECT_EQ(Term.Records[0].Runs[0].X1, at + 2);
+      Term.Records.clear();
+    }
     const TCell blank[2] = {{' ', 0x07}, {' ', 0x07}};
     Screen.Put(at, 1, blank, 2);
     Screen.Flush();
@@ -208,6 +211,24 @@ TEST_F(ScreenFlush, AShadowOutsideTheScreenChangesNothing) {
   Screen.Flush();
   ASSERT_EQ(Term.Records.size(), 1u);
   EXPECT_EQ(Term.Records[0].Want, (std::vector<std::string>{"cd"}));
+}
+
+// A shadow over half of a wide character leaves no broken half: the other
+// half shows blank.
+TEST_F(ScreenFlush, AShadowOverHalfAWideCharacterLeavesNoBrokenHalf) {
+  TCell wide[2] = {{U'東', 0x1F}, {U'東', 0x1F}};
+  wide[0].Glyph |= TCell::Wide;
+  wide[1].Glyph |= TCell::Trail;
+  Screen.Put(3, 1, wide, 2);
+  Screen.Flush();
+  Term.Records.clear();
+  const auto a = Text("a");
+  Screen.PutShadow(4, 1, a.data(), 1);
+  Screen.Flush();
+  ASSERT_EQ(Term.Records.size(), 1u);
+  std::string row;
+  for (const std::string& w : Term.Records[0].Want) row += w;
+  EXPECT_EQ(row, " a");
 }
 
 }  // namespace
