@@ -277,6 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "TERM=\"$(printf 'x\\033]2;PWNED\\007\\033[31mRED')\" %s; "
                   "echo EXIT=$?",
                   "'x\\x1b]2;PWNED\\x07\\x1b[31mRED'"},
+        // One descriptor left: enough to look the terminal type up, not for
+        // the pipe that wakes the program on a signal.
+        TBadStart{"OneDescriptorLeft", "(ulimit -n 4; exec %s); echo EXIT=$?",
+                  "cannot set up terminal input"},
         TBadStart{"InputNotATerminal", "%s < /dev/null; echo EXIT=$?", "terminal"},
         TBadStart{"OutputNotATerminal", "%s > \"$D/out\"; echo EXIT=$?", "terminal"},
         TBadStart{"OutputIntoAPipe", "{ %s; echo EXIT=$? >&2; } | cat > \"$D/out\"", "terminal"}),

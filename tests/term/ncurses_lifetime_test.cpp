@@ -263,7 +263,9 @@ constexpr int kFatal[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
 void ProgramsOwn(int /*sig*/) {}
 
 // What the program set before the backend.
-enum class TBefore : std::uint8_t { Default, Own, Ignored };
+// Some: a hang-up and a stop ignored (nohup, a shell without job control),
+// the rest as they were.
+enum class TBefore : std::uint8_t { Default, Own, Ignored, SomeIgnored };
 struct TSignalCase {
   const char* Name;
   TBefore Before;
@@ -303,9 +305,9 @@ TEST_P(BackendSignals, AreTakenOverUnlessIgnoredAndGivenBackAsTheyWere) {
     std::vector<struct sigaction> was;
     for (int sig : kHandled) {
       struct sigaction sa = {};
-      sa.sa_handler = before == TBefore::Own       ? ProgramsOwn
-                      : before == TBefore::Ignored ? SIG_IGN
-                                                   : SIG_DFL;
+      const bool ignore = before == TBefore::Ignored ||
+                          (before == TBefore::SomeIgnored && (sig == SIGHUP || sig == SIGTSTP));
+      sa.sa_handler = before == TBefore::Own ? ProgramsOwn : ignore ? SIG_IGN : SIG_DFL;
       if (before == TBefore::Own) {
         sa.sa_flags = SA_RESTART | SA_NODEFER;
         sigaddset(&sa.sa_mask, SIGUSR1);
@@ -367,7 +369,8 @@ TEST_P(BackendSignals, AreTakenOverUnlessIgnoredAndGivenBackAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(Before, BackendSignals,
                          ::testing::Values(TSignalCase{"Defaults", TBefore::Default},
                                            TSignalCase{"TheProgramsOwn", TBefore::Own},
-                                           TSignalCase{"Ignored", TBefore::Ignored}),
+                                           TSignalCase{"Ignored", TBefore::Ignored},
+                                           TSignalCase{"SomeIgnored", TBefore::SomeIgnored}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // The terminal's suspend character, with SIGTSTP ignored, is a key like any

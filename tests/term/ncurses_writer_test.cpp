@@ -6,11 +6,13 @@
 #include <termios.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "output_model.h"
 #include "test_screen.h"
+#include "tests/support/temp_tree.h"
 #include "tv/term/ncurses/caps_internal.h"
 #include "tv/term/ncurses/ncurses_terminfo_internal.h"
 #include "tv/term/term_writer.h"
@@ -35,6 +37,24 @@ TTermCaps CapsOf(const char* term, bool expandTabs = false) {
   struct termios tty = {};
   tty.c_oflag = OPOST | (expandTabs ? TAB3 : 0);
   tv::term::detail::PassedByTty(caps, entry.Writer, &tty);
+  return caps;
+}
+
+// The capabilities of terminal types made by the test from this terminfo
+// source, compiled with tic into a folder of their own that TERMINFO names
+// while they are read; none when tic cannot make them.
+std::vector<TTermCaps> MadeEntries(const char* source, const std::vector<const char*>& names) {
+  const tvtest::TTempTree tree;
+  if (tree.Root.empty()) return {};
+  const std::string file = tree.File("entries.src", source);
+  const std::string tic = "tic -x -o '" + tree.Root + "' '" + file + "' 2>/dev/null";
+  if (std::system(tic.c_str()) != 0) return {};
+  setenv("TERMINFO", tree.Root.c_str(), 1);
+  std::vector<TTermCaps> caps;
+  for (const char* name : names)
+    if (KnownTerminal(name)) caps.push_back(CapsOf(name));
+  unsetenv("TERMINFO");
+  if (caps.size() != names.size()) caps.clear();
   return caps;
 }
 
@@ -138,6 +158,8 @@ TEST(NcursesWriter, TheTtyDecidesWhichControlsMoveAsCounted) {
     bool Known, LineFeed, Tabs, Cr;
   } cases[] = {
       {"no output processing", 0, true, true, true, true},
+      {"no output processing: the turning flags do nothing", ONLCR | TAB3 | OCRNL, true, true, true,
+       true},
       {"processing, nothing turned", OPOST, true, true, true, true},
       {"newlines as CR LF", OPOST | ONLCR, true, false, true, true},
       {"tabs expanded", OPOST | TAB3, true, true, false, true},
@@ -155,6 +177,94 @@ TEST(NcursesWriter, TheTtyDecidesWhichControlsMoveAsCounted) {
     EXPECT_EQ(caps.Tabs, c.Tabs);
     EXPECT_EQ(caps.CarriageReturn, c.Cr);
   }
+}
+
+// Without colours (a vt100) the classic colours are told by attributes,
+// each change one standard sequence of what differs.
+TEST(NcursesWriter, ATerminalWithoutColoursShowsThemAsAttributes) {
+  if (!KnownTerminal("vt100")) GTEST_SKIP() << "no vt100 entry";
+  const TTermCaps vt100 = CapsOf("vt100");
+  const struct {
+    const char* Name;
+    std::uint8_t From, To;
+    const char* Bytes;
+  } cases[] = {
+      {"a field (white on blue): reversed, not bold", 0x70, 0x1F, "\x1b[7mx"},
+      {"a button (black on green): reversed", 0x70, 0x20, "\x1b[7mx"},
+      {"white on black: bold", 0x70, 0x0F, "\x1b[1mx"},
+      {"a hot letter (yellow on grey): underlined", 0x70, 0x7E, "\x1b[4mx"},
+      {"the focused cluster item (white on cyan): reversed", 0x30, 0x3F, "\x1b[7mx"},
+      {"ink the colour of its ground: only the ground's look", 0x70, 0x11, "\x1b[7mx"},
+      {"back to the plain surface: a reset", 0x1F, 0x70, "\x1b[0mx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<TFrame> frames = {TFrame{{}, 0, 0, false},
+                                        TFrame{{{0, 0, Text("a", c.From)}}, 0, 0, false},
+                                        TFrame{{{1, 0, Text("x", c.To)}}, 0, 0, false}};
+    EXPECT_EQ(Escaped(RunWriter(vt100, 20, 4, {frames}).at(2)), Escaped(c.Bytes));
+  }
+}
+
+// Without automatic margins the bottom right cell is written where it is,
+// as any other: nothing scrolls. A terminal type made for it: the ansi
+// entry without am.
+TEST(NcursesWriter, WithoutAutomaticMarginsTheBottomRightCellIsWrittenInPlace) {
+  const auto made =
+      MadeEntries("no-margins|ansi without automatic margins,\n\tam@, use=ansi,\n", {"no-margins"});
+  if (made.empty()) GTEST_SKIP() << "tic cannot make the terminal type";
+  const TTermCaps& caps = made[0];
+  const std::vector<TFrame> frames = {TFrame{{}, 0, 0, false},
+                                      TFrame{{{0, 1, Text("0123456789", kSurface)}}, 0, 0, false},
+                                      TFrame{{{8, 2, Text("ab", kField)}}, 0, 0, false}};
+  EXPECT_EQ(Escaped(RunWriter(caps, 10, 3, {frames}).at(2)), Escaped("\x1b[3;9H\x1b[1;37;44mab"));
+}
+
+// What the entry lacks the writer does without, and what it has in an
+// unusual form it sends as the entry has it. Terminal types made for it
+// from the installed ones.
+TEST(NcursesWriter, EachEntrySendsOnlyWhatItDeclares) {
+  const auto made = MadeEntries(
+      "no-background|colours without a way to set the background,\n\tsetab@, use=ansi,\n"
+      "sixteen-pairs|sixteen colours but only as many pairs,\n"
+      "\tcolors#16, pairs#16, use=xterm-256color,\n",
+      {"no-background", "sixteen-pairs"});
+  if (made.empty() || !KnownTerminal("ansi")) GTEST_SKIP() << "tic cannot make the terminal types";
+  const TTermCaps &noBackground = made[0], &sixteenPairs = made[1];
+  const TTermCaps ansi = CapsOf("ansi");
+  const struct {
+    const char* Name;
+    const TTermCaps* Caps;
+    TFrame Before, Last;
+    const char* Bytes;
+  } cases[] = {
+      {"without a reverse index a row up is a count", &ansi,
+       TFrame{{{4, 1, Text("a", kField)}}, 0, 0, false},
+       TFrame{{{5, 0, Text("x", kField)}}, 0, 0, false}, "\x1b[Ax"},
+      {"without a background the colours are told by attributes", &noBackground,
+       TFrame{{{0, 0, Text("a", kSurface)}}, 0, 0, false},
+       TFrame{{{1, 0, Text("x", kField)}}, 0, 0, false}, "\x1b[7mx"},
+      {"sixteen colours in as many pairs: eight, bright ones bold", &sixteenPairs,
+       TFrame{{{0, 0, Text("a", 0x07)}}, 0, 0, false},
+       TFrame{{{1, 0, Text("x", 0x0F)}}, 0, 0, false}, "\x1b[1mx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(
+        Escaped(RunWriter(*c.Caps, 20, 4, {{TFrame{{}, 0, 0, false}, c.Before, c.Last}}).at(2)),
+        Escaped(c.Bytes));
+  }
+}
+
+// An xterm's cursor, hidden and shown again, keeps its shape: showing it
+// again is the one sequence that shows it.
+TEST(NcursesWriter, AnXtermsCursorShownAgainKeepsItsShape) {
+  if (!KnownTerminal("xterm-256color")) GTEST_SKIP() << "no xterm-256color entry";
+  const std::vector<TFrame> frames = {TFrame{{}, 2, 1, true}, TFrame{{}, 2, 1, false},
+                                      TFrame{{}, 2, 1, true}};
+  const auto pieces = RunWriter(CapsOf("xterm-256color"), 20, 4, {frames});
+  EXPECT_EQ(Escaped(pieces.at(1)), "\\e[?25l");
+  EXPECT_EQ(Escaped(pieces.at(2)), "\\e[?25h");
 }
 
 }  // namespace

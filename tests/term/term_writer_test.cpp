@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,28 @@ TEST(TermWriter, ThePagesUpdateEndsWhereTheNextKeyWrites) {
   EXPECT_EQ(Escaped(Unsynced(pieces[3])), "c");
   EXPECT_EQ(Escaped(Unsynced(pieces[4])), "\\x08 \\x08");
   EXPECT_EQ(Unsynced(pieces[1]).back(), 'a') << Escaped(pieces[1]);
+}
+
+// More changes than are worth ordering (every other cell of a screen, in
+// another colour than the cells between) still all arrive, once each.
+TEST(TermWriter, AnUpdateOfManyScatteredChangesArrivesWhole) {
+  constexpr int kCols = 30, kRows = 4;
+  std::vector<TFrame> frames(2);
+  frames[0].Visible = frames[1].Visible = false;
+  for (int y = 0; y < kRows; ++y) {
+    frames[0].Draws.push_back({0, y, Text(std::string(kCols, '.'), kSurface)});
+    for (int x = 1; x < kCols; x += 2) frames[1].Draws.push_back({x, y, Text("x", kField)});
+  }
+  const auto pieces = RunWriter(StandardCaps(), kCols, kRows, {frames});
+  TModel model(kCols, kRows);
+  model.Feed(pieces[0]);
+  model.Feed(pieces[1]);
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < kCols; ++x) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      EXPECT_EQ(model.At(x, y).Ch, x % 2 == 1 ? U'x' : U'.');
+    }
+  EXPECT_EQ(std::count(pieces[1].begin(), pieces[1].end(), 'x'), kCols / 2 * kRows);
 }
 
 // The standard sequences with only what a case allows: no tabs, carriage
@@ -172,6 +195,30 @@ TEST(TermWriterBytes, EachMoveIsTheShortestByItsRealLength) {
        {TFrame{{{0, 0, Text("abc", kField)}}, 0, 0, false}, One(0, 0, 'z'), One(2, 0, 'x')},
        "bx"},
       {"somewhere else entirely", Plain(), 40, {One(0, 0, 'a'), One(30, 9, 'x')}, "\x1b[10;31Hx"},
+      {"three cells written again: shorter than a count of three",
+       Plain(),
+       40,
+       {TFrame{{{0, 0, Text("abcdef", kField)}}, 0, 0, false}, One(0, 0, 'z'), One(4, 0, 'x')},
+       "bcdx"},
+      {"characters of several bytes written again by their length",
+       Plain(),
+       40,
+       {TFrame{{{0, 0, {TCell{'a', kField}, TCell{U'\u00e9', kField}, TCell{'c', kField}}}},
+               0,
+               0,
+               false},
+        One(0, 0, 'z'), One(2, 0, 'x')},
+       "\xc3\xa9x"},
+      {"without column and relative moves: cells written again beat the absolute move",
+       with([](TTermCaps& c) { c.ColumnMove = c.RelativeMoves = false; }),
+       40,
+       {TFrame{{{0, 0, Text("abcdefg", kField)}}, 0, 0, false}, One(0, 0, 'z'), One(6, 0, 'x')},
+       "bcdefx"},
+      {"outside UTF-8 nothing is written again",
+       with([](TTermCaps& c) { c.Utf8 = false; }),
+       40,
+       {TFrame{{{0, 0, Text("abc", kField)}}, 0, 0, false}, One(0, 0, 'z'), One(2, 0, 'x')},
+       "\x1b[Cx"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -202,6 +249,118 @@ TEST(TermWriterBytes, AColourChangeIsOneSequenceOfWhatDiffers) {
             Escaped("\x1b[1;7;97;44mx"));
   EXPECT_EQ(Escaped(LastBytes(caps, 20, 4, {One(0, 0, 'a', 0x1F), One(1, 0, 'x', 0x07)})),
             Escaped("\x1b[0;37;40mx"));
+  // Each attribute switched on alone: its parameter and nothing of what stays.
+  const struct {
+    const char* Name;
+    bool tv::term::TAttrLook::*Look;
+    const char* Bytes;
+  } looks[] = {
+      {"bold", &tv::term::TAttrLook::Bold, "\x1b[1mx"},
+      {"dim", &tv::term::TAttrLook::Dim, "\x1b[2mx"},
+      {"underline", &tv::term::TAttrLook::Underline, "\x1b[4mx"},
+      {"reverse", &tv::term::TAttrLook::Reverse, "\x1b[7mx"},
+  };
+  for (const auto& l : looks) {
+    SCOPED_TRACE(l.Name);
+    TTermCaps on = Plain();
+    on.Looks[0x1E] = on.Looks[0x1F];
+    on.Looks[0x1E].*l.Look = true;
+    EXPECT_EQ(Escaped(LastBytes(on, 20, 4, {One(0, 0, 'a', 0x1F), One(1, 0, 'x', 0x1E)})),
+              Escaped(l.Bytes));
+    EXPECT_EQ(Escaped(LastBytes(on, 20, 4, {One(0, 0, 'a', 0x1E), One(1, 0, 'x', 0x1E)})), "x");
+  }
+}
+
+// The bytes of the last of these frames, the cursor as each frame has it.
+std::string LastWithCursor(const TTermCaps& caps, int cols, int rows,
+                           const std::vector<TFrame>& frames) {
+  return RunWriter(caps, cols, rows, {frames}).at(frames.size() - 1);
+}
+
+// A cell changed at column 5 of each of these rows, and the cursor.
+TFrame Column5(int from, int to, int skip, TFrame f) {
+  for (int y = from; y < to; ++y)
+    if (y != skip) f.Draws.push_back({5, y, {TCell{'x', kField}}});
+  return f;
+}
+
+// The runs of an update go in the order that costs the fewest bytes: a few
+// nearest first from where the pen rests, the one the cursor is in last so
+// that the pen ends where the next key writes.
+TEST(TermWriterBytes, TheRunsGoInTheOrderThatCostsLeast) {
+  // A column of changes above the pen goes up from it, a row at a time.
+  for (const int rows : {2, 7, 12}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows up");
+    std::string up = "\x1b[Dx";
+    for (int y = 1; y < rows; ++y) up += "\x1bM\x1b[Dx";
+    EXPECT_EQ(
+        Escaped(LastBytes(Plain(), 40, rows, {One(5, rows - 1, 'a'), Column5(0, rows, -1, {})})),
+        Escaped(up));
+  }
+  // Changes on both sides of the pen: up from it first, then the rest down.
+  {
+    SCOPED_TRACE("both sides");
+    std::string both = "\x1b[Dx";
+    for (int y = 5; y >= 0; --y) both += "\x1bM\x1b[Dx";
+    both += "\x1b[8;6Hx";
+    for (int y = 8; y < 12; ++y) both += y < 9 ? "\x1b[9;6Hx" : "\x1b[B\x1b[Dx";
+    EXPECT_EQ(Escaped(LastBytes(Plain(), 40, 12, {One(5, 6, 'a'), Column5(0, 12, -1, {})})),
+              Escaped(both));
+  }
+  // A colour change costs too: the run in the pen's colour first, though
+  // further away.
+  EXPECT_EQ(
+      Escaped(LastBytes(
+          Plain(), 40, 4,
+          {One(4, 0, 'a'), TFrame{{{5, 1, {TCell{'y', 0x1E}}}, {5, 2, {TCell{'x', kField}}}}}})),
+      Escaped("\x1b[3dx\x1bM\x1b[D\x1b[93my"));
+  // A few runs go nearest first also with the cursor's run held for last:
+  // up from the pen, then down to the cursor's.
+  {
+    SCOPED_TRACE("nearest first, the cursor's last");
+    std::string up;
+    // (The first frame, everything, left the pen in the blank's colours.)
+    for (int y = 10; y >= 0; --y) up += y == 10 ? "\x1bM\x1b[D\x1b[97;44mx" : "\x1bM\x1b[Dx";
+    up += "\x1b[12;6Hx";
+    EXPECT_EQ(Escaped(LastWithCursor(Plain(), 40, 12,
+                                     {TFrame{{{5, 11, Text("a", kField)}}, 6, 11, true},
+                                      Column5(0, 12, -1, {{}, 6, 11, true})})),
+              Escaped(up));
+  }
+  // Among many runs the cursor's goes last, wherever it is on the screen.
+  // (Fewer bytes than either order would take with the cursor's run in its
+  // place on the screen and a move back to the cursor at the end.)
+  const struct {
+    int CursorRow;
+    std::size_t Bytes;
+  } cursors[] = {{0, 115}, {7, 115}, {14, 116}};
+  for (const auto& [cursorRow, size] : cursors) {
+    SCOPED_TRACE("the cursor on row " + std::to_string(cursorRow));
+    TFrame last = Column5(0, 15, cursorRow, {{}, 30, cursorRow, true});
+    last.Draws.push_back({28, cursorRow, Text("ab", kField)});
+    const std::string bytes =
+        LastWithCursor(Plain(), 40, 15, {TFrame{{}, 30, cursorRow, true}, last});
+    const std::string end = "\x1b[" + std::to_string(cursorRow + 1) + ";29Hab";
+    ASSERT_GE(bytes.size(), end.size());
+    EXPECT_EQ(Escaped(bytes.substr(bytes.size() - end.size())), Escaped(end)) << Escaped(bytes);
+    EXPECT_EQ(bytes.size(), size) << Escaped(bytes);
+  }
+}
+
+// Outside UTF-8, line-drawing characters go inside the terminal's
+// line-drawing set, which is switched only where that changes.
+TEST(TermWriterBytes, TheLineDrawingSetIsSwitchedOnlyWhereItChanges) {
+  TTermCaps caps = Plain();
+  caps.Utf8 = false;
+  caps.LineDrawingOn = "<on>";
+  caps.LineDrawingOff = "<off>";
+  caps.Narrow = [](char32_t cp, bool) {
+    return cp == U'\u2500' ? tv::term::TNarrowText{"q", true} : tv::term::TNarrowText{};
+  };
+  const TCell line{U'\u2500', kField}, a{'a', kField};
+  EXPECT_EQ(
+      Escaped(LastBytes(caps, 20, 4, {One(0, 0, 'z'), TFrame{{{1, 0, {line, line, a, a, line}}}}})),
+      "<on>qq<off>aa<on>q");
 }
 
 // A terminal with automatic margins and no xenl: writing the bottom right

@@ -140,20 +140,31 @@ TEST_F(ScreenFlush, WhatTheBackendHoldsBackComesAgainWithTheNext) {
 }
 
 TEST_F(ScreenFlush, AWideCharacterGoesOverWhole) {
-  TCell wide[2] = {{U'東', 0x1F}, {U'東', 0x1F}};
-  wide[0].Glyph |= TCell::Wide;
-  wide[1].Glyph |= TCell::Trail;
-  Screen.Put(3, 1, wide, 2);
-  Screen.Flush();
-  Term.Records.clear();
-  // Only the colour of the second half changes.
-  wide[1].Attr = 0x2F;
-  Screen.Put(4, 1, wide + 1, 1);
-  Screen.Flush();
-  ASSERT_EQ(Term.Records.size(), 1u);
-  ASSERT_EQ(Term.Records[0].Runs.size(), 1u);
-  EXPECT_EQ(Term.Records[0].Runs[0].X0, 3);
-  EXPECT_EQ(Term.Records[0].Runs[0].X1, 5);
+  // At the left edge, inside, and at the right edge of the screen.
+  for (const int at : {0, 1, 3, 8}) {
+    SCOPED_TRACE(at);
+    TCell wide[2] = {{U'東', 0x1F}, {U'東', 0x1F}};
+    wide[0].Glyph |= TCell::Wide;
+    wide[1].Glyph |= TCell::Trail;
+    Screen.Put(at, 1, wide, 2);
+    Screen.Flush();
+    Term.Records.clear();
+    // Only the colour of the second half changes, then of the first.
+    for (const int half : {1, 0}) {
+      wide[half].Attr = half == 1 ? 0x2F : 0x4F;
+      Screen.Put(at + half, 1, wide + half, 1);
+      Screen.Flush();
+      ASSERT_EQ(Term.Records.size(), 1u);
+      ASSERT_EQ(Term.Records[0].Runs.size(), 1u);
+      EXPECT_EQ(Term.Records[0].Runs[0].X0, at);
+      EXPECT_EQ(Term.Records[0].Runs[0].X1, at + 2);
+      Term.Records.clear();
+    }
+    const TCell blank[2] = {{' ', 0x07}, {' ', 0x07}};
+    Screen.Put(at, 1, blank, 2);
+    Screen.Flush();
+    Term.Records.clear();
+  }
 }
 
 TEST_F(ScreenFlush, ACursorOutsideTheScreenIsHidden) {
@@ -163,6 +174,61 @@ TEST_F(ScreenFlush, ACursorOutsideTheScreenIsHidden) {
   Screen.Flush();
   ASSERT_EQ(Term.Records.size(), 2u);
   EXPECT_EQ(Term.Records[1].Cursor.Shape, TCursorShape::Hidden);
+}
+
+// Every cell of the screen can hold the cursor, its edges included; one
+// beyond any edge cannot.
+TEST_F(ScreenFlush, TheCursorShowsOnEveryCellAndOnNoneBeyond) {
+  const struct {
+    int X, Y;
+    bool Shows;
+  } cases[] = {{0, 0, true},   {9, 0, true},   {0, 2, true},  {9, 2, true},   {-1, 0, false},
+               {0, -1, false}, {10, 2, false}, {9, 3, false}, {-1, -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
+    Screen.SetCursor({5, 1, TCursorShape::Block});
+    Screen.Flush();
+    Term.Records.clear();
+    Screen.SetCursor({c.X, c.Y, TCursorShape::Block});
+    Screen.Flush();
+    ASSERT_EQ(Term.Records.size(), 1u);
+    const TCursor& cur = Term.Records[0].Cursor;
+    if (c.Shows) {
+      EXPECT_EQ(cur, (TCursor{c.X, c.Y, TCursorShape::Block}));
+    } else {
+      EXPECT_EQ(cur.Shape, TCursorShape::Hidden);
+    }
+  }
+}
+
+// A shadow, like any text, is cut to the screen: rows outside it are left.
+TEST_F(ScreenFlush, AShadowOutsideTheScreenChangesNothing) {
+  const auto cells = Text("abcd");
+  for (const int y : {-1, 3, 4}) Screen.PutShadow(2, y, cells.data(), 4);
+  Screen.Flush();
+  EXPECT_TRUE(Term.Records.empty());
+  Screen.PutShadow(-2, 2, cells.data(), 4);
+  Screen.Flush();
+  ASSERT_EQ(Term.Records.size(), 1u);
+  EXPECT_EQ(Term.Records[0].Want, (std::vector<std::string>{"cd"}));
+}
+
+// A shadow over half of a wide character leaves no broken half: the other
+// half shows blank.
+TEST_F(ScreenFlush, AShadowOverHalfAWideCharacterLeavesNoBrokenHalf) {
+  TCell wide[2] = {{U'東', 0x1F}, {U'東', 0x1F}};
+  wide[0].Glyph |= TCell::Wide;
+  wide[1].Glyph |= TCell::Trail;
+  Screen.Put(3, 1, wide, 2);
+  Screen.Flush();
+  Term.Records.clear();
+  const auto a = Text("a");
+  Screen.PutShadow(4, 1, a.data(), 1);
+  Screen.Flush();
+  ASSERT_EQ(Term.Records.size(), 1u);
+  std::string row;
+  for (const std::string& w : Term.Records[0].Want) row += w;
+  EXPECT_EQ(row, " a");
 }
 
 }  // namespace
