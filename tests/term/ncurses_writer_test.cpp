@@ -256,6 +256,45 @@ TEST(NcursesWriter, EachEntrySendsOnlyWhatItDeclares) {
   }
 }
 
+// Synchronized output as the entry declares it, in the usual form of the
+// extended capability (1 begins, 2 ends): an update that draws goes
+// between the two. A form that gives the same for both, or only one of
+// them, is none. A line-drawing table with a byte beyond ASCII is read
+// without harm.
+TEST(NcursesWriter, AnUpdateIsSynchronizedOnlyWhereTheEntryDeclaresBothEnds) {
+  const auto made = MadeEntries(
+      "with-sync|xterm with synchronized output,\n"
+      "\tSync=\\E[?2026%?%p1%{1}%-%tl%eh%;, use=xterm-256color,\n"
+      "one-sided|a synchronized output with one end,\n"
+      "\tSync=\\E[?2026h, use=xterm-256color,\n"
+      "odd-acsc|a line-drawing table with a byte beyond ASCII,\n"
+      "\tacsc=\\200xqqjj``, use=xterm-256color,\n",
+      {"with-sync", "one-sided", "odd-acsc"});
+  if (made.empty()) GTEST_SKIP() << "tic cannot make the terminal types";
+  const std::vector<TFrame> frames = {TFrame{{}, 0, 0, false},
+                                      TFrame{{{2, 1, Text("ab", kField)}}, 0, 0, false}};
+  const std::string plain = RunWriter(CapsOf("xterm-256color"), 20, 4, {frames}).at(1);
+  EXPECT_EQ(Escaped(RunWriter(made[0], 20, 4, {frames}).at(1)),
+            Escaped("\x1b[?2026h" + plain + "\x1b[?2026l"));
+  EXPECT_EQ(Escaped(RunWriter(made[1], 20, 4, {frames}).at(1)), Escaped(plain));
+  EXPECT_EQ(Escaped(RunWriter(made[2], 20, 4, {frames}).at(1)), Escaped(plain));
+}
+
+// A carriage return is sent only where the entry's cr is one: an entry
+// that goes to the first column another way is sent no CR at all.
+TEST(NcursesWriter, ACarriageReturnOnlyWhereTheEntrySaysSo) {
+  const auto made = MadeEntries(
+      "no-cr|ansi going to the first column by a count,\n\tcr=\\E[1G, use=ansi,\n", {"no-cr"});
+  if (made.empty() || !KnownTerminal("ansi")) GTEST_SKIP() << "tic cannot make the terminal type";
+  const std::vector<TFrame> frames = {TFrame{{}, 0, 0, false},
+                                      TFrame{{{8, 1, Text("ab", kField)}}, 0, 0, false},
+                                      TFrame{{{0, 2, Text("c", kField)}}, 0, 0, false}};
+  const std::string ansi = RunWriter(CapsOf("ansi"), 20, 4, {frames}).at(2);
+  const std::string noCr = RunWriter(made[0], 20, 4, {frames}).at(2);
+  EXPECT_NE(ansi.find('\r'), std::string::npos) << Escaped(ansi);
+  EXPECT_EQ(noCr.find('\r'), std::string::npos) << Escaped(noCr);
+}
+
 // An xterm's cursor, hidden and shown again, keeps its shape: showing it
 // again is the one sequence that shows it.
 TEST(NcursesWriter, AnXtermsCursorShownAgainKeepsItsShape) {
