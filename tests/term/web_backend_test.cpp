@@ -421,8 +421,7 @@ TEST_F(WebBackend, ANewSizeIsAResizeAndTheNextCellsSetEverythingAgain) {
   TTestScreen larger(100, 30);
   larger.Put(90, 29, {cell});
   backend->Update(larger.Make());
-  EXPECT_NE(page->Written.find("\x1b[1;1H\x1b[0;37;40m"), std::string::npos)
-      << page->Written;
+  EXPECT_NE(page->Written.find("\x1b[1;1H\x1b[0;37;40m"), std::string::npos) << page->Written;
   EXPECT_NE(page->Written.find("\x1b[97;44mx"), std::string::npos) << page->Written;
   EXPECT_NE(page->Written.find("\x1b[?25l"), std::string::npos);
 }
