@@ -26,7 +26,7 @@ build: configure
 run:
 	@$(NEEDS) run
 	@$(MAKE) --no-print-directory $(BUILD)/configured
-	cmake --build $(BUILD) -j $(JOBS) --target demo linkctl_forms
+	cmake --build $(BUILD) -j $(JOBS) --target demo linkctl_forms linkform
 	$(BUILD)/ein-test
 
 # A tree configured before Google Test was there has no tests: configured

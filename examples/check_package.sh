@@ -32,11 +32,16 @@ if find "$work/prefix/include/tv" -maxdepth 1 -name '*.h' | grep -q .; then
   echo "framework headers were installed outside their floors" >&2
   exit 1
 fi
-# The demo stays out of the user's bin/ unless LINKCTL_INSTALL_DEMO asks.
-if [ -e "$work/prefix/bin" ]; then
-  echo "the install put programs into bin/: $(ls "$work/prefix/bin")" >&2
+# bin/ gets the form command and its man page; the demo stays out unless
+# LINKCTL_INSTALL_DEMO asks.
+programs_are_the_form_command() {
+  [ "$(ls "$1/bin" 2>/dev/null)" = linkform ] && [ -f "$1/share/man/man1/linkform.1" ]
+}
+if ! programs_are_the_form_command "$work/prefix"; then
+  echo "the install put into bin/: $(ls "$work/prefix/bin" 2>/dev/null | tr '\n' ' ')(only linkform, with its man page, belongs there)" >&2
   exit 1
 fi
+"$work/prefix/bin/linkform" --version >/dev/null
 
 echo "== find_package(linkctl)"
 cmake -S "$here" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$work/prefix" \
@@ -108,9 +113,10 @@ for skipped in "the tests are not built" "the benchmarks are not built"; do
     exit 1
   fi
 done
-cmake --build "$work/bare" -j "$(nproc 2>/dev/null || echo 2)" --target demo linkctl_forms >/dev/null
+cmake --build "$work/bare" -j "$(nproc 2>/dev/null || echo 2)" --target demo linkctl_forms linkform >/dev/null
 cmake --install "$work/bare" --prefix "$work/bare-prefix" >/dev/null
-if [ -e "$work/bare-prefix/bin" ] || [ ! -f "$work/bare-prefix/include/linkctl/linkctl.h" ] ||
+if ! programs_are_the_form_command "$work/bare-prefix" ||
+  [ ! -f "$work/bare-prefix/include/linkctl/linkctl.h" ] ||
   [ ! -f "$work/bare-prefix/include/forms/form_data.h" ]; then
   echo "the install without the test packages is not the library's" >&2
   exit 1
