@@ -339,7 +339,11 @@ class TReader {
            "a validator is one of {\"filter\": ...}, {\"range\": [min, max]}, "
            "{\"picture\": ...}, {\"lookup\": [...]}");
     TValidatorSpec s;
-    const auto& [key, value] = *v.items().begin();
+    // The object's one member, by its iterator: a structured binding of
+    // items() would refer into a temporary that is gone at the semicolon.
+    const auto member = v.begin();
+    const std::string key = member.key();
+    const json& value = member.value();
     const std::string sub = path + "/" + Escape(key);
     if (key == "filter") {
       s.Type = TValidatorSpec::TType::Filter;

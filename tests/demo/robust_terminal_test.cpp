@@ -245,6 +245,12 @@ class BadStart : public ::testing::TestWithParam<TBadStart> {};
 TEST_P(BadStart, SaysSoInOneLineAndFailsLeavingTheScreenAlone) {
   if (!TTmuxTerm::Available()) GTEST_SKIP() << "tmux is not installed";
   const TBadStart b = GetParam();
+#ifdef LINKCTL_SANITIZED
+  // The sanitizers test whether memory can be read through a pipe of their
+  // own: with no descriptor free they take a sound object for a broken one.
+  if (std::string(b.Name) == "OneDescriptorLeft")
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
   std::string run = b.Run;
   run.replace(run.find("%s"), 2, kBinary);
   // Wide enough that the message never wraps.
