@@ -342,7 +342,7 @@ class TReader {
     // The object's one member, by its iterator: a structured binding of
     // items() would refer into a temporary that is gone at the semicolon.
     const auto member = v.begin();
-    const std::string key = member.key();
+    const std::string& key = member.key();
     const json& value = member.value();
     const std::string sub = path + "/" + Escape(key);
     if (key == "filter") {
